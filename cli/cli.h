@@ -1,0 +1,28 @@
+// molvek-text: every pure text operation of the workbench as a subcommand.
+//
+// The program is this library plus a tiny main; its streams are functions so
+// that tests can run it in-process. Exit statuses: 0 ran, 1 nothing found
+// (the workbench would show "Not found..." or "No ocurrences of..."), 2 usage.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molvek::cli {
+
+struct Io {
+  std::function<std::string()> read_input;                // standard input, whole
+  std::function<void(std::string_view)> write_out;        // standard output
+  std::function<void(std::string_view)> write_err;        // standard error
+};
+
+inline constexpr int kRan = 0;
+inline constexpr int kNotFound = 1;
+inline constexpr int kUsage = 2;
+
+// Runs `molvek-text ARGS...` (args without the program name) and returns the exit status.
+int Run(const std::vector<std::string>& args, const Io& io);
+
+}  // namespace molvek::cli

@@ -1,0 +1,69 @@
+// What a subcommand is, and what it is given to run.
+#pragma once
+
+#include "cli/cli.h"
+#include "workbench/text/text.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+
+namespace molvek::cli {
+
+struct OptionSpec {
+  std::string_view name;      // "--lines"
+  bool takes_value = false;   // "--lines N" takes one, "--descending" none
+};
+
+// Thrown by a command for an argument the workbench would refuse: status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Context {
+ public:
+  Context(const Io& io, std::vector<std::string> positional, std::map<std::string, std::string> options)
+      : io_(io), positional_(std::move(positional)), options_(std::move(options)) {}
+
+  // The positional arguments, exactly as given.
+  [[nodiscard]] const std::vector<std::string>& Args() const { return positional_; }
+  // An argument as text, decoded like the source.
+  [[nodiscard]] Text ArgText(std::size_t i) const;
+  // An argument that must be a whole number; a UsageError naming `what` otherwise.
+  [[nodiscard]] std::int64_t ArgInteger(std::size_t i, std::string_view what) const;
+
+  [[nodiscard]] bool HasOption(std::string_view name) const { return options_.count(std::string(name)) > 0; }
+  [[nodiscard]] std::optional<std::string> Option(std::string_view name) const;
+
+  // Standard input, read whole and decoded with the codec of "Open".
+  [[nodiscard]] Text ReadSource() const;
+  // The operation's text, encoded like "Save", with nothing added.
+  void WriteText(TextView text) const;
+  // A number or report, followed by one LF.
+  void WriteLine(std::string_view line) const;
+  void WriteLine(TextView line) const;
+  // A message on standard error, followed by one LF.
+  void WriteError(std::string_view message) const;
+
+ private:
+  const Io& io_;
+  std::vector<std::string> positional_;
+  std::map<std::string, std::string> options_;
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view arguments;   // for --help: "N", "FRAGMENT", "START LENGTH", ...
+  std::string_view summary;     // for --help
+  std::size_t min_args = 0;
+  std::size_t max_args = 0;
+  std::vector<OptionSpec> options;
+  std::function<int(const Context&)> run;
+};
+
+// Parses a whole decimal number (optional sign), or nothing.
+[[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view s);
+
+}  // namespace molvek::cli

@@ -1,0 +1,15 @@
+// The families of subcommands; each lives in its own commands_*.cpp.
+#pragma once
+
+#include "cli/command.h"
+
+#include <vector>
+
+namespace molvek::cli {
+
+std::vector<Command> LineModelCommands();
+
+// Every subcommand, in the order --help lists them.
+const std::vector<Command>& AllCommands();
+
+}  // namespace molvek::cli

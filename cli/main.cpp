@@ -1,0 +1,19 @@
+#include "cli/cli.h"
+#include "platform/console.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  bool output_ok = true;
+  const molvek::cli::Io io{molvek::ReadStandardInput,
+                           [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
+                           molvek::WriteStandardError};
+  const int status = molvek::cli::Run(args, io);
+  if (!(molvek::FlushStandardOutput() && output_ok)) {
+    molvek::WriteStandardError("molvek-text: could not write standard output\n");
+    return status == molvek::cli::kRan ? molvek::cli::kUsage : status;
+  }
+  return status;
+}

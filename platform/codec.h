@@ -1,0 +1,26 @@
+// The system's code page for text files, standard input and output.
+//
+// On Linux that is UTF-8; a byte sequence that isn't valid UTF-8 is read as
+// Windows-1252, so an old file from Windows keeps its accented letters and
+// no byte is lost. Writing gives UTF-8 (a lone surrogate, which UTF-8 can't
+// hold, is written as U+FFFD). On Windows both use the ANSI code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace molvek {
+
+// Bytes of a file to text, in the system's code page (see above).
+[[nodiscard]] std::u16string DecodeText(std::string_view bytes);
+
+// Text to the bytes that are written to a file.
+[[nodiscard]] std::string EncodeText(std::u16string_view text);
+
+// The two halves of the Linux codec, exposed for tests and for the panes.
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+[[nodiscard]] std::u16string DecodeUtf8(std::string_view valid_utf8);
+[[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
+[[nodiscard]] std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace molvek

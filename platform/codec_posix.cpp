@@ -1,0 +1,12 @@
+// The POSIX code page: UTF-8, with Windows-1252 for files that aren't UTF-8.
+#include "platform/codec.h"
+
+namespace molvek {
+
+std::u16string DecodeText(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? DecodeUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
+
+}  // namespace molvek

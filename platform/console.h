@@ -1,0 +1,17 @@
+// Standard streams as bytes: nothing is translated on the way in or out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace molvek {
+
+// Standard input, read whole. A stream that fails part way gives what was read.
+[[nodiscard]] std::string ReadStandardInput();
+// Writes bytes to standard output; false if they could not all be written.
+bool WriteStandardOutput(std::string_view bytes);
+void WriteStandardError(std::string_view bytes);
+// Flushes standard output; false if that failed (a full disk, a closed pipe).
+bool FlushStandardOutput();
+
+}  // namespace molvek

@@ -1,0 +1,80 @@
+#include "tests/cli/cli_support.h"
+
+#include <gtest/gtest.h>
+
+namespace molvek::cli::testing {
+namespace {
+
+TEST(CliLineModel, CountsLines) {
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\nb\r\n").out, "2\n");
+  EXPECT_EQ(RunCli({"count-lines"}, "").out, "0\n");
+  EXPECT_EQ(RunCli({"count-lines"}, "a\rbc").out, "2\n");
+}
+
+TEST(CliLineModel, GetLineWritesThePieceWithNothingAdded) {
+  EXPECT_EQ(RunCli({"get-line", "2"}, "a\r\nb\rc\r\nd").out, "b\rc");
+  EXPECT_EQ(RunCli({"get-line", "9"}, "a\r\nb").out, "");
+  EXPECT_EQ(RunCli({"get-line", "-1"}, "a\r\nb").out, "a");
+  EXPECT_EQ(RunCli({"get-line", "2"}, "caf\xE9\r\nna\xEFve").out, "na\xC3\xAFve");  // Windows-1252 in
+}
+
+TEST(CliLineModel, LastIndexOfCountsUtf16Characters) {
+  EXPECT_EQ(RunCli({"last-index-of", " "}, "a b c").out, "4\n");
+  EXPECT_EQ(RunCli({"last-index-of", "aa"}, "aaa").out, "2\n");
+  EXPECT_EQ(RunCli({"last-index-of", "--", "-x"}, "-x-x").out, "3\n");
+  EXPECT_EQ(RunCli({"last-index-of", "b"}, "\xC3\xA9\xC3\xA9" "b").out, "3\n");
+}
+
+TEST(CliLineModel, CountersPrintBothCaptions) {
+  EXPECT_EQ(RunCli({"counters"}, "abc\r\ndef").out, "L =  8\nNL =  2\n");
+  EXPECT_EQ(RunCli({"counters"}, "").out, "L =  0\nNL =  0\n");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithOneLineAndStatusTwo) {
+  const Result r = RunCli(GetParam().args, "text");
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
+                         ::testing::Values(UsageCase{"nothing", {}}, UsageCase{"unknown", {"frobnicate"}},
+                                           UsageCase{"missing", {"get-line"}},
+                                           UsageCase{"extra", {"count-lines", "x"}},
+                                           UsageCase{"not_a_number", {"get-line", "two"}},
+                                           UsageCase{"empty_fragment", {"last-index-of", ""}},
+                                           UsageCase{"unknown_option", {"count-lines", "--fast"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliHelp, ListsEveryOperation) {
+  const Result r = RunCli({"--help"}, "");
+  EXPECT_EQ(r.status, kRan);
+  for (const char* op : {"count-lines", "get-line", "last-index-of", "counters"}) {
+    EXPECT_NE(r.out.find(op), std::string::npos) << op;
+  }
+}
+
+// The real program: bytes in and out untouched, the exit statuses.
+TEST(CliProgram, RunsAsAProcess) {
+  Result r = RunProgram({"get-line", "1"}, "x\ry\nz\r\nw");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "x\ry\nz");
+  r = RunProgram({"count-lines"}, std::string(100000, 'a') + "\r\n");
+  EXPECT_EQ(r.out, "1\n");
+  r = RunProgram({"nope"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("nope"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

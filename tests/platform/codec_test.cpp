@@ -1,0 +1,47 @@
+#include "platform/codec.h"
+
+#include <gtest/gtest.h>
+
+namespace molvek {
+namespace {
+
+TEST(Codec, ReadsUtf8) {
+  EXPECT_EQ(DecodeText("a\xC3\xA9\r\n\xE2\x82\xAC"), u"a\u00E9\r\n\u20AC");
+  EXPECT_EQ(DecodeText("\xF0\x9F\x98\x80"), u"\U0001F600");
+  EXPECT_EQ(DecodeText(""), u"");
+}
+
+TEST(Codec, ReadsWhatIsNotUtf8AsWindows1252) {
+  // An old file from Windows: "café" and a euro sign in Windows-1252.
+  EXPECT_EQ(DecodeText("caf\xE9 \x80"), u"caf\u00E9 \u20AC");
+  // The unassigned bytes of Windows-1252 are kept, not lost.
+  EXPECT_EQ(DecodeText("\x81\x8D\x8F\x90\x9D"), u"\u0081\u008D\u008F\u0090\u009D");
+  // Overlong forms, surrogates and truncated sequences are not UTF-8.
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
+  EXPECT_FALSE(IsValidUtf8("abc\xE2\x82"));
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));
+  EXPECT_TRUE(IsValidUtf8("\xF4\x8F\xBF\xBF"));
+}
+
+TEST(Codec, KeepsLineEndsAndLoneCrLfExactly) {
+  const std::string bytes = "a\rb\nc\r\nd\r";
+  EXPECT_EQ(DecodeText(bytes), u"a\rb\nc\r\nd\r");
+  EXPECT_EQ(EncodeText(DecodeText(bytes)), bytes);
+}
+
+TEST(Codec, WritesUtf8) {
+  EXPECT_EQ(EncodeText(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  // A lone surrogate can't be written in UTF-8: it becomes U+FFFD.
+  EXPECT_EQ(EncodeText(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(EncodeText(std::u16string(1, char16_t(0xDC00)) + std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(Codec, RoundTripsLongMixedText) {
+  std::u16string text;
+  for (int i = 0; i < 5000; ++i) text += u"line \u00E0\u4E2D\U0001F600 ascii run of some length\r\n";
+  EXPECT_EQ(DecodeText(EncodeText(text)), text);
+}
+
+}  // namespace
+}  // namespace molvek
