@@ -1,0 +1,71 @@
+// The pane adapter: a text pane as every operation sees it.
+//
+// Text goes in and out in CR LF form as UTF-16; positions, selection start
+// and selection length count UTF-16 units, a CR LF as two. A lone CR or lone
+// LF is an ordinary character: it is kept, shown visibly inside its line, and
+// never turned into a line break. The widget underneath (QScintilla, which
+// stores UTF-8 bytes) is touched by nothing else.
+//
+// The character count and the line count (`CountLines`) follow every change
+// incrementally, so a keystroke in a 100 MB pane does not rescan the text.
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <memory>
+
+namespace molvek {
+
+class PaneEditor;
+
+class Pane : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Pane(QWidget* parent = nullptr);
+  ~Pane() override;
+
+  // The whole text.
+  [[nodiscard]] Text text() const;
+  // Replaces the whole text, as an operation writes its result. One undoable edit.
+  void setText(TextView text);
+  // Appends at the end, in one change. One undoable edit.
+  void appendText(TextView text);
+
+  // Number of characters (UTF-16 units, CR LF as two).
+  [[nodiscard]] std::int64_t length() const;
+  // `CountLines` of the text.
+  [[nodiscard]] std::int64_t lineCount() const;
+
+  // Selection: start is the number of characters before it (0-based).
+  [[nodiscard]] std::int64_t selectionStart() const;
+  [[nodiscard]] std::int64_t selectionLength() const;
+  [[nodiscard]] Text selectedText() const;
+  // Selects `length` characters after `start` (clamped to the text) and scrolls to show them.
+  void setSelection(std::int64_t start, std::int64_t length);
+  // Replaces the selection (or inserts at the caret) as one undoable edit;
+  // the caret ends after the inserted text.
+  void replaceSelection(TextView text);
+
+  // The pane's font: family and point size.
+  [[nodiscard]] QFont paneFont() const;
+  void setPaneFont(const QFont& font);
+
+  // The widget that takes the keyboard focus and mouse (for tests that type or click).
+  [[nodiscard]] QWidget* editorWidget() const;
+
+ signals:
+  // After every change of the text, by typing or through this adapter; the
+  // counts are already up to date.
+  void textChanged();
+  // A mouse button was released over the pane.
+  void mouseReleased();
+
+ private:
+  PaneEditor* editor_ = nullptr;  // a child widget, owned by Qt
+};
+
+}  // namespace molvek
