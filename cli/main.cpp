@@ -1,10 +1,12 @@
 #include "cli/cli.h"
 #include "platform/console.h"
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // letter case follows the user's locale
   const std::vector<std::string> args(argv + 1, argv + argc);
   bool output_ok = true;
   const molvek::cli::Io io{molvek::ReadStandardInput,

@@ -1,0 +1,28 @@
+// Letter case: the C library's case mapping for the user's locale (the
+// programs call setlocale(LC_ALL, "") at start), one character at a time.
+//
+// A character is a code point (a surrogate pair is one); a character whose
+// other case would take a different number of UTF-16 units, or that has no
+// other case, stays as it is, so the text keeps its length. ASCII goes
+// through a table built from the same mapping, so a locale with its own rule
+// for ASCII letters (Turkish dotted and dotless i) is still followed.
+//
+//   ToLower(u"GOOD Day") == u"good day"
+#pragma once
+
+#include "workbench/text/text.h"
+
+namespace molvek {
+
+[[nodiscard]] Text ToLower(TextView text);
+[[nodiscard]] Text ToUpper(TextView text);
+
+// In place, for callers that own a big text.
+void LowerInPlace(Text& text);
+void UpperInPlace(Text& text);
+
+// One code point.
+[[nodiscard]] char32_t LowerChar(char32_t c);
+[[nodiscard]] char32_t UpperChar(char32_t c);
+
+}  // namespace molvek
