@@ -1,0 +1,39 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace molvek {
+namespace {
+
+// A real process: an argument with blanks and quotes arrives as one, in the
+// working folder asked for.
+TEST(Process, StartsDetachedWithOneArgumentPerItem) {
+  QTemporaryDir dir;
+  const QString argument = QStringLiteral("a folder with 'quotes' and \"double\" $HOME");
+  const StartResult r = StartDetached(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > mark.txt"),
+                                       QStringLiteral("sh"), argument},
+                                      dir.path());
+  ASSERT_TRUE(r.ok) << r.reason.toStdString();
+  QFile mark(dir.filePath("mark.txt"));
+  for (int i = 0; i < 100 && !(mark.exists() && mark.size() > 0); ++i) QThread::msleep(20);
+  ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(mark.readAll()), argument);
+}
+
+TEST(Process, ReportsAProgramThatCannotStart) {
+  QTemporaryDir dir;
+  StartResult r = StartDetached(dir.filePath("no-such-program"), {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+  r = StartDetached(QStringLiteral("/bin/true"), {}, dir.filePath("missing"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.reason.contains(QStringLiteral("missing")));
+}
+
+}  // namespace
+}  // namespace molvek
