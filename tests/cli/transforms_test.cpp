@@ -1,0 +1,89 @@
+#include "tests/cli/cli_support.h"
+
+#include <gtest/gtest.h>
+
+namespace molvek::cli::testing {
+namespace {
+
+struct TransformCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+
+class CliTransforms : public ::testing::TestWithParam<TransformCase> {};
+
+TEST_P(CliTransforms, WritesTheResultWithNothingAdded) {
+  const TransformCase& c = GetParam();
+  const Result r = RunCli(c.args, c.input);
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTransforms,
+    ::testing::Values(
+        TransformCase{"lower", {"lower"}, "GOOD Day\r\nX\rY", "good day\r\nx\ry"},
+        TransformCase{"upper", {"upper"}, "good Day\r\n", "GOOD DAY\r\n"},
+        TransformCase{"upper_empty", {"upper"}, "", ""},
+        TransformCase{"sentence_case", {"sentence-case"}, "hELLO wORLD\r\n\r\n   X", "Hello world\r\n\r\n   x\r\n"},
+        TransformCase{"title_case", {"title-case"}, "one\r\ntwo x(y)z a;b", "One\r\nTwo X(Y)Z A;b"},
+        TransformCase{"concat_basic", {"concat"}, "a\r\nb", "\"a\"+chr(13)+chr(10)+  \"b\" "},
+        TransformCase{"concat_pascal", {"concat", "--pascal"}, "a\r\nit's", "'a'+#13#10+\r\n'it''s';"},
+        TransformCase{"concat_trim", {"concat", "--trim"}, "  a  \r\n  b  ", "\"a  \"+chr(13)+chr(10)+  \"b\" "},
+        TransformCase{"concat_pascal_trim", {"concat", "--trim", "--pascal"}, " x ", "'x';"},
+        TransformCase{"remove_empty_lines", {"remove-empty-lines"}, "a\r\n\r\n\r\nb", "a\r\n\r\nb"},
+        TransformCase{"remove_right_spaces", {"remove-right-spaces"}, "a  \r\nb \t ", "a\r\nb \t"},
+        TransformCase{"number_lines", {"number-lines"}, "a\r\n\r\n", " 1 a\r\n 2 \r\n"},
+        TransformCase{"alphabet", {"alphabet"}, "x\r\n", "x\r\nAaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz"},
+        TransformCase{"count_brackets", {"count-brackets"}, "f(a(b)", "( : 2\r\n) : 1\r\n---------\r\nBalance: 1\n"},
+        TransformCase{"count_brackets_negative", {"count-brackets"}, "a)", "( : 0\r\n) : 1\r\n---------\r\nBalance:-1\n"},
+        TransformCase{"utf8_kept", {"number-lines"}, "caf\xC3\xA9", " 1 caf\xC3\xA9\r\n"},
+        TransformCase{"windows_1252_read", {"title-case"}, "na\xEFve", "Na\xC3\xAFve"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class CliTransformUsage : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CliTransformUsage, IsRefusedWithOneLineAndStatusTwo) {
+  const Result r = RunCli(GetParam().args, "a\r\nb");
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().args.back()), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliTransformUsage,
+                         ::testing::Values(RefusedCase{"extra_argument", {"upper", "x"}},
+                                           RefusedCase{"unknown_option", {"concat", "--basic"}},
+                                           RefusedCase{"option_of_another", {"number-lines", "--trim"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliTransformHelp, ListsTheTransforms) {
+  const Result r = RunCli({"--help"}, "");
+  for (const char* op : {"lower", "upper", "sentence-case", "title-case", "concat", "remove-empty-lines",
+                         "remove-right-spaces", "number-lines", "alphabet", "count-brackets"}) {
+    EXPECT_NE(r.out.find(std::string("  ") + op + " "), std::string::npos) << op;
+  }
+}
+
+// The real program: a lone CR and LF go through untouched, nothing is added.
+TEST(CliTransformProgram, RunsAsAProcess) {
+  const Result r = RunProgram({"concat", "--pascal"}, "it's\rx\r\n\ny\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "'it''s\rx'+#13#10+\r\n'\ny';");
+  const Result brackets = RunProgram({"count-brackets"}, "(()");
+  EXPECT_EQ(brackets.out, "( : 2\r\n) : 1\r\n---------\r\nBalance: 1\n");
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing
