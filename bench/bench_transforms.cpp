@@ -50,6 +50,8 @@ void RunOnBigText(benchmark::State& state, F transform) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
 }
 
+// The floor: a copy of the text into a new buffer.
+void BM_CopyText(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return Text(t); }); }
 void BM_Lower(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return ToLower(t); }); }
 void BM_Upper(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return ToUpper(t); }); }
 void BM_SentenceCase(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return SentenceCase(t); }); }
@@ -68,6 +70,7 @@ void BM_NumberLines(benchmark::State& s) { RunOnBigText(s, [](TextView t) { retu
 void BM_CountBrackets(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return CountBrackets(t); }); }
 
 constexpr auto kUnit = benchmark::kMillisecond;
+BENCHMARK(BM_CopyText)->Unit(kUnit);
 BENCHMARK(BM_Lower)->Unit(kUnit);
 BENCHMARK(BM_Upper)->Unit(kUnit);
 BENCHMARK(BM_SentenceCase)->Unit(kUnit);

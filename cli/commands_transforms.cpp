@@ -1,12 +1,15 @@
 // lower, upper, sentence-case, title-case, concat, remove-empty-lines,
 // remove-right-spaces, number-lines, alphabet, count-brackets.
 #include "cli/commands.h"
+#include "platform/codec.h"
 #include "workbench/text/alphabet.h"
 #include "workbench/text/brackets.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/line_cleanup.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/transforms_case.h"
+
+#include <algorithm>
 
 namespace molvek::cli {
 namespace {
@@ -19,19 +22,30 @@ Command TextCommand(std::string_view name, std::string_view summary, Text (*tran
           }};
 }
 
-int RunUpper(const Context& ctx) {
-  Text text = ctx.ReadSource();  // in place: a big source is not copied
-  UpperInPlace(text);
-  ctx.WriteText(text);
+// Letter case changes each character alone, so the source goes through in
+// slices cut at character boundaries (decoded, mapped, encoded and written
+// one after the other) and a big text never sits in memory twice over.
+int RunCaseInSlices(const Context& ctx, void (*map)(Text&)) {
+  constexpr std::size_t kSlice = std::size_t{1} << 16;
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const Encoding encoding = DetectEncoding(bytes);
+  auto is_continuation = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+  for (std::size_t from = 0; from < bytes.size();) {
+    std::size_t to = std::min(bytes.size(), from + kSlice);
+    if (encoding == Encoding::Utf8) {
+      while (to < bytes.size() && is_continuation(to)) --to;
+    }
+    const std::string_view slice = bytes.substr(from, to - from);
+    Text text = encoding == Encoding::Utf8 ? TryDecodeUtf8(slice).value() : DecodeWindows1252(slice);
+    map(text);
+    ctx.WriteText(text);
+    from = to;
+  }
   return kRan;
 }
 
-int RunLower(const Context& ctx) {
-  Text text = ctx.ReadSource();
-  LowerInPlace(text);
-  ctx.WriteText(text);
-  return kRan;
-}
+int RunLower(const Context& ctx) { return RunCaseInSlices(ctx, LowerInPlace); }
+int RunUpper(const Context& ctx) { return RunCaseInSlices(ctx, UpperInPlace); }
 
 int RunConcat(const Context& ctx) {
   const QuotingStyle style = ctx.HasOption("--pascal") ? QuotingStyle::kPascal : QuotingStyle::kBasic;

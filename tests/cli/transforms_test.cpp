@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+
 namespace molvek::cli::testing {
 namespace {
 
@@ -73,6 +76,54 @@ TEST(CliTransformHelp, ListsTheTransforms) {
   for (const char* op : {"lower", "upper", "sentence-case", "title-case", "concat", "remove-empty-lines",
                          "remove-right-spaces", "number-lines", "alphabet", "count-brackets"}) {
     EXPECT_NE(r.out.find(std::string("  ") + op + " "), std::string::npos) << op;
+  }
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+// Where two big outputs first differ (their common length when one is a
+// prefix of the other), or kSame; keeps a failure's message short.
+constexpr std::size_t kSame = std::string::npos;
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return kSame;
+  const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<std::size_t>(ia - a.begin());
+}
+
+// Big sources and results go through in slices: no character may be cut in
+// two at a slice's end, whatever its alignment.
+class CliBigTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(CliBigTexts, CaseKeepsEveryMultibyteCharacterWhole) {
+  for (const std::string prefix : {"", "a", "aa", "aaa"}) {
+    // 1-, 2-, 3- and 4-byte characters, 200 KB in all.
+    const std::string small = prefix + Repeat("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 20000);
+    const std::string capital = Repeat("A", static_cast<int>(prefix.size())) +
+                                Repeat("A\xC3\x89\xE2\x82\xAC\xF0\x9F\x98\x80", 20000);
+    EXPECT_EQ(FirstDifference(RunCli({"upper"}, small).out, capital), kSame) << "prefix " << prefix;
+    EXPECT_EQ(FirstDifference(RunCli({"lower"}, capital).out, small), kSame) << "prefix " << prefix;
+  }
+}
+
+TEST_F(CliBigTexts, CaseOfAWindows1252SourceIsWrittenAsUtf8) {
+  EXPECT_EQ(FirstDifference(RunCli({"upper"}, Repeat("caf\xE9 ", 30000)).out, Repeat("CAF\xC3\x89 ", 30000)), kSame);
+}
+
+TEST_F(CliBigTexts, ResultsKeepSurrogatePairsWhole) {
+  for (const std::string prefix : {"", "a", "ab"}) {
+    const std::string source = prefix + Repeat("x\xF0\x9F\x98\x80", 50000);
+    EXPECT_EQ(FirstDifference(RunCli({"alphabet"}, source).out,
+                              source + "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz"),
+              kSame)
+        << "prefix " << prefix;
   }
 }
 

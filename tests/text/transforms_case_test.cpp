@@ -117,6 +117,16 @@ TEST_F(CaseButtons, AgreeWithTheRulesOnRandomTexts) {
   }
 }
 
+TEST_F(CaseButtons, TitleCaseOfLongAsciiTextsAgreesWithTheRules) {
+  // Long runs of ASCII go through blocks; letters next to the ends of a-z
+  // (` and {) and every breaker stand at every place of a block.
+  std::mt19937 rng(31);
+  for (int round = 0; round < 3000; ++round) {
+    const Text text = testing::RandomText(rng, u"az`{AZ ,.-)(=\n\r\t';x", 300);
+    ASSERT_EQ(TitleCase(text), DirectTitleCase(text)) << "round " << round;
+  }
+}
+
 TEST_F(CaseButtons, HaveNoSixteenBitLimit) {
   // A breaker and a letter far beyond 32,767 characters, and 40,000 lines.
   Text text(40000, u'x');
