@@ -198,10 +198,11 @@ std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) {
 
 // The exact number of bytes `EncodeUtf8` writes.
 std::size_t Utf8Length(std::u16string_view text) {
-  std::size_t bytes = 0;
+  // Written without branches, so that the compiler vectorises it.
+  std::size_t bytes = text.size();
   std::size_t surrogates = 0;
   for (char16_t c : text) {
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    bytes += (c >= 0x80) + (c >= 0x800);
     surrogates += (c >= 0xD800 && c <= 0xDFFF);
   }
   if (surrogates == 0) return bytes;
