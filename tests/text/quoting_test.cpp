@@ -102,7 +102,8 @@ TEST(Concat, AgreesWithTheStepsOnRandomTexts) {
   const QuoteTables tables = StartUpQuoteTables();
   std::mt19937 rng(99);
   for (int round = 0; round < 20000; ++round) {
-    const Text text = testing::RandomText(rng, testing::kTrickyCharacters, 14);
+    // Mostly short texts, every tenth one long enough for the scan's 8-unit steps.
+    const Text text = testing::RandomText(rng, testing::kTrickyCharacters, round % 10 == 0 ? 120 : 14);
     for (QuotingStyle style : {kBasic, kPascal}) {
       for (bool trim : {false, true}) {
         ASSERT_EQ(ConcatParagraph(text, tables, style, trim), DirectConcat(text, tables, style, trim))

@@ -2,6 +2,12 @@
 
 #include "workbench/text/lines.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace molvek {
 namespace {
 
@@ -17,21 +23,44 @@ TextView TrimTrailingBlanks(TextView s) {
   return last == TextView::npos ? TextView() : s.substr(0, last + 1);
 }
 
-// Appends the line as a literal: the quote, the line with each quote doubled
-// exactly once, the quote.
-void AppendLiteral(Text& out, TextView line, char16_t quote, TextView doubled) {
-  out.push_back(quote);
-  for (std::size_t at = 0;;) {
-    const std::size_t q = line.find(quote, at);
-    if (q == TextView::npos) {
-      out.append(line.substr(at));
-      break;
-    }
-    out.append(line.substr(at, q - at));
-    out.append(doubled);
-    at = q + 1;
+// Index of the first `a` or `b` at or after `from`, or the text's size.
+std::size_t FindEither(TextView text, std::size_t from, char16_t a, char16_t b) {
+  const std::size_t n = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
+    if (hits != 0) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
   }
-  out.push_back(quote);
+#endif
+  for (; i < n; ++i) {
+    if (text[i] == a || text[i] == b) return i;
+  }
+  return n;
+}
+
+// Appends the line that starts at `from` with each quote doubled exactly
+// once, in one scan that also finds where the line ends. Gives the index of
+// the CR LF that ends it, or npos when it runs to the end of the text.
+std::size_t AppendLineDoublingQuotes(Text& out, TextView text, std::size_t from, char16_t quote,
+                                     TextView doubled) {
+  const std::size_t n = text.size();
+  std::size_t copied = from;
+  for (std::size_t i = FindEither(text, from, quote, kCR); i < n; i = FindEither(text, i + 1, quote, kCR)) {
+    if (text[i] == quote) {
+      out.append(text.substr(copied, i - copied));
+      out.append(doubled);
+      copied = i + 1;
+    } else if (i + 1 < n && text[i + 1] == kLF) {
+      out.append(text.substr(copied, i - copied));
+      return i;
+    }
+  }
+  out.append(text.substr(copied));
+  return TextView::npos;
 }
 
 // An upper bound of the result's length, so that it is allocated once.
@@ -76,16 +105,16 @@ Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle styl
 
   Text out;
   out.reserve(ResultCapacity(rest, quote, doubled.size(), joint.size(), tables.statement_end[s].size()));
+  std::size_t from = 0;  // where the rest starts
   for (bool first = true;; first = false) {
-    const std::size_t br = FindLineBreak(rest, 0);
-    const TextView line = rest.substr(0, br);
-    if (br != TextView::npos) {
-      rest.remove_prefix(br + kLineBreak.size());
-      if (trim) rest = TrimLeadingBlanks(rest);
-    }
     if (!first) out += joint;
-    AppendLiteral(out, line, quote, doubled);
-    if (br == TextView::npos || rest.empty()) break;
+    out.push_back(quote);
+    const std::size_t br = AppendLineDoublingQuotes(out, rest, from, quote, doubled);
+    out.push_back(quote);
+    if (br == TextView::npos) break;
+    from = br + kLineBreak.size();
+    if (trim) from = std::min(rest.find_first_not_of(kBlank, from), rest.size());
+    if (from == rest.size()) break;  // nothing left after the break
   }
   out += tables.statement_end[s];
   return out;
