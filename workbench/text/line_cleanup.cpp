@@ -2,7 +2,6 @@
 
 #include "workbench/text/lines.h"
 
-#include <charconv>
 
 namespace molvek {
 namespace {
@@ -22,6 +21,19 @@ std::size_t DecimalDigits(std::int64_t n) {
   std::size_t digits = 1;
   for (; n >= 10; n /= 10) ++digits;
   return digits;
+}
+
+// Adds one to the decimal number between the blanks of u" 129 ".
+void CountUp(Text& head) {
+  std::size_t digit = head.size() - 2;
+  for (; head[digit] == u'9'; --digit) {
+    head[digit] = u'0';
+    if (digit == 1) {
+      head.insert(1, 1, u'1');
+      return;
+    }
+  }
+  ++head[digit];
 }
 
 }  // namespace
@@ -60,13 +72,12 @@ Text NumberLines(TextView text) {
   const std::int64_t count = walker.Count();
   Text out;
   out.reserve(text.size() + static_cast<std::size_t>(count) * (4 + DecimalDigits(count)));
-  char digits[24];
-  std::int64_t number = 0;
+  // The head of a line, blank, number, blank, kept as text and counted up in
+  // place: u" 9 " becomes u" 10 ".
+  Text head = u" 0 ";
   for (TextView line; walker.Next(line);) {
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, ++number);
-    out.push_back(u' ');
-    out.append(digits, end);
-    out.push_back(u' ');
+    CountUp(head);
+    out.append(head);
     out.append(line);
     out.append(kLineBreak);
   }
