@@ -27,8 +27,6 @@ class Raiser {
     }
   }
 
-  // Raises the character that starts at `at` in `out`, whose original
-  // units are `source` from the same place (a surrogate pair is one character).
   // Whether the locale raises ASCII as the C locale does: a-z to A-Z, nothing else.
   [[nodiscard]] bool IsPlainAsciiShift() const {
     for (char16_t c = 0; c < 128; ++c) {
@@ -37,6 +35,8 @@ class Raiser {
     return true;
   }
 
+  // Raises the character that starts at `at` in `out`, whose original
+  // units are `source` from the same place (a surrogate pair is one character).
   void RaiseAt(Text& out, std::size_t at, TextView source) const {
     const char16_t c = source[0];
     if (c < 128) {
@@ -66,8 +66,9 @@ constexpr std::array<bool, 129> kIsBreaker = BreakerTable();
 
 bool IsWordBreaker(char16_t c) { return kIsBreaker[c < 128 ? c : 128]; }
 
-// Title case of ASCII text in blocks that the compiler vectorises: each unit
-// of `in` is raised when the one before it is a breaker (in[-1] included).
+// Title case of ASCII text in blocks of 32 units, eight at a time with SSE2:
+// each unit of `in` is raised when the one before it is a breaker (in[-1]
+// included). Only for a locale that raises ASCII as the C locale does.
 constexpr std::size_t kBlock = 32;
 
 bool IsAsciiRun(TextView units) {
