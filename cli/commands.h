@@ -9,6 +9,7 @@ namespace molvek::cli {
 
 std::vector<Command> LineModelCommands();
 std::vector<Command> TransformCommands();
+std::vector<Command> FindCommands();
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();
