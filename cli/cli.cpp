@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "platform/codec.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace molvek::cli {
@@ -32,7 +33,18 @@ std::optional<std::string> Context::Option(std::string_view name) const {
 
 Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
-void Context::WriteText(TextView text) const { io_.write_out(EncodeText(text)); }
+void Context::WriteText(TextView text) const {
+  // In pieces of about a megabyte, so that a big result is never encoded
+  // whole; a piece never ends inside a surrogate pair.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::size_t start = 0;
+  do {
+    std::size_t end = std::min(text.size(), start + kPiece);
+    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) ++end;
+    io_.write_out(EncodeText(text.substr(start, end - start)));
+    start = end;
+  } while (start < text.size());
+}
 
 void Context::WriteLine(std::string_view line) const {
   std::string s(line);

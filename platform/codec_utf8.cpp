@@ -154,6 +154,24 @@ std::size_t Utf8Length(std::u16string_view text) {
   return bytes;
 }
 
+// Narrows the leading run of ASCII units to bytes; returns its length.
+std::size_t NarrowAscii(const char16_t* in, unsigned char* out, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i non_ascii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), non_ascii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(in[i]);
+  return i;
+}
+
 }  // namespace
 
 std::string EncodeUtf8(std::u16string_view text) {
@@ -163,7 +181,9 @@ std::string EncodeUtf8(std::u16string_view text) {
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::size_t i = 0;
   while (i < n) {
-    while (i < n && text[i] < 0x80) *o++ = static_cast<unsigned char>(text[i++]);
+    const std::size_t run = NarrowAscii(text.data() + i, o, n - i);
+    i += run;
+    o += run;
     if (i >= n) break;
     const char16_t c = text[i];
     if (c < 0x800) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "workbench/text/letter_case.h"
+
 #include <clocale>
 #include <random>
 
@@ -86,7 +88,7 @@ class CaselessKeyTest : public testing::Test {
 
 TEST_F(CaselessKeyTest, FindsRegardlessOfCaseAtTheOriginalPositions) {
   const Text text = u"x\r\nApple PIE \u00C9t\u00E9";
-  const CaselessKey pie(text, u"pIe");
+  CaselessKey pie(text, u"pIe");
   EXPECT_EQ(pie.Find(0), 9u);
   EXPECT_EQ(pie.Find(10), kNotFound);
   EXPECT_EQ(CaselessKey(text, u"\u00E9T\u00C9").Find(0), 13u);
@@ -94,6 +96,47 @@ TEST_F(CaselessKeyTest, FindsRegardlessOfCaseAtTheOriginalPositions) {
   EXPECT_EQ(pie.FindInLine(line), 6u);
   EXPECT_EQ(CaselessKey(text, u"x").FindInLine(line), kNotFound);
   EXPECT_EQ(pie.FindInLine(TextView()), kNotFound);
+}
+
+// Texts longer than the lowered window: occurrences across its edges,
+// surrogate pairs (Deseret letters, which have a lower case) beside them,
+// and lines longer than the window.
+TEST_F(CaselessKeyTest, AgreesWithSearchingTheLoweredWholeTextAcrossWindows) {
+  std::mt19937 rng(77);
+  const std::u16string_view units[] = {u"a", u"A", u"b", u"B", u"\r\n", u"\U00010400", u"\U00010428"};
+  for (int round = 0; round < 6; ++round) {
+    Text text;
+    const std::size_t line_odds = round < 3 ? 40 : 400000;  // later rounds: one or two huge lines
+    while (text.size() < 700000) {
+      const std::size_t pick = rng() % line_odds == 0 ? 4 : rng() % 7 == 4 ? 0 : rng() % 7;
+      text += units[pick];
+    }
+    const Text lowered = ToLower(text);
+    for (const Text& key : {Text(u"ab"), Text(u"Ba"), Text(u"\U00010400A"), Text(u"aBaB"), Text(u"b")}) {
+      const Text lowered_key = ToLower(key);
+      CaselessKey search(text, key);
+      std::size_t expected = lowered.find(lowered_key);
+      std::size_t from = 0;
+      for (int hops = 0; hops < 3000 && expected != Text::npos; ++hops) {
+        ASSERT_EQ(search.Find(from), expected) << "round " << round << " from " << from;
+        from = expected + 1 + rng() % 300;
+        expected = lowered.find(lowered_key, from);
+      }
+      if (expected == Text::npos) {
+        ASSERT_EQ(search.Find(from), kNotFound);
+      }
+
+      CaselessKey by_line(text, key);
+      std::size_t start = 0;
+      while (start <= text.size()) {
+        std::size_t end = text.find(u"\r\n", start);
+        if (end == Text::npos) end = text.size();
+        const std::size_t at = lowered.substr(start, end - start).find(lowered_key);
+        ASSERT_EQ(by_line.FindInLine(TextView(text).substr(start, end - start)), at) << "line at " << start;
+        start = end + 2;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "workbench/text/letter_case.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -99,16 +100,62 @@ std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
   return kNotFound;
 }
 
-CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), lowered_(text), finder_(ToLower(key)) {
-  LowerInPlace(lowered_);
+namespace {
+
+constexpr std::size_t kWindow = std::size_t{1} << 17;  // units lowered at a time
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)) {}
+
+TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
+  const std::size_t window_end = window_start_ + window_.size();
+  if (begin >= window_start_ && end <= window_end) {
+    return TextView(window_).substr(begin - window_start_, end - begin);
+  }
+  if (begin >= window_start_ && begin < window_end) {
+    window_.erase(0, begin - window_start_);  // keep what is lowered already
+    window_start_ = begin;
+  } else {
+    window_.clear();
+    // Start on a whole character, the high half of a pair included.
+    window_start_ = begin > 0 && begin < text_.size() && IsLowSurrogate(text_[begin]) &&
+                            IsHighSurrogate(text_[begin - 1])
+                        ? begin - 1
+                        : begin;
+  }
+  const std::size_t lower_from = window_start_ + window_.size();
+  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + kWindow));
+  // Never split a surrogate pair: a pair is one character to lower.
+  if (lower_to < text_.size() && lower_to > 0 && IsHighSurrogate(text_[lower_to - 1])) ++lower_to;
+  if (lower_to > lower_from) {
+    const std::size_t kept = window_.size();
+    window_.append(text_.substr(lower_from, lower_to - lower_from));
+    LowerInPlace(std::span<char16_t>(window_.data() + kept, window_.size() - kept));
+  }
+  return TextView(window_).substr(begin - window_start_, end - begin);
 }
 
-std::size_t CaselessKey::Find(std::size_t from) const { return finder_.Find(lowered_, from); }
+std::size_t CaselessKey::Find(std::size_t from) {
+  const std::size_t n = text_.size();
+  const std::size_t m = finder_.size();
+  while (from <= n) {
+    const std::size_t end = std::min(n, from + std::max(kWindow, 2 * m));
+    const std::size_t at = finder_.Find(Lowered(from, end));
+    if (at != kNotFound) return from + at;
+    if (end == n) break;
+    from = end - (m > 0 ? m - 1 : 0);  // an occurrence may start in the last m - 1 units
+  }
+  return kNotFound;
+}
 
-std::size_t CaselessKey::FindInLine(TextView line) const {
+std::size_t CaselessKey::FindInLine(TextView line) {
   if (line.empty()) return finder_.size() == 0 ? 0 : kNotFound;
   const auto offset = static_cast<std::size_t>(line.data() - text_.data());
-  return finder_.Find(TextView(lowered_).substr(offset, line.size()));
+  return finder_.Find(Lowered(offset, offset + line.size()));
 }
 
 }  // namespace molvek

@@ -6,10 +6,13 @@
 // make it verify too many false candidates (aaaa...ab against aaaa...), it
 // finishes the search with a prefix table instead.
 //
-// `CaselessKey` is the key search of the Lines menu: the text and the key are
-// lowered once, with the user's locale (letter_case.h), and the lowered copy
-// is searched. Lowering never changes a length, so a position in the copy is
-// the same position in the original, and lines are cut from the original.
+// `CaselessKey` is the key search of the Lines menu: the key is lowered once
+// and the text piece by piece, each character once, with the user's locale
+// (letter_case.h); the lowered pieces are searched. Lowering never changes a
+// length, so a position in a lowered piece is the same position in the text,
+// and lines are cut from the original. A piece is a window of a few hundred
+// kilobytes that slides forward, so the search stays in the cache and no
+// lowered copy of a big text is ever made.
 //
 //   FragmentFinder(u"aa").Find(u"baaa")       == 1
 //   CaselessKey(u"Apple pie", u"PIE").Find(0) == 6
@@ -47,22 +50,29 @@ class FragmentFinder {
 
 class CaselessKey {
  public:
-  // Lowers the text and the key, once. The view `text` must outlive this.
+  // Lowers the key. The view `text` must outlive this.
   CaselessKey(TextView text, TextView key);
 
-  // Index in the text of the first occurrence at or after `from`, or kNotFound.
-  [[nodiscard]] std::size_t Find(std::size_t from) const;
+  // Index in the text of the first occurrence at or after `from`, or
+  // kNotFound. Searches run fastest when each call's `from` is at or behind
+  // the previous call's: a position that goes back is lowered again.
+  [[nodiscard]] std::size_t Find(std::size_t from);
 
   // Index inside `line` of the key's first occurrence, or kNotFound. `line`
-  // is a part of the text given on construction, or an empty view.
-  [[nodiscard]] std::size_t FindInLine(TextView line) const;
+  // is a part of the text given on construction (or an empty view); lines
+  // are best asked for in text order, as `Find` positions are.
+  [[nodiscard]] std::size_t FindInLine(TextView line);
 
   [[nodiscard]] std::size_t KeySize() const { return finder_.size(); }
 
  private:
+  // The lowered units of text[begin, end), lowering what the window lacks.
+  TextView Lowered(std::size_t begin, std::size_t end);
+
   TextView text_;
-  Text lowered_;
   FragmentFinder finder_;
+  Text window_;                 // lowered text[window_start_, window_start_ + window_.size())
+  std::size_t window_start_ = 0;
 };
 
 }  // namespace molvek

@@ -9,7 +9,7 @@ namespace {
 enum class Side { kBefore, kAfter };
 
 Text FragmentsOnSide(TextView text, TextView key, Side side) {
-  const CaselessKey search(text, key);
+  CaselessKey search(text, key);
   LineWalker walker(text);
   Text out;
   out.reserve(text.size() + 2 * static_cast<std::size_t>(walker.Count()));

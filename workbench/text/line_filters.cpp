@@ -7,7 +7,7 @@ namespace molvek {
 
 Text CollectLinesWith(TextView text, TextView key) {
   if (key.empty()) return Text();
-  const CaselessKey search(text, key);
+  CaselessKey search(text, key);
   const FragmentFinder line_break(kLineBreak);
   Text out;
   out.reserve(text.size() + 2);  // the lines taken are disjoint, each gains at most one break
@@ -27,7 +27,7 @@ Text CollectLinesWith(TextView text, TextView key) {
 }
 
 Text RemoveLinesWith(TextView text, TextView key) {
-  const CaselessKey search(text, key);
+  CaselessKey search(text, key);
   LineWalker walker(text);
   Text out;
   out.reserve(text.size() + 2 * static_cast<std::size_t>(walker.Count()));
