@@ -33,6 +33,8 @@ std::optional<std::string> Context::Option(std::string_view name) const {
 
 Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
+std::string_view Context::ReadSourceBytes() const { return io_.read_input(); }
+
 void Context::WriteText(TextView text) const {
   // In pieces of about a megabyte, so that a big result is never encoded
   // whole; a piece never ends inside a surrogate pair.
@@ -67,10 +69,11 @@ void PrintHelp(const Io& io) {
       "usage: molvek-text OPERATION [ARGUMENT...] [OPTION...] < source > result\n"
       "Runs one of the workbench's text operations on standard input.\n\noperations:\n";
   for (const Command& c : AllCommands()) {
-    std::string head = "  " + std::string(c.name);
-    if (!c.arguments.empty()) head += " " + std::string(c.arguments);
-    if (head.size() < 34) head.resize(34, ' '); else head += "  ";
-    help += head + std::string(c.summary) + "\n";
+    std::string head(2, ' ');
+    head += c.name;
+    if (!c.arguments.empty()) (head += ' ') += c.arguments;
+    head.resize(std::max<std::size_t>(head.size() + 2, 34), ' ');
+    ((help += head) += c.summary) += '\n';
   }
   help += "\n'--' ends the options, so that an argument may begin with a hyphen.\n"
           "exit status: 0 ran, 1 nothing found, 2 usage error\n";
