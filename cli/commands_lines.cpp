@@ -29,14 +29,17 @@ std::string ReadFileBytes(const std::string& path) {
     return UsageError("cannot read '" + path + "': " + reason);
   };
   if (!file) throw fail();
-  std::string bytes;
+  // Straight into a buffer of the file's size, then whatever it grew by.
   std::error_code no_size;
   const std::uintmax_t size = std::filesystem::file_size(path, no_size);
-  if (!no_size) bytes.reserve(static_cast<std::size_t>(size));
-  char buffer[1 << 16];
+  std::string bytes(no_size ? 0 : static_cast<std::size_t>(size), '\0');
   errno = 0;
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  char more[1 << 16];
+  while (file && !file.eof()) {
+    file.read(more, sizeof more);
+    bytes.append(more, static_cast<std::size_t>(file.gcount()));
   }
   if (file.bad() || errno != 0) throw fail();
   return bytes;

@@ -143,7 +143,12 @@ std::size_t CaselessKey::Find(std::size_t from) {
   const std::size_t n = text_.size();
   const std::size_t m = finder_.size();
   while (from <= n) {
-    const std::size_t end = std::min(n, from + std::max(kWindow, 2 * m));
+    // Search what the window holds from `from` on; slide it only when fewer
+    // than m units are left in it.
+    std::size_t end = window_start_ + window_.size();
+    if (from < window_start_ || from + m > end) {
+      end = std::min(n, from + std::max(kWindow, 2 * m));
+    }
     const std::size_t at = finder_.Find(Lowered(from, end));
     if (at != kNotFound) return from + at;
     if (end == n) break;
