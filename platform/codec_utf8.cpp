@@ -192,6 +192,11 @@ std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) {
     if (!_mm_testz_si128_sse2(_mm_or_si128(a, b), high)) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
   }
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (!_mm_testz_si128_sse2(a, high)) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, a));
+  }
 #endif
   return i;
 }

@@ -1,8 +1,11 @@
 #include "workbench/text/letter_case.h"
 
-#include <algorithm>
 #include <array>
 #include <cwctype>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace molvek {
 namespace {
@@ -24,74 +27,63 @@ char32_t MapChar(char32_t c, CharMap map) {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Where the locale maps ASCII as the C locale does (A-Z and a-z shifted by
-// 32, nothing else changed), a run of ASCII is mapped by arithmetic that the
-// compiler vectorises; otherwise by the table. Gives `first` and `shift`.
-bool IsPlainAsciiShift(const std::array<char16_t, 128>& ascii, char16_t& first, int& shift) {
-  first = ascii[u'A'] != u'A' ? u'A' : u'a';
-  shift = ascii[first] - first;
-  if (shift != 32 && shift != -32) return false;
-  for (char16_t c = 0; c < 128; ++c) {
-    const bool letter = c >= first && c < first + 26;
-    if (ascii[c] != (letter ? c + shift : c)) return false;
+// The A..Z (or a..z) of a table that maps ASCII as plain ASCII does, moving
+// only those 26 letters, by 32, to the other case; 0 for any other table.
+char16_t PlainAsciiShiftStart(const std::array<char16_t, 128>& ascii) {
+  for (const char16_t first : {u'A', u'a'}) {
+    const char16_t other = first == u'A' ? u'a' : u'A';
+    bool plain = true;
+    for (char16_t c = 0; c < 128 && plain; ++c) {
+      const bool letter = c >= first && c < first + 26;
+      plain = ascii[c] == (letter ? char16_t(c - first + other) : c);
+    }
+    if (plain) return first;
   }
+  return 0;
+}
+
+#if defined(__SSE2__)
+// Maps the eight units at p if all are ASCII and the table shifts plainly.
+bool ShiftAsciiBlock(char16_t* p, char16_t first) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i non_ascii = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(non_ascii, _mm_setzero_si128())) != 0xFFFF) return false;
+  const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<short>(first - 1))),
+                                         _mm_cmplt_epi16(v, _mm_set1_epi16(static_cast<short>(first + 26))));
+  const short delta = first == u'A' ? 32 : -32;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_add_epi16(v, _mm_and_si128(in_range, _mm_set1_epi16(delta))));
   return true;
 }
+#endif
 
-constexpr std::size_t kBlock = 32;
-
-bool BlockIsAscii(const char16_t* p) {
-  char16_t bits = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) bits |= p[k];
-  return bits < 128;
-}
-
-void ShiftAsciiBlock(char16_t* p, char16_t first, int shift) {
-  const auto delta = static_cast<char16_t>(shift);
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    const char16_t c = p[k];
-    p[k] = static_cast<char16_t>(c + (static_cast<char16_t>(c - first) < 26 ? delta : 0));
-  }
-}
-
-// Maps the character at i and gives the index after it.
-std::size_t MapOne(char16_t* p, std::size_t n, std::size_t i, const std::array<char16_t, 128>& ascii,
-                   CharMap map) {
-  const char16_t c = p[i];
-  if (c < 128) {
-    p[i] = ascii[c];
-  } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
-    const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-    const char32_t m = MapChar(cp, map) - 0x10000;
-    p[i] = static_cast<char16_t>(0xD800 + (m >> 10));
-    p[i + 1] = static_cast<char16_t>(0xDC00 + (m & 0x3FF));
-    return i + 2;
-  } else if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) {
-    p[i] = static_cast<char16_t>(MapChar(c, map));
-  }
-  return i + 1;
-}
-
-void MapInPlace(Text& text, CharMap map) {
+void MapInPlace(std::span<char16_t> text, CharMap map) {
   std::array<char16_t, 128> ascii{};
   for (char16_t c = 0; c < 128; ++c) {
     const char32_t m = MapChar(c, map);
     ascii[c] = m > 0xFFFF ? c : static_cast<char16_t>(m);
   }
-  char16_t first = 0;
-  int shift = 0;
-  const bool plain = IsPlainAsciiShift(ascii, first, shift);
+  [[maybe_unused]] const char16_t shift_start = PlainAsciiShiftStart(ascii);
   const std::size_t n = text.size();
   char16_t* p = text.data();
-  std::size_t i = 0;
-  while (i < n) {
-    if (plain && i + kBlock <= n && BlockIsAscii(p + i)) {
-      ShiftAsciiBlock(p + i, first, shift);
-      i += kBlock;
-      continue;
+  for (std::size_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    // Runs of ASCII go eight units at a time when the table is plain.
+    while (shift_start != 0 && i + 8 <= n && ShiftAsciiBlock(p + i, shift_start)) i += 8;
+    if (i >= n) break;
+#endif
+    const char16_t c = p[i];
+    if (c < 128) {
+      p[i] = ascii[c];
+    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
+      const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+      const char32_t m = MapChar(cp, map) - 0x10000;
+      p[i] = static_cast<char16_t>(0xD800 + (m >> 10));
+      p[i + 1] = static_cast<char16_t>(0xDC00 + (m & 0x3FF));
+      ++i;
+    } else if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+      p[i] = static_cast<char16_t>(MapChar(c, map));
     }
-    // A pair may end one unit past the block.
-    for (const std::size_t end = std::min(n, i + kBlock); i < end;) i = MapOne(p, n, i, ascii, map);
   }
 }
 
@@ -105,6 +97,7 @@ char32_t UpperChar(char32_t c) { return MapChar(c, Upper); }
 
 void LowerInPlace(Text& text) { MapInPlace(text, Lower); }
 void UpperInPlace(Text& text) { MapInPlace(text, Upper); }
+void LowerInPlace(std::span<char16_t> text) { MapInPlace(text, Lower); }
 
 Text ToLower(TextView text) {
   Text out(text);
