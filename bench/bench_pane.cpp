@@ -160,17 +160,23 @@ BENCHMARK(BM_PaneSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 // The first position asked for after setText builds the editor's UTF-16 line index.
 void BM_PaneSetTextThenSelect(benchmark::State& state) {
   const Text& text = Data().text;
+  long before = 0;
+  long peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto pane = std::make_unique<Pane>();
+    before = StatusKiB("VmRSS:");
+    ResetPeak();
     state.ResumeTiming();
     pane->setText(text);
     pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
     benchmark::DoNotOptimize(pane->selectionStart());
     state.PauseTiming();
+    peak = StatusKiB("VmHWM:");
     pane.reset();
     state.ResumeTiming();
   }
+  SetMemoryCounters(state, before, peak, text.size());
 }
 BENCHMARK(BM_PaneSetTextThenSelect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

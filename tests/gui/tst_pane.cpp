@@ -330,6 +330,9 @@ void PaneTest::roundTrip() {
   // Lone marks stay inside their line: only CR LF pairs break it.
   QCOMPARE(EditorOf(*pane_)->Sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
   CheckConsistent(*pane_, "after setText");
+  // A text set whole starts the undo history again.
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(t));
 }
 
 void PaneTest::setTextAcrossPieces_data() {
