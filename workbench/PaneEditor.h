@@ -80,10 +80,6 @@ class PaneEditor : public QsciScintilla {
     QPointer<PaneEditor> editor_;
   };
 
-  // Marks the text as changed, so that the outermost scope emits `changed()`
-  // even when the edit left the bytes as they were.
-  void MarkChanged() { changed_ = true; }
-
  signals:
   void changed();
   void mouseReleased();
@@ -97,6 +93,9 @@ class PaneEditor : public QsciScintilla {
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
+  // Marks the text as changed, so that the outermost scope emits `changed()`
+  // even when the edit left the bytes as they were.
+  void MarkChanged() { changed_ = true; }
   void ConfigureView();
   void ConfigureDocument();
   void NewDocument(std::size_t bytes);
