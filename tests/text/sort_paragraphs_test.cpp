@@ -120,6 +120,64 @@ Text InsertionSort(TextView text, std::int64_t n, int direction) {
   return out;
 }
 
+// The same insertion sort with its list cut into buckets that know their
+// largest and smallest placed key, so that the walk from the top can pass a
+// bucket in which no placed block meets the test. Fast enough for texts of
+// many thousands of blocks; checked against InsertionSort on small texts.
+Text BucketedInsertionSort(TextView text, std::int64_t n, int direction, std::size_t bucket_size) {
+  struct Placed {
+    Text block, key;
+  };
+  struct Bucket {
+    std::vector<Placed> placed;
+    Text largest, smallest;
+    void Update() {
+      largest = smallest = placed.front().key;
+      for (const Placed& p : placed) {
+        largest = std::max(largest, p.key);
+        smallest = std::min(smallest, p.key);
+      }
+    }
+  };
+  std::vector<Text> lines;
+  LineWalker walker(text);
+  for (TextView line; walker.Next(line);) lines.emplace_back(line);
+  const std::size_t line_count = lines.size();
+  lines.resize(line_count + n);
+  std::vector<Bucket> buckets;
+  for (std::size_t s = 0; s < line_count; s += n) {
+    Text block;
+    for (std::size_t i = s; i < s + n; ++i) block += lines[i] + Text(kLineBreak);
+    const Text key = ToUpper(TrimStart(block));
+    auto meets = [&](const Text& p) { return direction == kAscending ? p >= key : key >= p; };
+    Placed placed{block, ToUpper(Trim(lines[s]))};
+    std::size_t b = 0;
+    while (b < buckets.size() && !meets(direction == kAscending ? buckets[b].largest : buckets[b].smallest)) ++b;
+    if (b == buckets.size()) {
+      if (buckets.empty() || buckets.back().placed.size() >= bucket_size) buckets.emplace_back();
+      buckets.back().placed.push_back(placed);
+      buckets.back().Update();
+      continue;
+    }
+    auto& in = buckets[b].placed;
+    auto at = std::find_if(in.begin(), in.end(), [&](const Placed& p) { return meets(p.key); });
+    in.insert(at, placed);
+    if (in.size() > bucket_size) {
+      Bucket second;
+      second.placed.assign(in.begin() + in.size() / 2, in.end());
+      in.resize(in.size() / 2);
+      second.Update();
+      buckets.insert(buckets.begin() + b + 1, second);
+    }
+    buckets[b].Update();
+  }
+  Text out;
+  for (const Bucket& bucket : buckets) {
+    for (const Placed& p : bucket.placed) out += p.block;
+  }
+  return out;
+}
+
 Text RandomText(std::mt19937& rng, std::span<const TextView> alphabet, std::size_t max_pieces) {
   Text text;
   const std::size_t pieces = rng() % (max_pieces + 1);
@@ -143,8 +201,10 @@ TEST_P(SortMatchesInsertionSort, OnRandomSmallTexts) {
     const Text text = RandomText(rng, alphabet, 40);
     const std::int64_t n = 1 + round % 6;
     const int direction = (round / 6) % 2;
-    ASSERT_EQ(SortParagraphs(text, n, direction), InsertionSort(text, n, direction))
+    const Text expected = InsertionSort(text, n, direction);
+    ASSERT_EQ(SortParagraphs(text, n, direction), expected)
         << "round " << round << ", N = " << n << ", direction " << direction;
+    ASSERT_EQ(BucketedInsertionSort(text, n, direction, 1 + round % 3), expected) << "round " << round;
   }
 }
 
@@ -196,6 +256,24 @@ TEST(SortParagraphs, LargeTextIsAStableSortByFirstLine) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) descending.append(lines[*it]).append(kLineBreak);
   EXPECT_EQ(SortParagraphs(text, 1, kAscending), ascending);
   EXPECT_EQ(SortParagraphs(text, 1, kDescending), descending);
+}
+
+// Large enough to be sorted and ranked on several threads, with tabs, so that
+// keys lie between first lines and block keys.
+TEST(SortParagraphs, LargeTextWithTabsMatchesTheInsertionSort) {
+  std::mt19937 rng(31337);
+  const TextView pieces[] = {u"a", u"b", u"c", u"A", u" ", u"\t", u"ab", u"ba"};
+  Text text;
+  for (int line = 0; line < 140000; ++line) {
+    for (std::size_t k = rng() % 6; k > 0; --k) text += pieces[rng() % std::size(pieces)];
+    text += kLineBreak;
+  }
+  for (int direction : {kAscending, kDescending}) {
+    for (std::int64_t n : {1, 2}) {
+      EXPECT_EQ(SortParagraphs(text, n, direction), BucketedInsertionSort(text, n, direction, 300))
+          << "N = " << n << ", direction " << direction;
+    }
+  }
 }
 
 TEST(SortParagraphs, HasNoSixteenBitLimit) {

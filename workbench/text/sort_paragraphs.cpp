@@ -66,6 +66,10 @@ struct Blocks {
   Text keys;
   std::vector<std::size_t> key_starts;
   std::vector<std::size_t> key_lengths;  // of t, without the trailing blanks
+  // Whether a key holds a character below the blank. A key can lie between
+  // some t and its E only if it does: it goes on past t with blanks and then
+  // a character below the blank, or with CR and one below LF.
+  bool keys_hold_controls = false;
 
   [[nodiscard]] std::size_t Count() const { return key_lengths.size(); }
   [[nodiscard]] std::size_t Size() const { return source.size() + tail.size(); }
@@ -139,6 +143,9 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   blocks.starts.push_back(regular_end + blocks.tail.size());
   blocks.key_starts.push_back(blocks.keys.size());
   UpperInPlace(blocks.keys);
+  std::size_t controls = 0;
+  for (char16_t c : blocks.keys) controls += c < kBlank;
+  blocks.keys_hold_controls = controls > blocks.Count();  // more than the separators
   return blocks;
 }
 
@@ -386,45 +393,52 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) 
   for (std::size_t b = 0; b < n; ++b) items[b] = {PrefixOf(blocks.Key(b)), b};
   ParallelSort(items, less);
 
-  // Runs of equal t in the sorted items, and which blocks have keys in (t, E).
+  auto sorted_order = [&] {
+    if (direction == kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
+    return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
+  };
+  if (!blocks.keys_hold_controls) return sorted_order();
+
+  // Runs of equal t in the sorted items: the ranks.
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::vector<std::size_t>> part_starts(parts);
+  RunTasks(parts, [&](std::size_t part) {
+    for (std::size_t k = std::max<std::size_t>(1, n * part / parts); k < n * (part + 1) / parts; ++k) {
+      if (!less.SameKey(items[k - 1], items[k])) part_starts[part].push_back(k);
+    }
+  });
   std::vector<std::size_t> group_starts{0};
-  for (std::size_t k = 1; k < n; ++k) {
-    if (!less.SameKey(items[k - 1], items[k])) group_starts.push_back(k);
-  }
+  for (const auto& starts : part_starts) group_starts.insert(group_starts.end(), starts.begin(), starts.end());
   const std::size_t distinct = group_starts.size();
   group_starts.push_back(n);
   auto key_of_rank = [&](std::size_t g) { return blocks.Key(items[group_starts[g]].block); };
 
+  // For each block, the ranks below its E.
   Ranks ranks;
-  bool any_between = false;
-  for (std::size_t g = 0; g + 1 < distinct && !any_between; ++g) {
-    for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
-      if (IsBelowQuery(key_of_rank(g + 1), blocks.Query(items[k].block))) any_between = true;
-    }
-  }
-  if (!any_between) {
-    if (direction == kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
-    return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
-  }
-
   ranks.distinct = distinct;
   ranks.rank.resize(n);
   ranks.limit.resize(n);
-  for (std::size_t g = 0; g < distinct; ++g) {
-    for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
-      const std::size_t b = items[k].block;
-      ranks.rank[b] = g;
-      // The keys below E are those of the ranks up to the first that is not;
-      // mostly that is the next rank.
-      std::size_t lo = g + 1, hi = distinct;
-      if (lo < hi && !IsBelowQuery(key_of_rank(lo), blocks.Query(b))) hi = lo;
-      while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (IsBelowQuery(key_of_rank(mid), blocks.Query(b))) lo = mid + 1; else hi = mid;
+  std::vector<char> part_between(parts, 0);
+  RunTasks(parts, [&](std::size_t part) {
+    for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
+      for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
+        const std::size_t b = items[k].block;
+        const TextView query = blocks.Query(b);
+        // Up to the first rank that is not below E; mostly the next one.
+        std::size_t lo = g + 1, hi = distinct;
+        if (lo < hi && !IsBelowQuery(key_of_rank(lo), query)) hi = lo;
+        while (lo < hi) {
+          const std::size_t mid = lo + (hi - lo) / 2;
+          if (IsBelowQuery(key_of_rank(mid), query)) lo = mid + 1; else hi = mid;
+        }
+        ranks.rank[b] = g;
+        ranks.limit[b] = lo;
+        if (lo > g + 1) part_between[part] = 1;
       }
-      ranks.limit[b] = lo;
     }
-  }
+  });
+  if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
+
   items = {};
   const std::vector<std::size_t> order = direction == kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
   return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
