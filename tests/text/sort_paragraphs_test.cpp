@@ -29,6 +29,24 @@ Text Output(std::initializer_list<TextView> lines) {
   return out;
 }
 
+// For long texts: equal, or where they first differ (GoogleTest's own diff of
+// two long strings would take too much memory).
+testing::AssertionResult SameText(TextView actual, TextView expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  const auto at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  const std::size_t i = static_cast<std::size_t>(at.first - actual.begin());
+  const std::size_t from = i < 20 ? 0 : i - 20;
+  auto show = [&](TextView t) {
+    std::string s;
+    for (char16_t c : t.substr(from, 40)) s += c == u'\t' ? std::string("\\t") : c == u'\r' ? std::string("\\r")
+                                              : c == u'\n' ? std::string("\\n") : std::string(1, static_cast<char>(c));
+    return s;
+  };
+  return testing::AssertionFailure() << "lengths " << actual.size() << " and " << expected.size()
+                                     << ", first difference at " << i << ":\n  actual   ..." << show(actual)
+                                     << "\n  expected ..." << show(expected);
+}
+
 struct SortCase {
   const char* name;
   Text source;
@@ -202,9 +220,9 @@ TEST_P(SortMatchesInsertionSort, OnRandomSmallTexts) {
     const std::int64_t n = 1 + round % 6;
     const int direction = (round / 6) % 2;
     const Text expected = InsertionSort(text, n, direction);
-    ASSERT_EQ(SortParagraphs(text, n, direction), expected)
+    ASSERT_TRUE(SameText(SortParagraphs(text, n, direction), expected))
         << "round " << round << ", N = " << n << ", direction " << direction;
-    ASSERT_EQ(BucketedInsertionSort(text, n, direction, 1 + round % 3), expected) << "round " << round;
+    ASSERT_TRUE(SameText(BucketedInsertionSort(text, n, direction, 1 + round % 3), expected)) << "round " << round;
   }
 }
 
@@ -219,8 +237,8 @@ TEST_P(SortMatchesInsertionSort, OnLargerTextsWithManyKeys) {
       text += RandomText(rng, alphabet, 10);
       text += kLineBreak;
     }
-    ASSERT_EQ(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction)) << direction;
-    ASSERT_EQ(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction)) << direction;
+    EXPECT_TRUE(SameText(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction))) << direction;
+    EXPECT_TRUE(SameText(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction))) << direction;
   }
 }
 
@@ -254,8 +272,8 @@ TEST(SortParagraphs, LargeTextIsAStableSortByFirstLine) {
   Text ascending, descending;
   for (std::size_t i : order) ascending.append(lines[i]).append(kLineBreak);
   for (auto it = order.rbegin(); it != order.rend(); ++it) descending.append(lines[*it]).append(kLineBreak);
-  EXPECT_EQ(SortParagraphs(text, 1, kAscending), ascending);
-  EXPECT_EQ(SortParagraphs(text, 1, kDescending), descending);
+  EXPECT_TRUE(SameText(SortParagraphs(text, 1, kAscending), ascending));
+  EXPECT_TRUE(SameText(SortParagraphs(text, 1, kDescending), descending));
 }
 
 // Large enough to be sorted and ranked on several threads, with tabs, so that
@@ -270,7 +288,7 @@ TEST(SortParagraphs, LargeTextWithTabsMatchesTheInsertionSort) {
   }
   for (int direction : {kAscending, kDescending}) {
     for (std::int64_t n : {1, 2}) {
-      EXPECT_EQ(SortParagraphs(text, n, direction), BucketedInsertionSort(text, n, direction, 300))
+      EXPECT_TRUE(SameText(SortParagraphs(text, n, direction), BucketedInsertionSort(text, n, direction, 300)))
           << "N = " << n << ", direction " << direction;
     }
   }
