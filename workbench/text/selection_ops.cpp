@@ -64,12 +64,17 @@ Text ReverseText(TextView s) {
 Text ReverseGroups(TextView s, std::int64_t n) {
   if (n < 1) return Text(s);
   const auto group = static_cast<std::uint64_t>(n);
+  const bool has_pairs = std::any_of(s.begin(), s.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
   Text out(s.size(), u'\0');
   // A group at [begin, end) of `s` lands at [size - end, size - begin) of the result.
   std::size_t begin = 0;
   while (begin < s.size()) {
     std::size_t end = begin;
-    for (std::uint64_t k = 0; k < group && end < s.size(); ++k) end += CharLength(s, end);
+    if (!has_pairs) {
+      end += static_cast<std::size_t>(std::min<std::uint64_t>(group, s.size() - begin));
+    } else {
+      for (std::uint64_t k = 0; k < group && end < s.size(); ++k) end += CharLength(s, end);
+    }
     std::copy(s.begin() + begin, s.begin() + end, out.begin() + (s.size() - end));
     begin = end;
   }
