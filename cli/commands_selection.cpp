@@ -1,9 +1,13 @@
 // selection-data, swap-two-words, reverse, reverse-groups, swap-with-previous,
 // swap-with-next, sort.
 #include "cli/commands.h"
+#include "platform/codec.h"
 #include "workbench/text/neighbour_word.h"
 #include "workbench/text/selection_ops.h"
 #include "workbench/text/sort_paragraphs.h"
+
+#include <new>
+#include <stdexcept>
 
 namespace molvek::cli {
 namespace {
@@ -46,12 +50,20 @@ int RunReverseGroups(const Context& ctx) {
 int RunSort(const Context& ctx) {
   std::int64_t lines = 1;
   if (const auto value = ctx.Option("--lines")) {
-    const auto parsed = ParseInteger(*value);
-    if (!parsed || *parsed < 1) throw UsageError("--lines must be a whole number of at least 1: '" + *value + "'");
+    const auto parsed = ParseLinesPerBlock(DecodeText(*value));
+    if (!parsed) throw UsageError("--lines must be a whole number of at least 1: '" + *value + "'");
     lines = *parsed;
   }
   const int direction = ctx.HasOption("--descending") ? kDescending : kAscending;
-  ctx.WriteText(SortParagraphs(ctx.ReadSource(), lines, direction));
+  Text sorted;
+  try {
+    sorted = SortParagraphs(ctx.ReadSource(), lines, direction);
+  } catch (const std::length_error&) {
+    throw UsageError("--lines " + std::to_string(lines) + " would complete the last paragraph beyond what memory holds");
+  } catch (const std::bad_alloc&) {
+    throw UsageError("--lines " + std::to_string(lines) + " would complete the last paragraph beyond what memory holds");
+  }
+  ctx.WriteText(sorted);
   return kRan;
 }
 

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"sort_descending", {"sort", "--descending"}, "b\r\nB\r\na", "B\r\nb\r\na\r\n"},
         RunCase{"sort_pairs", {"sort", "--lines", "2"}, "b\r\n2\r\na\r\n1", "a\r\n1\r\nb\r\n2\r\n"},
         RunCase{"sort_completes_last_block", {"sort", "--lines", "2"}, "b\r\na\r\nc", "b\r\na\r\nc\r\n\r\n"},
-        RunCase{"sort_empty", {"sort", "--lines", "3", "--descending"}, "", ""}),
+        RunCase{"sort_empty", {"sort", "--lines", "3", "--descending"}, "", ""},
+        RunCase{"sort_lines_with_plus", {"sort", "--lines", "+2"}, "b\r\n2\r\na\r\n1", "a\r\n1\r\nb\r\n2\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"sort_lines_fraction", {"sort", "--lines", "1.5"}, "--lines"},
                       UsageCase{"sort_lines_letters", {"sort", "--lines", "two"}, "--lines"},
                       UsageCase{"sort_lines_without_value", {"sort", "--lines"}, "--lines"},
+                      UsageCase{"sort_lines_beyond_memory", {"sort", "--lines", "4000000000000000000"}, "memory"},
                       UsageCase{"sort_extra_argument", {"sort", "x"}, "extra"},
                       UsageCase{"selection_negative", {"selection-data", "-1", "2"}, "negative"},
                       UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},

@@ -312,5 +312,30 @@ TEST(SortParagraphs, RefusesLessThanOneLinePerBlock) {
   EXPECT_THROW((void)SortParagraphs(u"a", -3, kDescending), std::invalid_argument);
 }
 
+struct TypedCase {
+  const char* name;
+  Text typed;
+  std::optional<std::int64_t> lines;
+};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class LinesPerBlockTyped : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(LinesPerBlockTyped, IsAWholeNumberOfAtLeastOne) {
+  EXPECT_EQ(ParseLinesPerBlock(GetParam().typed), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinesPerBlockTyped,
+    testing::Values(TypedCase{"one", u"1", 1}, TypedCase{"six", u"6", 6}, TypedCase{"typed_twelve", u"12", 12},
+                    TypedCase{"blanks_around", u" 3 ", 3}, TypedCase{"plus", u"+4", 4},
+                    TypedCase{"beyond_16_bits", u"40000", 40000}, TypedCase{"empty", u"", std::nullopt},
+                    TypedCase{"blanks_only", u"  ", std::nullopt}, TypedCase{"zero", u"0", std::nullopt},
+                    TypedCase{"negative", u"-2", std::nullopt}, TypedCase{"fraction", u"1.5", std::nullopt},
+                    TypedCase{"letters", u"two", std::nullopt}, TypedCase{"plus_alone", u"+", std::nullopt},
+                    TypedCase{"inner_blank", u"1 2", std::nullopt},
+                    TypedCase{"beyond_64_bits", u"99999999999999999999", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace molvek

@@ -444,4 +444,20 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) 
   return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
 }
 
+std::optional<std::int64_t> ParseLinesPerBlock(TextView typed) {
+  const std::size_t first = typed.find_first_not_of(kBlank);
+  if (first == TextView::npos) return std::nullopt;
+  TextView digits = typed.substr(first, typed.find_last_not_of(kBlank) - first + 1);
+  if (digits.front() == u'+') digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  std::int64_t n = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (n > (std::numeric_limits<std::int64_t>::max() - (c - u'0')) / 10) return std::nullopt;
+    n = n * 10 + (c - u'0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
 }  // namespace molvek

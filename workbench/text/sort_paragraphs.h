@@ -23,6 +23,8 @@
 
 #include "workbench/text/text.h"
 
+#include <optional>
+
 namespace molvek {
 
 inline constexpr int kAscending = 0;
@@ -32,5 +34,10 @@ inline constexpr int kDescending = 1;
 // above; the empty text for a text without lines. Throws std::invalid_argument
 // for `lines_per_block` < 1 and std::length_error when the result could not be held.
 [[nodiscard]] Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction);
+
+// The number of lines per paragraph as typed: a whole decimal number of at
+// least 1, blanks around it allowed ("2", " 12 ", "+3"); nothing for "", "0",
+// "-1", "1.5", "two" or a number beyond 64 bits.
+[[nodiscard]] std::optional<std::int64_t> ParseLinesPerBlock(TextView typed);
 
 }  // namespace molvek
