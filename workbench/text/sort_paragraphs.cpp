@@ -44,7 +44,7 @@
 // from the highest value to the lowest.
 //
 // A small ordered set of ranks (a bitmap tree) answers "largest value <= x"
-// in a few word operations, so both passes cost O(n) after the sort.
+// in a few word operations, so both passes cost little next to the sort.
 
 namespace molvek {
 namespace {
