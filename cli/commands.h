@@ -8,7 +8,10 @@
 namespace molvek::cli {
 
 std::vector<Command> LineModelCommands();
+std::vector<Command> TransformCommands();
 std::vector<Command> SelectionCommands();
+std::vector<Command> FindCommands();
+std::vector<Command> LinesCommands();
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();
