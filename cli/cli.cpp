@@ -32,6 +32,14 @@ std::optional<std::string> Context::Option(std::string_view name) const {
 
 Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
+std::string_view Context::SourceBytes(std::string& storage) const {
+  if (io_.map_input) {
+    if (const std::optional<std::string_view> mapped = io_.map_input()) return *mapped;
+  }
+  storage = io_.read_input();
+  return storage;
+}
+
 void Context::WriteText(TextView text) const { io_.write_out(EncodeText(text)); }
 
 void Context::WriteLine(std::string_view line) const {

@@ -39,8 +39,14 @@ class Context {
 
   // Standard input, read whole and decoded with the codec of "Open".
   [[nodiscard]] Text ReadSource() const;
+  // Standard input as it came, for a command that can pass bytes through
+  // where decoding and encoding would give them back unchanged: mapped when
+  // it is a file, else read into `storage`.
+  [[nodiscard]] std::string_view SourceBytes(std::string& storage) const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
+  // Bytes that already are an encoded result.
+  void WriteBytes(std::string_view bytes) const { io_.write_out(bytes); }
   // A number or report, followed by one LF.
   void WriteLine(std::string_view line) const;
   void WriteLine(TextView line) const;

@@ -8,6 +8,7 @@
 namespace molvek::cli {
 
 std::vector<Command> LineModelCommands();
+std::vector<Command> FileCommands();
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();

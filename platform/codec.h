@@ -17,6 +17,10 @@ namespace molvek {
 // Text to the bytes that are written to a file.
 [[nodiscard]] std::string EncodeText(std::u16string_view text);
 
+// True when EncodeText(DecodeText(bytes)) == bytes: the bytes already are
+// what writing their text gives, so a caller may pass them through as they are.
+[[nodiscard]] bool RoundTripsUnchanged(std::string_view bytes);
+
 // The two halves of the Linux codec, exposed for tests and for the panes.
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeUtf8(std::string_view valid_utf8);

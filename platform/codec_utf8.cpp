@@ -18,7 +18,8 @@ std::size_t AsciiPrefix(const unsigned char* p, std::size_t n) {
 #if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (_mm_movemask_epi8(v) != 0) break;
+    // The mask has a bit for each byte with its high bit set: the first one ends the run.
+    if (const int mask = _mm_movemask_epi8(v); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
   while (i < n && p[i] < 0x80) ++i;

@@ -10,8 +10,11 @@
 
 #include <QString>
 
+class QFile;
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +36,27 @@ using FileProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 // cancels, the result is nothing and the reason is left empty.
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const QString& path, QString* reason,
                                                        const FileProgress& progress = {});
+
+// A regular file's bytes mapped into memory, read-only, for as long as the
+// object lives: a big file read once costs no copy. The file must not be cut
+// short while it is mapped (the process would get SIGBUS), so the windows,
+// which must never lose their panes, read with ReadFileBytes instead.
+class MappedFile {
+ public:
+  // The file's bytes, or nothing with the reason.
+  [[nodiscard]] static std::optional<MappedFile> Map(const QString& path, QString* reason);
+
+  MappedFile(MappedFile&&) noexcept;
+  MappedFile& operator=(MappedFile&&) noexcept;
+  ~MappedFile();
+
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+
+ private:
+  MappedFile();
+  std::unique_ptr<QFile> file_;
+  std::string_view bytes_;
+};
 
 // Replaces the file at `path` with `bytes` (see above). When `progress`
 // cancels, the old file stays as it was.

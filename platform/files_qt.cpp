@@ -12,8 +12,9 @@ namespace molvek {
 namespace {
 
 // Reads and writes go in pieces of this size, so progress can be shown and
-// every count is checked.
-constexpr qint64 kChunk = qint64{1} << 22;
+// every count is checked. Larger pieces are slower: Linux copies one write()
+// of several megabytes into the page cache a few times slower than 1 MB ones.
+constexpr qint64 kChunk = qint64{1} << 20;
 
 // Why a path that exists can't be used as a file, or empty when it can.
 QString NotAFileReason(const QFileInfo& info) {
@@ -43,20 +44,45 @@ std::optional<std::string> ReadFileBytes(const QString& path, QString* reason, c
   const qint64 size = file.size();
   std::string bytes(static_cast<std::size_t>(std::max<qint64>(size, 0)), '\0');
   std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      // The file may have grown since its size was taken; look for more.
-      bytes.resize(bytes.size() + static_cast<std::size_t>(kChunk));
-    }
+  while (done < bytes.size()) {
     const qint64 want = std::min<qint64>(kChunk, static_cast<qint64>(bytes.size() - done));
     const qint64 got = file.read(bytes.data() + done, want);
     if (got < 0) return fail(file.errorString());
-    if (got == 0) break;
+    if (got == 0) break;  // the file shrank since its size was taken
     done += static_cast<std::size_t>(got);
-    if (!Report(progress, static_cast<std::int64_t>(done), std::max<std::int64_t>(size, done))) return fail(QString());
+    if (!Report(progress, static_cast<std::int64_t>(done), size)) return fail(QString());
   }
   bytes.resize(done);
+  // Or it grew: take the rest as well.
+  for (char more[1 << 16];;) {
+    const qint64 got = file.read(more, sizeof more);
+    if (got < 0) return fail(file.errorString());
+    if (got == 0) break;
+    bytes.append(more, static_cast<std::size_t>(got));
+  }
   return bytes;
+}
+
+MappedFile::MappedFile() = default;
+MappedFile::MappedFile(MappedFile&&) noexcept = default;
+MappedFile& MappedFile::operator=(MappedFile&&) noexcept = default;
+MappedFile::~MappedFile() = default;  // closing the QFile unmaps
+
+std::optional<MappedFile> MappedFile::Map(const QString& path, QString* reason) {
+  auto fail = [&](const QString& why) -> std::optional<MappedFile> {
+    if (reason) *reason = why;
+    return std::nullopt;
+  };
+  if (const QString why = NotAFileReason(QFileInfo(path)); !why.isEmpty()) return fail(why);
+  MappedFile mapped;
+  mapped.file_ = std::make_unique<QFile>(path);
+  if (!mapped.file_->open(QIODevice::ReadOnly)) return fail(mapped.file_->errorString());
+  const qint64 size = mapped.file_->size();
+  if (size == 0) return mapped;  // nothing to map
+  const uchar* data = mapped.file_->map(0, size);
+  if (!data) return fail(mapped.file_->errorString());
+  mapped.bytes_ = std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  return mapped;
 }
 
 FileResult SaveFileBytes(const QString& path, std::string_view bytes, const FileProgress& progress) {

@@ -149,6 +149,27 @@ TEST(Files, RefusesToReadWhatIsNotARegularFile) {
   EXPECT_TRUE(reason.contains("regular")) << reason.toStdString();
 }
 
+TEST(Files, MapsAFileOrSaysWhy) {
+  QTemporaryDir dir;
+  const std::string bytes = std::string("a\r\n\0b\xE9", 6);
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("f"), bytes).ok);
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("empty"), "").ok);
+  QString reason;
+  std::optional<MappedFile> mapped = MappedFile::Map(dir.filePath("f"), &reason);
+  ASSERT_TRUE(mapped.has_value()) << reason.toStdString();
+  EXPECT_EQ(mapped->bytes(), bytes);
+  const MappedFile moved = std::move(*mapped);
+  EXPECT_EQ(moved.bytes(), bytes);
+  mapped = MappedFile::Map(dir.filePath("empty"), &reason);
+  ASSERT_TRUE(mapped.has_value());
+  EXPECT_EQ(mapped->bytes(), "");
+  for (const char* bad : {"missing", "."}) {
+    reason.clear();
+    EXPECT_FALSE(MappedFile::Map(dir.filePath(bad), &reason).has_value()) << bad;
+    EXPECT_FALSE(reason.isEmpty()) << bad;
+  }
+}
+
 TEST(Files, SavesPiecesOneAfterTheOther) {
   QTemporaryDir dir;
   const QString path = dir.filePath("p.txt");

@@ -114,6 +114,50 @@ TEST(TextFile, MatchesTheLineByLineSteps) {
   }
 }
 
+// The bytes of a text over the test alphabet, as UTF-8.
+std::string Utf8Of(TextView text) {
+  std::string bytes;
+  for (char16_t c : text) {
+    if (c == u'\u00e9') {
+      bytes += "\xC3\xA9";
+    } else {
+      bytes += static_cast<char>(c);
+    }
+  }
+  return bytes;
+}
+
+// The byte form of the rules gives the bytes of what the text form gives.
+TEST(TextFile, ByteRulesMatchTheTextRules) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    const Text t = RandomText(rng, 12);
+    const std::string bytes = Utf8Of(t);
+    std::string opened = bytes;
+    PaneTextFromFileInPlace(opened);
+    ASSERT_EQ(opened, Utf8Of(PaneTextFromFile(t))) << "round " << round;
+    ASSERT_EQ(SaveAddsLineBreak(bytes), SaveAddsLineBreak(t)) << "round " << round;
+    if (const auto tail = OpenTailIfUnchanged(bytes)) {
+      ASSERT_EQ(bytes + std::string(*tail), opened) << "round " << round;
+    } else {
+      const std::size_t cr = bytes.find('\r');
+      bool lone_cr = false;
+      for (std::size_t i = cr; i != std::string::npos; i = bytes.find('\r', i + 1)) {
+        lone_cr = lone_cr || i + 1 == bytes.size() || bytes[i + 1] != '\n';
+      }
+      ASSERT_TRUE(lone_cr) << "round " << round;
+    }
+  }
+}
+
+TEST(TextFile, TailIfUnchangedOnlyWithoutLoneCr) {
+  EXPECT_EQ(OpenTailIfUnchanged("a\r\nb"), std::optional<std::string_view>("\r\n"));
+  EXPECT_EQ(OpenTailIfUnchanged("a\nb\r\n"), std::optional<std::string_view>(""));
+  EXPECT_EQ(OpenTailIfUnchanged(""), std::optional<std::string_view>(""));
+  EXPECT_EQ(OpenTailIfUnchanged("a\rb"), std::nullopt);
+  EXPECT_EQ(OpenTailIfUnchanged("a\r"), std::nullopt);
+}
+
 TEST(TextFile, RoundTripsAFileThatEndsWithCrLfAndHasNoLoneCr) {
   const Text file = u"first\r\n\r\nline with\nlf\r\n\u00e9\r\n";
   EXPECT_EQ(FileTextFromPane(PaneTextFromFile(file)), file);

@@ -3,37 +3,54 @@
 namespace molvek {
 namespace {
 
-bool EndsWithLineBreak(TextView text) { return text.size() >= 2 && text.substr(text.size() - 2) == kLineBreak; }
-
-// Number of CRs that no LF follows.
-std::size_t CountLoneCR(TextView text) {
-  std::size_t lone = 0;
+// The rules are written once for UTF-16 units and for bytes.
+template <typename Char>
+bool EndsWithLineBreak(std::basic_string_view<Char> text) {
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    lone += (text[i] == kCR) & (i + 1 == n || text[i + 1] != kLF);
-  }
-  return lone;
+  return n >= 2 && text[n - 2] == Char('\r') && text[n - 1] == Char('\n');
 }
 
-// After every lone CR has become CR LF, the last line may still lack its break.
-bool LastLineOpen(TextView converted) { return !converted.empty() && !EndsWithLineBreak(converted); }
+// Number of CRs that no LF follows; a branch-free loop that vectorises.
+template <typename Char>
+std::size_t CountLoneCR(std::basic_string_view<Char> text) {
+  const std::size_t n = text.size();
+  if (n == 0) return 0;
+  std::size_t lone = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) lone += (text[i] == Char('\r')) & (text[i + 1] != Char('\n'));
+  return lone + (text[n - 1] == Char('\r'));
+}
 
-}  // namespace
-
-void PaneTextFromFileInPlace(Text& text) {
-  const std::size_t lone = CountLoneCR(text);
+template <typename Char>
+void OpenInPlace(std::basic_string<Char>& text) {
+  using View = std::basic_string_view<Char>;
+  const std::size_t lone = CountLoneCR(View(text));
   if (lone != 0) {
-    Text out;
+    std::basic_string<Char> out;
     out.reserve(text.size() + lone + 2);
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
       out.push_back(text[i]);
-      if (text[i] == kCR && (i + 1 == n || text[i + 1] != kLF)) out.push_back(kLF);
+      if (text[i] == Char('\r') && (i + 1 == n || text[i + 1] != Char('\n'))) out.push_back(Char('\n'));
     }
     text = std::move(out);
   }
-  if (LastLineOpen(text)) text.append(kLineBreak);
+  // Every lone CR now ends its line with CR LF; only the last line may lack its break.
+  if (!text.empty() && !EndsWithLineBreak(View(text))) {
+    text.push_back(Char('\r'));
+    text.push_back(Char('\n'));
+  }
 }
+
+template <typename Char>
+bool SaveAdds(std::basic_string_view<Char> text) {
+  return !text.empty() && !EndsWithLineBreak(text);
+}
+
+}  // namespace
+
+void PaneTextFromFileInPlace(Text& text) { OpenInPlace(text); }
+
+void PaneTextFromFileInPlace(std::string& bytes) { OpenInPlace(bytes); }
 
 Text PaneTextFromFile(TextView file_text) {
   Text text(file_text);
@@ -41,7 +58,14 @@ Text PaneTextFromFile(TextView file_text) {
   return text;
 }
 
-bool SaveAddsLineBreak(TextView pane_text) { return !pane_text.empty() && !EndsWithLineBreak(pane_text); }
+bool SaveAddsLineBreak(TextView pane_text) { return SaveAdds(pane_text); }
+
+bool SaveAddsLineBreak(std::string_view bytes) { return SaveAdds(bytes); }
+
+std::optional<std::string_view> OpenTailIfUnchanged(std::string_view bytes) {
+  if (CountLoneCR(bytes) != 0) return std::nullopt;
+  return SaveAdds(bytes) ? std::string_view("\r\n") : std::string_view();
+}
 
 Text FileTextFromPane(TextView pane_text) {
   Text text(pane_text);

@@ -15,6 +15,8 @@
 
 #include "workbench/text/text.h"
 
+#include <optional>
+
 namespace molvek {
 
 // What "Open" appends to a pane for a file holding `file_text`. An empty file
@@ -31,5 +33,20 @@ void PaneTextFromFileInPlace(Text& text);
 // Whether "Save" adds that final CR LF, for callers that write the pane's
 // text and the break after it without joining them.
 [[nodiscard]] bool SaveAddsLineBreak(TextView pane_text);
+
+// The same two rules on encoded bytes, for code pages in which CR and LF are
+// the bytes 13 and 10 and never part of another character (UTF-8, the ANSI
+// code pages): they give the bytes of what the text rules give, so a file
+// whose bytes decode and encode unchanged need not be decoded at all.
+void PaneTextFromFileInPlace(std::string& bytes);
+[[nodiscard]] bool SaveAddsLineBreak(std::string_view bytes);
+
+// For bytes with no lone CR, "Open" changes no line end inside them: it
+// appends them as they are and then the returned tail (CR LF, or nothing
+// when they are empty or end with CR LF). With a lone CR, nothing: such
+// bytes go through `PaneTextFromFileInPlace`.
+//
+//   OpenTailIfUnchanged("a\r\nb") == "\r\n"   OpenTailIfUnchanged("a\rb") == nullopt
+[[nodiscard]] std::optional<std::string_view> OpenTailIfUnchanged(std::string_view bytes);
 
 }  // namespace molvek
