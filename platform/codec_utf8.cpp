@@ -126,10 +126,17 @@ std::u16string DecodeUtf8(std::string_view valid_utf8) {
 }
 
 std::u16string DecodeWindows1252(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::u16string out(n, u'\0');
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t run = AsciiPrefix(p + i, n - i);
+    WidenAscii(p + i, out.data() + i, run);
+    i += run;
+    if (i >= n) break;
+    const unsigned char b = p[i];
+    out[i++] = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
   }
   return out;
 }
@@ -138,11 +145,12 @@ namespace {
 
 // The exact number of bytes `EncodeUtf8` writes.
 std::size_t Utf8Length(std::u16string_view text) {
-  std::size_t bytes = 0;
+  // Branch-free, so that the compiler vectorises it.
+  std::size_t bytes = text.size();
   std::size_t surrogates = 0;
   for (char16_t c : text) {
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-    surrogates += (c >= 0xD800 && c <= 0xDFFF);
+    bytes += std::size_t{c >= 0x80} + std::size_t{c >= 0x800};
+    surrogates += std::size_t{(c & 0xF800) == 0xD800};
   }
   if (surrogates == 0) return bytes;
   // A valid pair takes 4 bytes, not 3 + 3.
@@ -164,6 +172,17 @@ std::string EncodeUtf8(std::u16string_view text) {
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::size_t i = 0;
   while (i < n) {
+#if defined(__SSE2__)
+    // Sixteen ASCII units at a time, narrowed to bytes.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 16 <= n; i += 16, o += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+      const __m128i non_ascii = _mm_and_si128(_mm_or_si128(a, b), high);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(non_ascii, _mm_setzero_si128())) != 0xFFFF) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+    }
+#endif
     while (i < n && text[i] < 0x80) *o++ = static_cast<unsigned char>(text[i++]);
     if (i >= n) break;
     const char16_t c = text[i];
