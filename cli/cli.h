@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +13,9 @@
 namespace molvek::cli {
 
 struct Io {
-  std::function<std::string()> read_input;                // standard input, whole
+  std::function<std::string_view()> read_input;           // standard input, whole; valid until Run returns
   std::function<void(std::string_view)> write_out;        // standard output
   std::function<void(std::string_view)> write_err;        // standard error
-  // Standard input mapped into memory, when it is a file (optional; when it
-  // is empty or gives nothing, read_input is used).
-  std::function<std::optional<std::string_view>()> map_input = {};
 };
 
 inline constexpr int kRan = 0;

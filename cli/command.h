@@ -39,10 +39,8 @@ class Context {
 
   // Standard input, read whole and decoded with the codec of "Open".
   [[nodiscard]] Text ReadSource() const;
-  // Standard input as it came, for a command that can pass bytes through
-  // where decoding and encoding would give them back unchanged: mapped when
-  // it is a file, else read into `storage`.
-  [[nodiscard]] std::string_view SourceBytes(std::string& storage) const;
+  // Standard input as bytes, for operations that can work without decoding.
+  [[nodiscard]] std::string_view ReadSourceBytes() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
   // Bytes that already are an encoded result.

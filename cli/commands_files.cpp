@@ -51,7 +51,7 @@ int ReadFile(const Context& ctx) {
 
 int WriteFile(const Context& ctx) {
   std::string storage;
-  std::string_view bytes = ctx.SourceBytes(storage);
+  std::string_view bytes = ctx.ReadSourceBytes();
   if (!RoundTripsUnchanged(bytes)) {
     storage = EncodeText(DecodeText(bytes));
     bytes = storage;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   bool output_ok = true;
   const molvek::cli::Io io{molvek::ReadStandardInput,
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
-                           molvek::WriteStandardError, molvek::MapStandardInput};
+                           molvek::WriteStandardError};
   const int status = molvek::cli::Run(args, io);
   if (!(molvek::FlushStandardOutput() && output_ok)) {
     molvek::WriteStandardError("molvek-text: could not write standard output\n");
