@@ -43,6 +43,7 @@ void ShowNotFoundBox(const std::string& text) {
     QApplication app(argc, argv);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Not found"), QString::fromLocal8Bit(text.c_str()),
                     QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);  // a path, never markup
     box.exec();
     ::_exit(0);
   }

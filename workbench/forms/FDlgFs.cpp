@@ -84,7 +84,10 @@ void FDlgFs::buildControls() {
   const QStyle::StandardPixmap pictures[3] = {QStyle::SP_ArrowBack, QStyle::SP_DirOpenIcon,
                                                QStyle::SP_FileDialogNewFolder};
   for (int i = 0; i < 3; ++i) {
-    Bt[i] = new ImageButton(style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize), images);
+    // Some styles have only small pictures: shown at 32x32 all the same.
+    const QPixmap picture = style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize);
+    Bt[i] = new ImageButton(picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                            images);
     Bt[i]->setObjectName(QStringLiteral("Bt(%1)").arg(i));
     Bt[i]->move(i * kImageStep, 0);
     connect(Bt[i], &ImageButton::hovered, this, [this, i] { showHint(i); });
