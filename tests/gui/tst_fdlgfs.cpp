@@ -135,7 +135,8 @@ void TestFDlgFs::okRightAwayGivesTheStartFolder() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 0, tree.A, [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
+  const QString got =
+      Choose(dialog, 0, tree.A, [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
   QCOMPARE(got, tree.A);
   QVERIFY(dialogs.asked.isEmpty());
 }
