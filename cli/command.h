@@ -43,6 +43,8 @@ class Context {
   [[nodiscard]] std::string_view ReadSourceBytes() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
+  // Bytes that already are an encoded result.
+  void WriteBytes(std::string_view bytes) const { io_.write_out(bytes); }
   // A number or report, followed by one LF.
   void WriteLine(std::string_view line) const;
   void WriteLine(TextView line) const;

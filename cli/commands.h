@@ -12,6 +12,7 @@ std::vector<Command> TransformCommands();
 std::vector<Command> SelectionCommands();
 std::vector<Command> FindCommands();
 std::vector<Command> LinesCommands();
+std::vector<Command> FileCommands();
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();

@@ -18,6 +18,10 @@ namespace molvek {
 // Text to the bytes that are written to a file.
 [[nodiscard]] std::string EncodeText(std::u16string_view text);
 
+// True when EncodeText(DecodeText(bytes)) == bytes: the bytes already are
+// what writing their text gives, so a caller may pass them through as they are.
+[[nodiscard]] bool RoundTripsUnchanged(std::string_view bytes);
+
 // Which decoding `DecodeText` uses for these bytes. Either way every byte
 // below 0x80 decodes to the one character of that code, and no other bytes
 // give such a character, so a CR can be counted in the bytes.

@@ -14,4 +14,8 @@ std::u16string DecodeText(std::string_view bytes) {
 
 std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 
+// Valid UTF-8 holds no surrogate and no overlong form, so it decodes and
+// encodes to itself; anything else went through Windows-1252.
+bool RoundTripsUnchanged(std::string_view bytes) { return IsValidUtf8(bytes); }
+
 }  // namespace molvek

@@ -32,7 +32,8 @@ std::size_t AsciiPrefix(const unsigned char* p, std::size_t n) {
   }
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (_mm_movemask_epi8(v) != 0) break;
+    // The mask has a bit for each byte with its high bit set: the first one ends the run.
+    if (const int mask = _mm_movemask_epi8(v); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
   while (i < n && p[i] < 0x80) ++i;
@@ -171,10 +172,17 @@ std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
 }
 
 std::u16string DecodeWindows1252(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::u16string out(n, u'\0');
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t run = AsciiPrefix(p + i, n - i);
+    WidenAscii(p + i, out.data() + i, run);
+    i += run;
+    if (i >= n) break;
+    const unsigned char b = p[i];
+    out[i++] = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -47,7 +48,15 @@ std::string_view ReadStandardInput() {
 }
 
 bool WriteStandardOutput(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  // In pieces of 1 MB: Linux copies one huge write() into a file's page
+  // cache several times slower than the same bytes in pieces.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t n = std::min(kPiece, bytes.size() - done);
+    if (std::fwrite(bytes.data() + done, 1, n, stdout) != n) return false;
+    done += n;
+  }
+  return true;
 }
 
 void WriteStandardError(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }

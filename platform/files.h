@@ -1,14 +1,22 @@
-// Reading and replacing whole files, with the system's reason on failure.
+// Reading and replacing whole files, making and removing folders, each with
+// the system's reason on failure.
 //
 // Saving writes a temporary file in the same folder and renames it over the
 // old one, so a failure half way leaves the old file whole. A target that
 // exists and is not a regular file (a folder, a device) is refused; a
-// symbolic link is followed and the file it names is replaced.
+// symbolic link is followed and the file it names is replaced. Reading, too,
+// takes only regular files (a device or a pipe could block or never end).
 #pragma once
 
 #include <QString>
 
+class QFile;
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,13 +24,54 @@ namespace molvek {
 
 struct FileResult {
   bool ok = false;
-  QString reason;  // the system's reason when not ok, for the message box
+  bool cancelled = false;  // the progress callback asked to stop; nothing changed
+  QString reason;          // the system's reason when not ok, for the message box
 };
 
-// The whole file as bytes, or nothing with the reason.
-[[nodiscard]] std::optional<std::string> ReadFileBytes(const QString& path, QString* reason);
+// Told how many bytes of how many are done, between chunks of a few
+// megabytes; returning false cancels.
+using FileProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-// Replaces the file at `path` with `bytes` (see above).
-[[nodiscard]] FileResult SaveFileBytes(const QString& path, std::string_view bytes);
+// The whole file as bytes, or nothing with the reason. When `progress`
+// cancels, the result is nothing and the reason is left empty.
+[[nodiscard]] std::optional<std::string> ReadFileBytes(const QString& path, QString* reason,
+                                                       const FileProgress& progress = {});
+
+// A regular file's bytes mapped into memory, read-only, for as long as the
+// object lives: a big file read once costs no copy. The file must not be cut
+// short while it is mapped (the process would get SIGBUS), so the windows,
+// which must never lose their panes, read with ReadFileBytes instead.
+class MappedFile {
+ public:
+  // The file's bytes, or nothing with the reason.
+  [[nodiscard]] static std::optional<MappedFile> Map(const QString& path, QString* reason);
+
+  MappedFile(MappedFile&&) noexcept;
+  MappedFile& operator=(MappedFile&&) noexcept;
+  ~MappedFile();
+
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+
+ private:
+  MappedFile();
+  std::unique_ptr<QFile> file_;
+  std::string_view bytes_;
+};
+
+// Replaces the file at `path` with `bytes` (see above). When `progress`
+// cancels, the old file stays as it was.
+[[nodiscard]] FileResult SaveFileBytes(const QString& path, std::string_view bytes,
+                                       const FileProgress& progress = {});
+
+// The same with the bytes given in pieces, written one after the other, so a
+// caller need not join a big text and its last line break.
+[[nodiscard]] FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> pieces,
+                                       const FileProgress& progress = {});
+
+// Makes one folder (its parent must exist).
+[[nodiscard]] FileResult MakeFolder(const QString& path);
+
+// Removes a folder if it is empty; a folder with anything in it stays.
+[[nodiscard]] FileResult RemoveEmptyFolder(const QString& path);
 
 }  // namespace molvek

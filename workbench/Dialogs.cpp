@@ -1,5 +1,7 @@
 #include "workbench/Dialogs.h"
 
+#include "workbench/forms/FDlgFs.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -23,10 +25,8 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& message, const QStri
   box.exec();
 }
 
-QString QtDialogs::ChooseFile(QWidget*, int, const QString&) {
-  // The workbench's own file dialog answers here once it exists; until then
-  // no file is chosen.
-  return QString();
+QString QtDialogs::ChooseFile(QWidget* parent, int mode, const QString& start_folder) {
+  return RunFileDialog(parent, mode, start_folder, *this);
 }
 
 }  // namespace molvek

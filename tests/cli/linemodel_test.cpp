@@ -53,13 +53,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
                                            UsageCase{"extra", {"count-lines", "x"}},
                                            UsageCase{"not_a_number", {"get-line", "two"}},
                                            UsageCase{"empty_fragment", {"last-index-of", ""}},
-                                           UsageCase{"unknown_option", {"count-lines", "--fast"}}),
+                                           UsageCase{"unknown_option", {"count-lines", "--fast"}},
+                                           UsageCase{"read_file_without_path", {"read-file"}},
+                                           UsageCase{"write_file_with_two_paths", {"write-file", "a", "b"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliHelp, ListsEveryOperation) {
   const Result r = RunCli({"--help"}, "");
   EXPECT_EQ(r.status, kRan);
-  for (const char* op : {"count-lines", "get-line", "last-index-of", "counters"}) {
+  for (const char* op : {"count-lines", "get-line", "last-index-of", "counters", "read-file", "write-file"}) {
     EXPECT_NE(r.out.find(op), std::string::npos) << op;
   }
 }

@@ -1,10 +1,16 @@
 #include "platform/files.h"
 
+#include "tests/platform/scratch_mounts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace molvek {
 namespace {
@@ -58,6 +64,181 @@ TEST(Files, FollowsALinkAndReplacesItsTarget) {
   ASSERT_TRUE(SaveFileBytes(link, "new").ok);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(Contents(target), "new");
+}
+
+// Every way a save can fail leaves the old file byte for byte, reports the
+// system's reason, and leaves no temporary file behind.
+enum class Trouble { ReadOnlyPlace, NewFileInReadOnlyPlace, FullDisk, FullDiskAfterFirstChunk, Folder, Fifo };
+
+struct FailedSaveCase {
+  const char* name;
+  Trouble trouble;
+  const char* reason_part;  // a piece of the system's reason; empty: any
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSave : public ::testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy) {
+  const std::string old_bytes = "old\r\ncontent\r\n";
+  QTemporaryDir home;
+  std::unique_ptr<testing::ScratchMount> mount;
+  QString folder = home.path();
+  QString target = home.filePath("old.txt");
+  std::string new_bytes = "new text\r\n";
+  switch (GetParam().trouble) {
+    case Trouble::ReadOnlyPlace:
+    case Trouble::NewFileInReadOnlyPlace:
+      ASSERT_TRUE(SaveFileBytes(target, old_bytes).ok);
+      mount = testing::ScratchMount::ReadOnlyView(home.path());
+      if (!mount->ok()) GTEST_SKIP() << mount->error();
+      folder = mount->path();
+      target = mount->filePath(GetParam().trouble == Trouble::ReadOnlyPlace ? "old.txt" : "new.txt");
+      break;
+    case Trouble::FullDisk:
+    case Trouble::FullDiskAfterFirstChunk: {
+      const bool big = GetParam().trouble == Trouble::FullDiskAfterFirstChunk;
+      mount = testing::ScratchMount::Tmpfs(big ? 6L << 20 : 64L << 10);
+      if (!mount->ok()) GTEST_SKIP() << mount->error();
+      folder = mount->path();
+      target = mount->filePath("old.txt");
+      ASSERT_TRUE(SaveFileBytes(target, old_bytes).ok);
+      new_bytes.assign(big ? 12u << 20 : 1u << 20, 'x');
+      break;
+    }
+    case Trouble::Folder:
+      ASSERT_TRUE(QDir(folder).mkdir("old.txt"));
+      break;
+    case Trouble::Fifo:
+      ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+      break;
+  }
+  const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+  const FileResult r = SaveFileBytes(target, new_bytes);
+
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_FALSE(r.reason.isEmpty());
+  EXPECT_TRUE(r.reason.contains(QString::fromUtf8(GetParam().reason_part), Qt::CaseInsensitive))
+      << r.reason.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  if (QFileInfo(target).isFile()) {
+    EXPECT_EQ(Contents(target), old_bytes);
+  } else if (GetParam().trouble == Trouble::NewFileInReadOnlyPlace) {
+    EXPECT_FALSE(QFileInfo::exists(target));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSave,
+    ::testing::Values(FailedSaveCase{"read_only_place", Trouble::ReadOnlyPlace, "not writable"},
+                      FailedSaveCase{"new_file_in_read_only_place", Trouble::NewFileInReadOnlyPlace, "read-only"},
+                      FailedSaveCase{"full_disk", Trouble::FullDisk, "space"},
+                      FailedSaveCase{"full_disk_after_first_chunk", Trouble::FullDiskAfterFirstChunk, "space"},
+                      FailedSaveCase{"onto_a_folder", Trouble::Folder, "folder"},
+                      FailedSaveCase{"onto_a_fifo", Trouble::Fifo, "regular"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, RefusesToReadWhatIsNotARegularFile) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QString reason;
+  EXPECT_FALSE(ReadFileBytes(fifo, &reason).has_value());  // would block if opened
+  EXPECT_TRUE(reason.contains("regular")) << reason.toStdString();
+}
+
+TEST(Files, MapsAFileOrSaysWhy) {
+  QTemporaryDir dir;
+  const std::string bytes = std::string("a\r\n\0b\xE9", 6);
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("f"), bytes).ok);
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("empty"), "").ok);
+  QString reason;
+  std::optional<MappedFile> mapped = MappedFile::Map(dir.filePath("f"), &reason);
+  ASSERT_TRUE(mapped.has_value()) << reason.toStdString();
+  EXPECT_EQ(mapped->bytes(), bytes);
+  const MappedFile moved = std::move(*mapped);
+  EXPECT_EQ(moved.bytes(), bytes);
+  mapped = MappedFile::Map(dir.filePath("empty"), &reason);
+  ASSERT_TRUE(mapped.has_value());
+  EXPECT_EQ(mapped->bytes(), "");
+  for (const char* bad : {"missing", "."}) {
+    reason.clear();
+    EXPECT_FALSE(MappedFile::Map(dir.filePath(bad), &reason).has_value()) << bad;
+    EXPECT_FALSE(reason.isEmpty()) << bad;
+  }
+}
+
+TEST(Files, SavesPiecesOneAfterTheOther) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("p.txt");
+  const std::string big((5u << 20) + 3, 'b');
+  const std::string_view pieces[] = {"", big, "\r\n"};
+  ASSERT_TRUE(SaveFileBytes(path, pieces).ok);
+  EXPECT_EQ(Contents(path), big + "\r\n");
+}
+
+// Progress is told in chunks up to the total, and a cancel changes nothing.
+TEST(Files, ProgressCountsUpAndCancelKeepsEverything) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.txt");
+  const std::string big(9u << 20, 'z');
+  std::vector<std::int64_t> seen;
+  auto record = [&](std::int64_t done, std::int64_t total) {
+    EXPECT_EQ(total, static_cast<std::int64_t>(big.size()));
+    seen.push_back(done);
+    return true;
+  };
+  ASSERT_TRUE(SaveFileBytes(path, big, record).ok);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), static_cast<std::int64_t>(big.size()));
+
+  seen.clear();
+  QString reason = "untouched";
+  EXPECT_EQ(ReadFileBytes(path, &reason, record), big);
+  EXPECT_EQ(seen.back(), static_cast<std::int64_t>(big.size()));
+
+  int calls = 0;
+  auto cancel_second = [&](std::int64_t, std::int64_t) { return ++calls < 2; };
+  const FileResult r = SaveFileBytes(path, std::string(9u << 20, 'n'), cancel_second);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(Contents(path), big);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.txt"});
+
+  calls = 0;
+  EXPECT_FALSE(ReadFileBytes(path, &reason, cancel_second).has_value());
+  EXPECT_TRUE(reason.isEmpty());
+}
+
+TEST(Files, MakesAndRemovesFoldersWithTheSystemsReason) {
+  QTemporaryDir dir;
+  const QString made = dir.filePath("made");
+  ASSERT_TRUE(MakeFolder(made).ok);
+  EXPECT_TRUE(QFileInfo(made).isDir());
+  FileResult r = MakeFolder(made);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.reason.contains("exists")) << r.reason.toStdString();
+  r = MakeFolder(dir.filePath("no/parent"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("made/inside.txt"), "x").ok);
+  r = RemoveEmptyFolder(made);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(QFileInfo(dir.filePath("made/inside.txt")).isFile());
+  ASSERT_TRUE(QFile::remove(dir.filePath("made/inside.txt")));
+  EXPECT_TRUE(RemoveEmptyFolder(made).ok);
+  EXPECT_FALSE(QFileInfo::exists(made));
+  r = RemoveEmptyFolder(made);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+  // A file is not a folder to remove.
+  ASSERT_TRUE(SaveFileBytes(dir.filePath("file"), "x").ok);
+  EXPECT_FALSE(RemoveEmptyFolder(dir.filePath("file")).ok);
+  EXPECT_TRUE(QFileInfo(dir.filePath("file")).isFile());
 }
 
 }  // namespace

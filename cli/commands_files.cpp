@@ -1,0 +1,76 @@
+// read-file, write-file: a text file as "Open" appends it and as "Save" writes it.
+//
+// Bytes that decode and encode unchanged (valid UTF-8 on Linux) go through
+// the byte form of the same line-end rules, so 100 MB is not widened to
+// UTF-16 and back for nothing; a file with other bytes is decoded and
+// encoded as "Open" and "Save" do. A file that can't be read or written gives
+// status 1 and one line on standard error naming the path and the system's
+// reason, as the workbench's message box does.
+#include "cli/commands.h"
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "workbench/text/text_file.h"
+
+#include <QFile>
+
+namespace molvek::cli {
+namespace {
+
+constexpr int kFileFailed = kNotFound;
+
+QString PathArgument(const Context& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.Args()[0])); }
+
+int FileFailure(const Context& ctx, std::string_view what, const QString& reason) {
+  ctx.WriteError("molvek-text: cannot " + std::string(what) + " " + ctx.Args()[0] + ": " + reason.toStdString());
+  return kFileFailed;
+}
+
+int ReadFile(const Context& ctx) {
+  QString reason;
+  // Mapped rather than read: a text file of 100 MB that needs no change
+  // goes from the page cache to the output with no copy in between.
+  const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
+  if (!file) return FileFailure(ctx, "read", reason);
+  const std::string_view bytes = file->bytes();
+  if (RoundTripsUnchanged(bytes)) {
+    if (const auto tail = OpenTailIfUnchanged(bytes)) {
+      ctx.WriteBytes(bytes);
+      ctx.WriteBytes(*tail);
+    } else {
+      std::string lines(bytes);
+      PaneTextFromFileInPlace(lines);
+      ctx.WriteBytes(lines);
+    }
+  } else {
+    Text text = DecodeText(bytes);
+    PaneTextFromFileInPlace(text);
+    ctx.WriteText(text);
+  }
+  return kRan;
+}
+
+int WriteFile(const Context& ctx) {
+  std::string storage;
+  std::string_view bytes = ctx.ReadSourceBytes();
+  if (!RoundTripsUnchanged(bytes)) {
+    storage = EncodeText(DecodeText(bytes));
+    bytes = storage;
+  }
+  const std::string_view pieces[] = {bytes, SaveAddsLineBreak(bytes) ? "\r\n" : ""};
+  const FileResult saved = SaveFileBytes(PathArgument(ctx), pieces);
+  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  return kRan;
+}
+
+}  // namespace
+
+std::vector<Command> FileCommands() {
+  std::vector<Command> c;
+  c.push_back({"read-file", "PATH", "what \"Open\" appends to an empty Text1 from the file at PATH", 1, 1, {},
+               ReadFile});
+  c.push_back({"write-file", "PATH", "writes the source to PATH as \"Save\" writes a pane; prints nothing", 1, 1,
+               {}, WriteFile});
+  return c;
+}
+
+}  // namespace molvek::cli

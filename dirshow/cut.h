@@ -1,0 +1,36 @@
+// Dirshow's cut: from its first argument to the path the shell is asked to open.
+//
+// The argument is kept to at most 255 characters. If what is left holds a
+// dot anywhere (in any part, not only the last), characters are removed from
+// its end until it ends with the separator, which stays: a file's path, or
+// any path with a dotted folder in it, becomes the folder before its last
+// separator. A path with a dot and no separator at all is left as it is
+// (the cut never runs past the start).
+//
+//   CutPath("C:\\Docs\\report.txt", '\\') == "C:\\Docs\\"
+//   CutPath("C:\\My.Docs\\sub", '\\')     == "C:\\My.Docs\\"
+//   CutPath("C:\\Docs", '\\')             == "C:\\Docs"
+//   CutPath("report.txt", '\\')           == "report.txt"
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dirshow {
+
+inline constexpr std::size_t kMaxPathCharacters = 255;
+
+// How a character is counted for the 255-character limit: one byte each (an
+// ANSI code page), or one UTF-8 sequence each (Linux), so a cut never splits
+// a letter; a byte that can't start a sequence belongs to the one before it.
+enum class Characters { Bytes, Utf8 };
+
+// The first `limit` characters of `argument`.
+[[nodiscard]] std::string_view KeepCharacters(std::string_view argument, std::size_t limit, Characters characters);
+
+// The path the shell is asked to open for `argument` (see above).
+[[nodiscard]] std::string CutPath(std::string_view argument, char separator,
+                                  Characters characters = Characters::Bytes);
+
+}  // namespace dirshow

@@ -1,0 +1,22 @@
+// What Dirshow asks of the system: open a path with the desktop's shell,
+// and report a path the shell refused. One source per system.
+#pragma once
+
+#include <string>
+
+namespace dirshow {
+
+// The path separator of the system: '\' or '/'.
+[[nodiscard]] char PathSeparator();
+
+// How the system counts the characters of a command-line argument.
+[[nodiscard]] bool ArgumentsAreUtf8();
+
+// Asks the shell to open `path` (a folder or a file); false when it refused.
+[[nodiscard]] bool OpenWithShell(const std::string& path);
+
+// Tells the user the shell refused `path`: a message box captioned
+// "Not found" with the path as its text.
+void ReportNotFound(const std::string& path);
+
+}  // namespace dirshow

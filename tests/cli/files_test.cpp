@@ -1,0 +1,146 @@
+#include "tests/cli/cli_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace molvek::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+ public:
+  Scratch() : dir_(fs::temp_directory_path() / ("molvek-files-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(counter_++))) {
+    fs::create_directories(dir_);
+  }
+  ~Scratch() { fs::remove_all(dir_); }
+  [[nodiscard]] std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  [[nodiscard]] std::string Read(const std::string& name) const {
+    std::ifstream f(dir_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path dir_;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  std::string out;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFileTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadFileTable, PrintsWhatOpenAppends) {
+  Scratch scratch;
+  scratch.Write("in.txt", GetParam().file);
+  const Result r = RunCli({"read-file", scratch.Path("in.txt")}, "ignored stdin");
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFileTable,
+    ::testing::Values(ReadCase{"empty_file", "", ""}, ReadCase{"without_final_break", "a\r\nb", "a\r\nb\r\n"},
+                      ReadCase{"lf_lines_stay_in_one_line", "a\nb\n", "a\nb\n\r\n"},
+                      ReadCase{"lone_cr_splits", "a\rb", "a\r\nb\r\n"},
+                      ReadCase{"empty_line_kept", "a\r\n\r\n", "a\r\n\r\n"},
+                      ReadCase{"utf8", "na\xC3\xAFve \xE2\x82\xAC\r\n", "na\xC3\xAFve \xE2\x82\xAC\r\n"},
+                      ReadCase{"windows_1252_accents", "caf\xE9 \x80\r\n", "caf\xC3\xA9 \xE2\x82\xAC\r\n"},
+                      ReadCase{"invalid_utf8_read_as_1252", "\xC3\x28", "\xC3\x83(\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteCase {
+  const char* name;
+  std::string source;
+  std::string file;
+};
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteFileTable : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteFileTable, WritesWhatSaveWrites) {
+  Scratch scratch;
+  scratch.Write("out.txt", std::string(1000, 'o'));  // replaced, not appended to
+  const Result r = RunCli({"write-file", scratch.Path("out.txt")}, GetParam().source);
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(scratch.Read("out.txt"), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFileTable,
+    ::testing::Values(WriteCase{"x_gets_crlf", "x", "x\r\n"}, WriteCase{"empty_gives_0_bytes", "", ""},
+                      WriteCase{"empty_line_survives", "a\r\n\r\n", "a\r\n\r\n"},
+                      WriteCase{"lone_cr_and_lf_kept", "a\rb\nc", "a\rb\nc\r\n"},
+                      WriteCase{"windows_1252_source", "caf\xE9", "caf\xC3\xA9\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliFiles, RoundTripsByteForByte) {
+  Scratch scratch;
+  const std::string text = "line one\r\n\r\nwith\nlf \xC3\xA9\r\n";
+  ASSERT_EQ(RunCli({"write-file", scratch.Path("t.txt")}, text).status, kRan);
+  EXPECT_EQ(scratch.Read("t.txt"), text);
+  EXPECT_EQ(RunCli({"read-file", scratch.Path("t.txt")}, "").out, text);
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // "DIR" stands for the scratch folder
+  const char* reason_part;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CliFileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFileFailure, NamesThePathAndTheReason) {
+  Scratch scratch;
+  fs::create_directory(scratch.Path("folder"));
+  std::vector<std::string> args = GetParam().args;
+  args[1] = scratch.Path(args[1]);
+  const Result r = RunCli(args, "text");
+  EXPECT_EQ(r.status, kNotFound);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().reason_part), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_TRUE(fs::is_directory(scratch.Path("folder")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFileFailure,
+    ::testing::Values(FailureCase{"read_missing", {"read-file", "none.txt"}, "No such file"},
+                      FailureCase{"read_folder", {"read-file", "folder"}, "folder"},
+                      FailureCase{"write_onto_folder", {"write-file", "folder"}, "folder"},
+                      FailureCase{"write_into_missing_folder", {"write-file", "no/such/x.txt"}, ": "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliFiles, RunAsAProcess) {
+  Scratch scratch;
+  const std::string path = scratch.Path("name with blanks 'and quotes'.txt");
+  Result r = RunProgram({"write-file", path}, "a\rb");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(scratch.Read("name with blanks 'and quotes'.txt"), "a\rb\r\n");
+  r = RunProgram({"read-file", path}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a\r\nb\r\n");
+  r = RunProgram({"read-file", scratch.Path("missing")}, "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("missing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

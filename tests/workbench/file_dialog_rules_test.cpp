@@ -1,0 +1,93 @@
+#include "workbench/FileDialogRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace molvek {
+namespace {
+
+struct FilterCase {
+  const char* name;
+  const char* filter;
+  bool valid;
+  std::vector<const char*> listed;  // of the names below, those the filter lists
+};
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<const char*> kNames = {"a.txt", "B.TXT", "c.rtf", "d.doc", "README", "e.txt.bak"};
+
+class FilterTable : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTable, ListsTheMatchingFiles) {
+  const auto patterns = ParseFilePatterns(QString::fromUtf8(GetParam().filter));
+  ASSERT_EQ(patterns.has_value(), GetParam().valid);
+  if (!patterns) return;
+  std::vector<std::string> listed;
+  for (const char* name : kNames) {
+    if (MatchesFilePatterns(QString::fromUtf8(name), *patterns)) listed.emplace_back(name);
+  }
+  EXPECT_EQ(listed, std::vector<std::string>(GetParam().listed.begin(), GetParam().listed.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterTable,
+    ::testing::Values(
+        FilterCase{"star_dot_star_lists_all", "*.*", true, kNames},
+        FilterCase{"star_lists_all", "*", true, kNames},
+        FilterCase{"one_pattern_ignores_case", "*.txt", true, {"a.txt", "B.TXT"}},
+        FilterCase{"two_patterns", "*.txt;*.rtf", true, {"a.txt", "B.TXT", "c.rtf"}},
+        FilterCase{"blanks_and_empty_parts", " *.rtf ; ;*.doc;", true, {"c.rtf", "d.doc"}},
+        FilterCase{"name_star_also_without_dot", "readme.*", true, {"README"}},
+        FilterCase{"question_mark", "?.doc", true, {"d.doc"}},
+        FilterCase{"half_typed_matches_nothing", "*.t", true, {}},
+        FilterCase{"unclosed_bracket_refused", "*.txt;*.[r", false, {}},
+        FilterCase{"separator_refused", "sub/*.txt", false, {}},
+        FilterCase{"empty_refused", "", false, {}},
+        FilterCase{"only_semicolons_refused", " ; ", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JoinPath, AddsOneSeparator) {
+  EXPECT_EQ(JoinPath("/home/ana", "a.txt"), "/home/ana/a.txt");
+  EXPECT_EQ(JoinPath("/", "etc"), "/etc");
+  EXPECT_EQ(JoinPath("/home/ana/", "x"), "/home/ana/x");
+  EXPECT_EQ(JoinPath("/home/ana", ""), "/home/ana/");
+}
+
+// The walk of the dialog's Back: A (start), B, C; Back to B; D stored at 4;
+// then Backs go C, B, A, and one more finds nothing.
+TEST(VisitedFolders, BackWalksTheStoredOrder) {
+  VisitedFolders v;
+  v.Restart("A");
+  EXPECT_FALSE(v.CanGoBack());
+  v.Visit("B");
+  v.Visit("C");
+  EXPECT_TRUE(v.CanGoBack());
+  EXPECT_EQ(v.Back(), std::optional<QString>("B"));
+  v.Visit("D");
+  EXPECT_EQ(v.count(), 4);
+  EXPECT_EQ(v.position(), 4);
+  EXPECT_EQ(v.at(4), "D");
+  std::vector<QString> backs;
+  while (auto folder = v.Back()) backs.push_back(*folder);
+  EXPECT_EQ(backs, (std::vector<QString>{"C", "B", "A"}));
+  EXPECT_EQ(v.position(), 1);
+  EXPECT_EQ(v.count(), 4);
+}
+
+TEST(VisitedFolders, SameFolderTwiceIsStoredTwiceAndRestartForgets) {
+  VisitedFolders v;
+  v.Restart("A");
+  v.Visit("B");
+  v.Visit("B");
+  EXPECT_EQ(v.count(), 3);
+  EXPECT_EQ(v.Back(), std::optional<QString>("B"));
+  v.Restart("S");
+  EXPECT_EQ(v.count(), 1);
+  EXPECT_EQ(v.at(1), "S");
+  EXPECT_EQ(v.Back(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace molvek

@@ -1,0 +1,95 @@
+#include "workbench/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace molvek {
+namespace {
+
+std::string Contents(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll().toStdString();
+}
+
+void Put(const QString& path, const std::string& bytes) { ASSERT_TRUE(SaveFileBytes(path, bytes).ok); }
+
+struct EncodingCase {
+  const char* name;
+  std::string file;
+  Text appended;
+};
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(OpenEncodings, DecodesWithTheSystemsCodePage) {
+  QTemporaryDir dir;
+  Put(dir.filePath("f.txt"), GetParam().file);
+  QString reason;
+  EXPECT_EQ(ReadTextFile(dir.filePath("f.txt"), &reason), std::optional<Text>(GetParam().appended));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenEncodings,
+    ::testing::Values(EncodingCase{"utf8", "na\xC3\xAFve caf\xC3\xA9\r\n", u"na\u00efve caf\u00e9\r\n"},
+                      EncodingCase{"windows_1252_accents", "caf\xE9 \xE0 la \x80", u"caf\u00e9 \u00e0 la \u20ac\r\n"},
+                      EncodingCase{"invalid_utf8_as_1252", "\xC3\x28\rx", u"\u00c3(\r\nx\r\n"},
+                      EncodingCase{"lone_lf_inside_a_line", "a\nb", u"a\nb\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFiles, SavesEveryLineWithCrLfAsUtf8) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.txt");
+  Put(path, std::string(5000, 'o'));
+  ASSERT_TRUE(WriteTextFile(u"caf\u00e9\r\nx", path).ok);
+  EXPECT_EQ(Contents(path), "caf\xC3\xA9\r\nx\r\n");
+  ASSERT_TRUE(WriteTextFile(u"", path).ok);
+  EXPECT_EQ(Contents(path), "");
+}
+
+TEST(TextFiles, RoundTripsByteForByte) {
+  QTemporaryDir dir;
+  const std::string bytes = "one\r\n\r\ntwo\nwith lf \xC3\xA9\r\n";
+  Put(dir.filePath("in.txt"), bytes);
+  QString reason;
+  const std::optional<Text> text = ReadTextFile(dir.filePath("in.txt"), &reason);
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(WriteTextFile(*text, dir.filePath("out.txt")).ok);
+  EXPECT_EQ(Contents(dir.filePath("out.txt")), bytes);
+}
+
+TEST(TextFiles, FailuresGiveTheReasonAndNoText) {
+  QTemporaryDir dir;
+  QString reason;
+  EXPECT_EQ(ReadTextFile(dir.filePath("missing.txt"), &reason), std::nullopt);
+  EXPECT_FALSE(reason.isEmpty());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  reason.clear();
+  EXPECT_EQ(ReadTextFile(dir.filePath("folder"), &reason), std::nullopt);
+  EXPECT_FALSE(reason.isEmpty());
+  const FileResult r = WriteTextFile(u"x", dir.filePath("folder"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+  EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
+}
+
+TEST(TextFiles, CancelledReadAndWriteChangeNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.txt");
+  const std::string old(3u << 20, 'a');
+  Put(path, old);
+  auto cancel = [](std::int64_t, std::int64_t) { return false; };
+  QString reason = "untouched";
+  EXPECT_EQ(ReadTextFile(path, &reason, cancel), std::nullopt);
+  EXPECT_TRUE(reason.isEmpty());
+  const FileResult r = WriteTextFile(Text(3u << 20, u'b'), path, cancel);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(Contents(path), old);
+}
+
+}  // namespace
+}  // namespace molvek

@@ -1,0 +1,341 @@
+#include "workbench/forms/FDlgFs.h"
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "workbench/Dialogs.h"
+#include "workbench/forms/FolderList.h"
+#include "workbench/forms/ImageButton.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace molvek {
+namespace {
+
+constexpr int kImageSize = 32;
+constexpr int kImageStep = 40;  // from one image's left edge to the next
+
+// The mounted file systems, the root first; each as its root path.
+QStringList DriveRoots() {
+  QStringList roots;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (volume.isValid() && volume.isReady()) roots << QDir::toNativeSeparators(volume.rootPath());
+  }
+  roots.removeDuplicates();
+  const QString root = QDir::toNativeSeparators(QDir::rootPath());
+  std::sort(roots.begin(), roots.end(), [&](const QString& a, const QString& b) {
+    if ((a == root) != (b == root)) return a == root;
+    return a < b;
+  });
+  if (!roots.contains(root)) roots.prepend(root);
+  return roots;
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+FDlgFs::FDlgFs(Dialogs& dialogs, const QString& program_folder, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), program_folder_(QDir::toNativeSeparators(program_folder)) {
+  setObjectName(QStringLiteral("FDlgFs"));
+  setWindowTitle(QStringLiteral("Files"));
+  // What the form sets when it loads.
+  dialog_folder_ = program_folder_;
+  dirshow_path_ = JoinPath(program_folder_, QStringLiteral("Dirshow") + ExecutableSuffix());
+  hint_texts_ = {QStringLiteral("Anterior"), QStringLiteral("Obrir carpeta seleccionada"),
+                 QStringLiteral("Carpeta nova")};
+  patterns_ = *ParseFilePatterns(QStringLiteral("*.*"));
+  buildControls();
+}
+
+void FDlgFs::buildControls() {
+  setMouseTracking(true);
+
+  EtDsk = Named(new QLabel(QStringLiteral("Disk"), this), "EtDsk");
+  LDisks = Named(new QComboBox(this), "LDisks");
+  LDisks->addItems(DriveRoots());
+  LDisks->setCurrentText(QDir::toNativeSeparators(QStorageInfo(QDir::currentPath()).rootPath()));
+  connect(LDisks, &QComboBox::activated, this, &FDlgFs::chooseDrive);
+
+  // The three images in a row, the new folder's box right of the last one
+  // and the hint line under them; the hint moves under the image it explains.
+  auto* images = Named(new QWidget(this), "Images");
+  images->setMouseTracking(true);
+  images->installEventFilter(this);
+  const QStyle::StandardPixmap pictures[3] = {QStyle::SP_ArrowBack, QStyle::SP_DirOpenIcon,
+                                               QStyle::SP_FileDialogNewFolder};
+  for (int i = 0; i < 3; ++i) {
+    // Some styles have only small pictures: shown at 32x32 all the same.
+    const QPixmap picture = style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize);
+    Bt[i] = new ImageButton(picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                            images);
+    Bt[i]->setObjectName(QStringLiteral("Bt(%1)").arg(i));
+    Bt[i]->move(i * kImageStep, 0);
+    connect(Bt[i], &ImageButton::hovered, this, [this, i] { showHint(i); });
+  }
+  Bt[0]->hide();
+  connect(Bt[0], &ImageButton::clicked, this, &FDlgFs::goBack);
+  connect(Bt[1], &ImageButton::clicked, this, &FDlgFs::openInShell);
+  connect(Bt[2], &ImageButton::clicked, this, &FDlgFs::showNewFolderBox);
+  IdNova = Named(new QLineEdit(images), "IdNova");
+  IdNova->setGeometry(3 * kImageStep, 6, 170, IdNova->sizeHint().height());
+  IdNova->hide();
+  IdNova->installEventFilter(this);
+  EtExpl = Named(new QLabel(images), "EtExpl");
+  EtExpl->move(0, kImageSize + 6);
+  images->setFixedHeight(kImageSize + 6 + EtExpl->sizeHint().height() + 2);
+  images->setMinimumWidth(3 * kImageStep + 175);
+
+  LDirs = Named(new FolderList(this), "LDirs");
+  connect(LDirs, &FolderList::folderHighlighted, this, &FDlgFs::selectFolder);
+  connect(LDirs, &FolderList::deletePressed, this, &FDlgFs::deleteFolder);
+
+  Label3 = Named(new QLabel(QStringLiteral("i.e:  *.txt;*.rtf;*.doc"), this), "Label3");
+  QFont small = Label3->font();
+  small.setItalic(true);
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  Label3->setFont(small);
+  QPalette dark_red = Label3->palette();
+  dark_red.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+  Label3->setPalette(dark_red);
+  LFlts = Named(new QComboBox(this), "LFlts");
+  LFlts->setEditable(true);
+  LFlts->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});
+  LFlts->setCurrentText(QStringLiteral("*.*"));
+  connect(LFlts, &QComboBox::editTextChanged, this, &FDlgFs::refilter);
+  Label2 = Named(new QLabel(QStringLiteral("Files"), this), "Label2");
+  LFtxs = Named(new QListWidget(this), "LFtxs(0)");
+  LFtxs->setSelectionMode(QAbstractItemView::SingleSelection);
+  LFtxs->installEventFilter(this);
+  connect(LFtxs, &QListWidget::currentItemChanged, this, &FDlgFs::clickFile);
+  connect(LFtxs, &QListWidget::itemClicked, this, &FDlgFs::clickFile);
+  connect(LFtxs, &QListWidget::itemDoubleClicked, this, [this] {
+    clickFile();
+    confirm();
+  });
+
+  Label1 = Named(new QLabel(QStringLiteral("File"), this), "Label1");
+  IdFtx = Named(new QLineEdit(this), "IdFtx");
+  BtOk = Named(new QPushButton(QStringLiteral("Open"), this), "BtOk");
+  BtSurt = Named(new QPushButton(QStringLiteral("Cancel"), this), "BtSurt");
+  // Enter in the lists must not close the dialog: no default button.
+  BtOk->setAutoDefault(false);
+  BtSurt->setAutoDefault(false);
+  connect(BtOk, &QPushButton::clicked, this, &FDlgFs::confirm);
+  connect(BtSurt, &QPushButton::clicked, this, &FDlgFs::cancel);
+
+  auto* grid = new QGridLayout(this);
+  auto* disk_row = new QHBoxLayout;
+  disk_row->addWidget(EtDsk);
+  disk_row->addWidget(LDisks, 1);
+  grid->addLayout(disk_row, 0, 0);
+  grid->addWidget(images, 1, 0);
+  grid->addWidget(LDirs, 2, 0);
+  auto* filter_column = new QVBoxLayout;
+  filter_column->addWidget(Label3);
+  filter_column->addWidget(LFlts);
+  filter_column->addWidget(Label2);
+  grid->addLayout(filter_column, 0, 1, 2, 1, Qt::AlignBottom);
+  grid->addWidget(LFtxs, 2, 1);
+  auto* file_row = new QHBoxLayout;
+  file_row->addWidget(Label1);
+  file_row->addWidget(IdFtx, 1);
+  grid->addLayout(file_row, 3, 0, 1, 2);
+  auto* buttons = new QVBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BtOk);
+  buttons->addWidget(BtSurt);
+  grid->addLayout(buttons, 2, 2, 2, 1);
+  grid->setRowStretch(2, 1);
+  resize(620, 420);
+}
+
+QString FDlgFs::ChooseFile(int mode, const QString& start_folder) {
+  mode_captions_ = {QStringLiteral("Open"), QStringLiteral("Save")};
+  chosen_path_.clear();
+  BtOk->setText(mode_captions_.at(mode == 1 ? 1 : 0));
+  LDirs->setPath(start_folder);
+  setFileListFolder(start_folder);
+  IdFtx->setText(start_folder);
+  visited_.Restart(start_folder);
+  exec();
+  return chosen_path_;
+}
+
+void FDlgFs::selectFolder(const QString& folder) {
+  if (back_in_progress_) return;
+  if (!QFileInfo(folder).isDir()) {
+    dialogs_.ShowMessage(this, folder, QStringLiteral("Carpeta inexistent"));
+    LDirs->reread();
+    return;
+  }
+  setFileListFolder(folder);
+  IdFtx->setText(folder);
+  dialog_folder_ = folder;
+  visited_.Visit(folder);
+  Bt[0]->setVisible(visited_.CanGoBack());
+}
+
+void FDlgFs::goBack() {
+  const std::optional<QString> folder = visited_.Back();
+  if (!folder) {
+    Bt[0]->hide();
+    return;
+  }
+  // Back moves only the folder list: the file list, the File box and the
+  // dialog's folder wait for the next selection.
+  back_in_progress_ = true;
+  LDirs->setPath(*folder);
+  back_in_progress_ = false;
+}
+
+void FDlgFs::openInShell() {
+  const QString caption = QStringLiteral("I can't open folder");
+  if (!QFileInfo::exists(dirshow_path_)) {
+    dialogs_.ShowMessage(this, dirshow_path_ + QStringLiteral(" not found"), caption);
+    return;
+  }
+  // The folder goes as one argument, blanks and quotes included.
+  const StartResult started = StartDetached(dirshow_path_, {LDirs->highlightedPath()}, QString(),
+                                            WindowMode::Minimized);
+  if (!started.ok) dialogs_.ShowMessage(this, dirshow_path_ + QStringLiteral(": ") + started.reason, caption);
+}
+
+void FDlgFs::showNewFolderBox() {
+  IdNova->show();
+  IdNova->setFocus();
+}
+
+void FDlgFs::makeNewFolder() {
+  const QString folder = JoinPath(dialog_folder_, IdNova->text());
+  const FileResult made = MakeFolder(folder);
+  if (!made.ok) {
+    // The box stays, so the name can be mended or left with Escape.
+    dialogs_.ShowMessage(this, folder + QStringLiteral(": ") + made.reason, QStringLiteral("I can't create folder"));
+    return;
+  }
+  LDirs->reread();
+  IdNova->hide();
+}
+
+void FDlgFs::deleteFolder() {
+  if (RemoveEmptyFolder(dialog_folder_).ok) {
+    LDirs->reread();
+  } else {
+    dialogs_.ShowMessage(this, QStringLiteral("There are files into it"),
+                         QStringLiteral("I can't supress ") + dialog_folder_);
+  }
+}
+
+void FDlgFs::chooseDrive(int index) {
+  const QString root = LDisks->itemText(index);
+  if (!QFileInfo(root).isDir()) return;  // not ready: nothing changes
+  LDirs->setPath(root);
+  // The file list and the dialog's folder follow the drive at once.
+  selectFolder(LDirs->path());
+}
+
+void FDlgFs::setFileListFolder(const QString& folder) {
+  files_folder_ = folder;
+  refreshFiles();
+}
+
+void FDlgFs::refilter(const QString& filter) {
+  std::optional<std::vector<QRegularExpression>> patterns = ParseFilePatterns(filter);
+  if (!patterns) return;  // a filter the list can't take leaves the listing
+  patterns_ = std::move(*patterns);
+  refreshFiles();
+}
+
+void FDlgFs::refreshFiles() {
+  const QSignalBlocker quiet(LFtxs);
+  LFtxs->clear();
+  const QDir dir(files_folder_);
+  for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    if (MatchesFilePatterns(name, patterns_)) LFtxs->addItem(name);
+  }
+  LFtxs->setCurrentItem(nullptr);
+}
+
+void FDlgFs::clickFile() {
+  const QListWidgetItem* item = LFtxs->currentItem();
+  if (item) IdFtx->setText(JoinPath(dialog_folder_, item->text()));
+}
+
+void FDlgFs::showHint(int image) {
+  for (int i = 0; i < 3; ++i) Bt[i]->setBorder(i == image);
+  EtExpl->move(Bt[image]->x(), EtExpl->y());
+  EtExpl->setText(hint_texts_.at(image));
+  EtExpl->adjustSize();
+}
+
+void FDlgFs::clearHints() {
+  for (ImageButton* image : Bt) image->setBorder(false);
+  EtExpl->clear();
+}
+
+void FDlgFs::mouseMoveEvent(QMouseEvent* event) {
+  // Only the dialog's own background: a move over another control reaches
+  // here too when that control does not want it.
+  if (!childAt(event->position().toPoint())) clearHints();
+  QDialog::mouseMoveEvent(event);
+}
+
+bool FDlgFs::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove && watched->objectName() == QLatin1String("Images")) {
+    clearHints();  // the background between and under the images
+  } else if (event->type() == QEvent::KeyPress && watched == IdNova) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      makeNewFolder();
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      IdNova->hide();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress && watched == LFtxs) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      LFtxs->setCurrentItem(nullptr);
+      LFtxs->clearSelection();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FDlgFs::confirm() {
+  chosen_path_ = IdFtx->text();
+  accept();
+}
+
+void FDlgFs::cancel() {
+  chosen_path_.clear();
+  reject();
+}
+
+QString RunFileDialog(QWidget* parent, int mode, const QString& start_folder, Dialogs& dialogs) {
+  FDlgFs dialog(dialogs, QCoreApplication::applicationDirPath(), parent);
+  return dialog.ChooseFile(mode, start_folder);
+}
+
+}  // namespace molvek

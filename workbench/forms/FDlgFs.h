@@ -1,0 +1,98 @@
+// FDlgFs, the workbench's own file dialog: a drive list, a folder list, a
+// file list filtered by patterns and the File box whose text is the answer.
+// It also goes back through the folders visited, makes a new folder, removes
+// an empty one with the Delete key, and opens the highlighted folder in the
+// desktop's shell through Dirshow, which it expects in the program's folder.
+//
+// The dialog is made for one choice and destroyed after it; it never checks
+// the File box's text (a typed name, a folder, the empty text are returned
+// as they stand).
+#pragma once
+
+#include "workbench/FileDialogRules.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace molvek {
+
+class Dialogs;
+class FolderList;
+class ImageButton;
+
+class FDlgFs : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `program_folder` is where the program runs from: the first folder the
+  // dialog works in (before any folder is selected) and Dirshow's folder.
+  FDlgFs(Dialogs& dialogs, const QString& program_folder, QWidget* parent = nullptr);
+
+  // Shows the dialog modally in `start_folder`. Mode 0 labels OK "Open",
+  // mode 1 "Save"; nothing else differs. Gives the File box's text on OK
+  // (or a double-clicked file), the empty text on Cancel or close.
+  QString ChooseFile(int mode, const QString& start_folder);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void selectFolder(const QString& folder);
+  void goBack();
+  void openInShell();
+  void showNewFolderBox();
+  void makeNewFolder();
+  void deleteFolder();
+  void chooseDrive(int index);
+  void setFileListFolder(const QString& folder);
+  void refilter(const QString& filter);
+  void refreshFiles();
+  void clickFile();
+  void showHint(int image);
+  void clearHints();
+  void confirm();
+  void cancel();
+
+  Dialogs& dialogs_;
+  const QString program_folder_;
+
+  // The dialog's state.
+  QString chosen_path_;
+  QStringList mode_captions_;
+  VisitedFolders visited_;
+  QString dialog_folder_;
+  QString dirshow_path_;
+  QStringList hint_texts_;
+  bool back_in_progress_ = false;
+  QString files_folder_;
+  std::vector<QRegularExpression> patterns_;
+
+  // The controls, named as their objectNames.
+  QLabel* EtDsk = nullptr;
+  QComboBox* LDisks = nullptr;
+  ImageButton* Bt[3] = {};
+  QLineEdit* IdNova = nullptr;
+  QLabel* EtExpl = nullptr;
+  FolderList* LDirs = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* LFlts = nullptr;
+  QLabel* Label2 = nullptr;
+  QListWidget* LFtxs = nullptr;  // LFtxs(0)
+  QLabel* Label1 = nullptr;
+  QLineEdit* IdFtx = nullptr;
+  QPushButton* BtOk = nullptr;
+  QPushButton* BtSurt = nullptr;
+};
+
+// The file dialog as the dialog service shows it: one FDlgFs in the folder
+// of the running program.
+QString RunFileDialog(QWidget* parent, int mode, const QString& start_folder, Dialogs& dialogs);
+
+}  // namespace molvek

@@ -1,0 +1,52 @@
+// Text files and panes: the line ends that "Open" and "Save" put in.
+//
+// A file is read line by line: a line ends at CR LF or at a CR that no LF
+// follows, and a lone LF is an ordinary character of its line. Each line
+// read reaches the pane followed by CR LF. A pane is written line by line
+// between its CR LF pairs, every line followed by CR LF. These functions
+// work on decoded text; the codec and the I/O are the platform's.
+//
+//   PaneTextFromFile(u"a\r\nb") == u"a\r\nb\r\n"   (the last line gets its break)
+//   PaneTextFromFile(u"a\rb")   == u"a\r\nb\r\n"   (a lone CR ends a line)
+//   PaneTextFromFile(u"a\nb")   == u"a\nb\r\n"     (a lone LF does not)
+//   FileTextFromPane(u"x")      == u"x\r\n"
+//   FileTextFromPane(u"")       == u""
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <optional>
+
+namespace molvek {
+
+// What "Open" appends to a pane for a file holding `file_text`. An empty file
+// appends nothing.
+[[nodiscard]] Text PaneTextFromFile(TextView file_text);
+
+// The same, in place: a file without lone CRs (the common case) costs no copy.
+void PaneTextFromFileInPlace(Text& text);
+
+// What "Save" writes for a pane holding `pane_text`: the text itself, with a
+// CR LF added when it is neither empty nor ends with CR LF.
+[[nodiscard]] Text FileTextFromPane(TextView pane_text);
+
+// Whether "Save" adds that final CR LF, for callers that write the pane's
+// text and the break after it without joining them.
+[[nodiscard]] bool SaveAddsLineBreak(TextView pane_text);
+
+// The same two rules on encoded bytes, for code pages in which CR and LF are
+// the bytes 13 and 10 and never part of another character (UTF-8, the ANSI
+// code pages): they give the bytes of what the text rules give, so a file
+// whose bytes decode and encode unchanged need not be decoded at all.
+void PaneTextFromFileInPlace(std::string& bytes);
+[[nodiscard]] bool SaveAddsLineBreak(std::string_view bytes);
+
+// For bytes with no lone CR, "Open" changes no line end inside them: it
+// appends them as they are and then the returned tail (CR LF, or nothing
+// when they are empty or end with CR LF). With a lone CR, nothing: such
+// bytes go through `PaneTextFromFileInPlace`.
+//
+//   OpenTailIfUnchanged("a\r\nb") == "\r\n"   OpenTailIfUnchanged("a\rb") == nullopt
+[[nodiscard]] std::optional<std::string_view> OpenTailIfUnchanged(std::string_view bytes);
+
+}  // namespace molvek
