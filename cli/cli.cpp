@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "platform/codec.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace molvek::cli {
@@ -32,6 +33,8 @@ std::optional<std::string> Context::Option(std::string_view name) const {
 
 Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
+std::string_view Context::ReadSourceBytes() const { return io_.read_input(); }
+
 void Context::WriteText(TextView text) const { io_.write_out(EncodeText(text)); }
 
 void Context::WriteLine(std::string_view line) const {
@@ -55,10 +58,11 @@ void PrintHelp(const Io& io) {
       "usage: molvek-text OPERATION [ARGUMENT...] [OPTION...] < source > result\n"
       "Runs one of the workbench's text operations on standard input.\n\noperations:\n";
   for (const Command& c : AllCommands()) {
-    std::string head = "  " + std::string(c.name);
-    if (!c.arguments.empty()) head += " " + std::string(c.arguments);
-    if (head.size() < 34) head.resize(34, ' '); else head += "  ";
-    help += head + std::string(c.summary) + "\n";
+    std::string head(2, ' ');
+    head += c.name;
+    if (!c.arguments.empty()) (head += ' ') += c.arguments;
+    head.resize(std::max<std::size_t>(head.size() + 2, 34), ' ');
+    ((help += head) += c.summary) += '\n';
   }
   help += "\n'--' ends the options, so that an argument may begin with a hyphen.\n"
           "exit status: 0 ran, 1 nothing found, 2 usage error\n";

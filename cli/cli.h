@@ -13,7 +13,7 @@
 namespace molvek::cli {
 
 struct Io {
-  std::function<std::string()> read_input;                // standard input, whole
+  std::function<std::string_view()> read_input;           // standard input, whole; valid until Run returns
   std::function<void(std::string_view)> write_out;        // standard output
   std::function<void(std::string_view)> write_err;        // standard error
 };

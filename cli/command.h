@@ -39,6 +39,8 @@ class Context {
 
   // Standard input, read whole and decoded with the codec of "Open".
   [[nodiscard]] Text ReadSource() const;
+  // Standard input as bytes, for operations that can work without decoding.
+  [[nodiscard]] std::string_view ReadSourceBytes() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
   // A number or report, followed by one LF.

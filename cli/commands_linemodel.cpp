@@ -1,14 +1,33 @@
 // count-lines, get-line, last-index-of, counters.
 #include "cli/commands.h"
+#include "platform/codec.h"
 #include "workbench/text/counters.h"
 #include "workbench/text/lines.h"
 
+#include <algorithm>
+
 namespace molvek::cli {
+namespace {
+
+// CountLines of the decoded source, without decoding it: a CR byte is a CR
+// character in either decoding, so only the part after the last CR needs
+// its length in characters, and the encoding only when that part holds a
+// non-ASCII byte.
+std::int64_t CountLinesOfBytes(std::string_view bytes) {
+  const auto crs = static_cast<std::int64_t>(CountByte(bytes, '\r'));
+  const std::size_t last_cr = crs == 0 ? 0 : bytes.rfind('\r');
+  const std::string_view tail = crs == 0 ? bytes : bytes.substr(last_cr + 1);
+  const bool ascii_tail = std::all_of(tail.begin(), tail.end(), [](char b) { return (b & 0x80) == 0; });
+  const std::size_t after = (tail.size() < 2 || ascii_tail) ? tail.size() : DecodedLength(tail, DetectEncoding(bytes));
+  return CountLinesGiven(crs, bytes.empty(), static_cast<std::int64_t>(after));
+}
+
+}  // namespace
 
 std::vector<Command> LineModelCommands() {
   std::vector<Command> c;
   c.push_back({"count-lines", "", "CountLines of the source", 0, 0, {}, [](const Context& ctx) {
-                 ctx.WriteLine(std::to_string(CountLines(ctx.ReadSource())));
+                 ctx.WriteLine(std::to_string(CountLinesOfBytes(ctx.ReadSourceBytes())));
                  return kRan;
                }});
   c.push_back({"get-line", "N", "GetLine of the source for N", 1, 1, {}, [](const Context& ctx) {

@@ -6,6 +6,7 @@
 // hold, is written as U+FFFD). On Windows both use the ANSI code page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,23 @@ namespace molvek {
 // Text to the bytes that are written to a file.
 [[nodiscard]] std::string EncodeText(std::u16string_view text);
 
+// Which decoding `DecodeText` uses for these bytes. Either way every byte
+// below 0x80 decodes to the one character of that code, and no other bytes
+// give such a character, so a CR can be counted in the bytes.
+enum class Encoding { Utf8, Windows1252 };
+[[nodiscard]] Encoding DetectEncoding(std::string_view bytes);
+
+// The number of UTF-16 units that `bytes` (a part that starts at a character
+// boundary of a text detected as `encoding`) decodes to.
+[[nodiscard]] std::size_t DecodedLength(std::string_view bytes, Encoding encoding);
+
+// How many times `byte` occurs.
+[[nodiscard]] std::size_t CountByte(std::string_view bytes, char byte);
+
 // The two halves of the Linux codec, exposed for tests and for the panes.
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
-[[nodiscard]] std::u16string DecodeUtf8(std::string_view valid_utf8);
+// UTF-8 to text, or nothing at the first byte sequence that isn't valid UTF-8.
+[[nodiscard]] std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
 [[nodiscard]] std::string EncodeUtf8(std::u16string_view text);
 

@@ -3,8 +3,13 @@
 
 namespace molvek {
 
+Encoding DetectEncoding(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
 std::u16string DecodeText(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? DecodeUtf8(bytes) : DecodeWindows1252(bytes);
+  if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
+  return DecodeWindows1252(bytes);
 }
 
 std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }

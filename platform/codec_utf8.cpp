@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,10 +13,23 @@
 namespace molvek {
 namespace {
 
+#if defined(__SSE2__)
+// True when a & mask is all zero (SSE2 has no ptest).
+inline bool _mm_testz_si128_sse2(__m128i a, __m128i mask) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(a, mask), _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 // Length of the leading run of ASCII bytes.
 std::size_t AsciiPrefix(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
 #if defined(__SSE2__)
+  for (; i + 64 <= n; i += 64) {
+    const auto* q = reinterpret_cast<const __m128i*>(p + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     if (_mm_movemask_epi8(v) != 0) break;
@@ -69,6 +83,42 @@ constexpr char16_t kCp1252High[32] = {
 
 }  // namespace
 
+std::size_t CountByte(std::string_view bytes, char byte) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Matches are summed per byte lane (4 per round, so at most 63 rounds
+  // before a lane could pass 255), then added up.
+  const __m128i needle = _mm_set1_epi8(byte);
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 64 <= n) {
+    __m128i lanes = zero;
+    for (int round = 0; round < 63 && i + 64 <= n; ++round, i += 64) {
+      const auto* q = reinterpret_cast<const __m128i*>(p + i);
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(q), needle));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), needle));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(q + 2), needle));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), needle));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < n; ++i) count += (p[i] == static_cast<unsigned char>(byte));
+  return count;
+}
+
+std::size_t DecodedLength(std::string_view bytes, Encoding encoding) {
+  if (encoding == Encoding::Windows1252) return bytes.size();
+  // UTF-8: one unit per byte that starts a character, two for a 4-byte one.
+  std::size_t units = 0;
+  for (unsigned char b : bytes) units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+  return units;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -83,9 +133,9 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::u16string DecodeUtf8(std::string_view valid_utf8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(valid_utf8.data());
-  const std::size_t n = valid_utf8.size();
+std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
   std::u16string out(n, u'\0');  // never more units than bytes
   char16_t* o = out.data();
   std::size_t i = 0;
@@ -97,11 +147,7 @@ std::u16string DecodeUtf8(std::string_view valid_utf8) {
     if (i >= n) break;
     const unsigned char b0 = p[i];
     const std::size_t len = ValidSequenceLength(p + i, n - i);
-    if (len == 0) {  // not expected here; keep the byte rather than lose it
-      *o++ = b0 < 0xA0 ? kCp1252High[b0 - 0x80] : char16_t(b0);
-      ++i;
-      continue;
-    }
+    if (len == 0) return std::nullopt;
     std::uint32_t cp;
     if (len == 2) {
       cp = ((b0 & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
@@ -135,6 +181,21 @@ std::u16string DecodeWindows1252(std::string_view bytes) {
 
 namespace {
 
+// Narrows the leading run of ASCII units, 8 at a time; returns how many.
+std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+    if (!_mm_testz_si128_sse2(_mm_or_si128(a, b), high)) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  return i;
+}
+
 // The exact number of bytes `EncodeUtf8` writes.
 std::size_t Utf8Length(std::u16string_view text) {
   std::size_t bytes = 0;
@@ -163,6 +224,9 @@ std::string EncodeUtf8(std::u16string_view text) {
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::size_t i = 0;
   while (i < n) {
+    const std::size_t run = NarrowAscii(text.data() + i, n - i, o);
+    i += run;
+    o += run;
     while (i < n && text[i] < 0x80) *o++ = static_cast<unsigned char>(text[i++]);
     if (i >= n) break;
     const char16_t c = text[i];

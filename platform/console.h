@@ -6,8 +6,10 @@
 
 namespace molvek {
 
-// Standard input, read whole. A stream that fails part way gives what was read.
-[[nodiscard]] std::string ReadStandardInput();
+// Standard input, read whole, once; the bytes stay valid until the program
+// ends. A regular file is mapped rather than copied. A stream that fails
+// part way gives what was read.
+[[nodiscard]] std::string_view ReadStandardInput();
 // Writes bytes to standard output; false if they could not all be written.
 bool WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);

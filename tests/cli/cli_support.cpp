@@ -11,7 +11,7 @@ namespace molvek::cli::testing {
 
 Result RunCli(const std::vector<std::string>& args, const std::string& input) {
   Result r;
-  const Io io{[&] { return input; }, [&](std::string_view s) { r.out += s; },
+  const Io io{[&] { return std::string_view(input); }, [&](std::string_view s) { r.out += s; },
               [&](std::string_view s) { r.err += s; }};
   r.status = Run(args, io);
   return r;
@@ -36,9 +36,9 @@ Result RunProgram(const std::vector<std::string>& args, const std::string& input
   std::filesystem::create_directories(dir);
   { std::ofstream(dir / "in", std::ios::binary) << input; }
   std::string cmd = Quote(std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text");
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " < " + Quote((dir / "in").string()) + " > " + Quote((dir / "out").string()) + " 2> " +
-         Quote((dir / "err").string());
+  for (const auto& a : args) (cmd += ' ') += Quote(a);
+  ((cmd += " < ") += Quote((dir / "in").string())) += " > ";
+  ((cmd += Quote((dir / "out").string())) += " 2> ") += Quote((dir / "err").string());
   const int raw = std::system(cmd.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -78,3 +78,19 @@ TEST(CliProgram, RunsAsAProcess) {
 
 }  // namespace
 }  // namespace molvek::cli::testing
+
+namespace molvek::cli::testing {
+namespace {
+
+// count-lines counts in the bytes: the characters after the last CR decide
+// the last line, and they depend on the encoding of the whole text.
+TEST(CliLineModel, CountLinesAgreesWithTheDecodedText) {
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9").out, "1\n");   // UTF-8: one character after CR
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9\xFF").out, "2\n");  // Windows-1252: three
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xF0\x9F\x98\x80").out, "2\n");  // one astral = two units
+  EXPECT_EQ(RunCli({"count-lines"}, "x\ny").out, "1\n");
+  EXPECT_EQ(RunCli({"count-lines"}, "\r").out, "1\n");
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

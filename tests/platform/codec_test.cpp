@@ -45,3 +45,27 @@ TEST(Codec, RoundTripsLongMixedText) {
 
 }  // namespace
 }  // namespace molvek
+
+namespace molvek {
+namespace {
+
+TEST(Codec, CountsAByteInLongRuns) {
+  // Long runs of the byte fill every counting lane past its 8-bit range.
+  for (std::size_t n : {0u, 1u, 15u, 64u, 300u, 4096u, 100000u}) {
+    std::string bytes(n, '\r');
+    EXPECT_EQ(CountByte(bytes, '\r'), n);
+    bytes += "x\ry";
+    EXPECT_EQ(CountByte(bytes, '\r'), n + 1);
+    EXPECT_EQ(CountByte(bytes, 'x'), 1u);
+  }
+}
+
+TEST(Codec, DecodedLengthCountsUtf16Units) {
+  EXPECT_EQ(DecodedLength("a\xC3\xA9\xF0\x9F\x98\x80", Encoding::Utf8), 4u);
+  EXPECT_EQ(DecodedLength("a\xC3\xA9", Encoding::Windows1252), 3u);
+  EXPECT_EQ(DetectEncoding("caf\xE9"), Encoding::Windows1252);
+  EXPECT_EQ(DetectEncoding("caf\xC3\xA9"), Encoding::Utf8);
+}
+
+}  // namespace
+}  // namespace molvek

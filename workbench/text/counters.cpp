@@ -21,11 +21,10 @@ CounterCaptions CaptionsFor(TextView text) {
 
 std::int64_t CountLinesFrom(std::int64_t cr_count, std::int64_t length, char16_t second_last,
                             char16_t last) {
-  if (cr_count == 0) return length == 0 ? 0 : 1;
   // At least two characters follow the last CR exactly when neither of the
-  // last two characters is a CR (the text has a CR, so it is not empty).
+  // last two characters is a CR.
   const bool two_after_last_cr = length >= 2 && last != kCR && second_last != kCR;
-  return cr_count + (two_after_last_cr ? 1 : 0);
+  return CountLinesGiven(cr_count, length == 0, two_after_last_cr ? 2 : 0);
 }
 
 }  // namespace molvek

@@ -9,12 +9,15 @@ std::int64_t CountCR(TextView text) {
   return count;
 }
 
+std::int64_t CountLinesGiven(std::int64_t cr_count, bool empty, std::int64_t after_last_cr) {
+  if (cr_count == 0) return empty ? 0 : 1;
+  return cr_count + (after_last_cr >= 2 ? 1 : 0);
+}
+
 std::int64_t CountLines(TextView text) {
   const std::int64_t crs = CountCR(text);
-  if (crs == 0) return text.empty() ? 0 : 1;
-  const std::size_t last_cr = text.rfind(kCR);
-  const std::size_t after_last_cr = text.size() - last_cr - 1;
-  return crs + (after_last_cr >= 2 ? 1 : 0);
+  const std::size_t last_cr = crs == 0 ? 0 : text.rfind(kCR);
+  return CountLinesGiven(crs, text.empty(), static_cast<std::int64_t>(text.size() - last_cr - 1));
 }
 
 std::size_t FindLineBreak(TextView text, std::size_t from) {

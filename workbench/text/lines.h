@@ -27,6 +27,10 @@ namespace molvek {
 // Overlapping occurrences count. An empty fragment gives 0.
 [[nodiscard]] std::int64_t LastIndexOf(TextView text, TextView fragment);
 
+// `CountLines` from its parts: the CR count, whether the text is empty, and
+// the number of characters after the last CR (ignored when there is none).
+[[nodiscard]] std::int64_t CountLinesGiven(std::int64_t cr_count, bool empty, std::int64_t after_last_cr);
+
 // Number of CR characters, the count that `CountLines` starts from.
 [[nodiscard]] std::int64_t CountCR(TextView text);
 
