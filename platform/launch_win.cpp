@@ -10,6 +10,7 @@
 #include <string>
 
 #define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <windows.h>
 
 namespace molvek {
