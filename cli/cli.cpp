@@ -35,7 +35,17 @@ Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
 std::string_view Context::ReadSourceBytes() const { return io_.read_input(); }
 
-void Context::WriteText(TextView text) const { io_.write_out(EncodeText(text)); }
+void Context::WriteText(TextView text) const {
+  // In slices, so that a big result is not encoded into a second big buffer;
+  // a slice never ends between the two halves of a surrogate pair.
+  constexpr std::size_t kSlice = std::size_t{1} << 16;
+  while (!text.empty()) {
+    std::size_t n = std::min(text.size(), kSlice);
+    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    io_.write_out(EncodeText(text.substr(0, n)));
+    text.remove_prefix(n);
+  }
+}
 
 void Context::WriteLine(std::string_view line) const {
   std::string s(line);

@@ -8,6 +8,9 @@
 namespace molvek::cli {
 
 std::vector<Command> LineModelCommands();
+std::vector<Command> TransformCommands();
+std::vector<Command> FindCommands();
+std::vector<Command> LinesCommands();
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();

@@ -192,16 +192,22 @@ std::size_t NarrowAscii(const char16_t* in, std::size_t n, unsigned char* out) {
     if (!_mm_testz_si128_sse2(_mm_or_si128(a, b), high)) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
   }
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (!_mm_testz_si128_sse2(a, high)) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, a));
+  }
 #endif
   return i;
 }
 
 // The exact number of bytes `EncodeUtf8` writes.
 std::size_t Utf8Length(std::u16string_view text) {
-  std::size_t bytes = 0;
+  // Written without branches, so that the compiler vectorises it.
+  std::size_t bytes = text.size();
   std::size_t surrogates = 0;
   for (char16_t c : text) {
-    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    bytes += (c >= 0x80) + (c >= 0x800);
     surrogates += (c >= 0xD800 && c <= 0xDFFF);
   }
   if (surrogates == 0) return bytes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <random>
 
 namespace molvek {
 namespace {
@@ -27,6 +28,36 @@ TEST_F(LetterCase, NeverChangesTheLength) {
   // A lone surrogate is left alone.
   const Text lone(1, char16_t(0xD801));
   EXPECT_EQ(ToUpper(lone), lone);
+}
+
+// Long texts go through 32-unit blocks of ASCII: mixed blocks, a pair that
+// straddles a block's end and a lone surrogate must map as one at a time.
+TEST_F(LetterCase, BlocksAgreeWithOneCharacterAtATime) {
+  const char16_t pieces[][3] = {u"a", u"Z", u"\u00E9", u"\u00C9", u" ", u"\r", u"\U00010400", u"\U00010428"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    Text text;
+    const std::size_t length = rng() % 200;
+    while (text.size() < length) text += pieces[rng() % std::size(pieces)];
+    if (rng() % 4 == 0) text.insert(rng() % (text.size() + 1), 1, char16_t(0xD801));  // a lone surrogate
+    Text upper, lower;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        for (auto [out, mapped] : {std::pair{&upper, UpperChar(cp)}, std::pair{&lower, LowerChar(cp)}}) {
+          out->push_back(static_cast<char16_t>(0xD800 + ((mapped - 0x10000) >> 10)));
+          out->push_back(static_cast<char16_t>(0xDC00 + ((mapped - 0x10000) & 0x3FF)));
+        }
+        ++i;
+      } else {
+        upper.push_back(static_cast<char16_t>(UpperChar(c)));
+        lower.push_back(static_cast<char16_t>(LowerChar(c)));
+      }
+    }
+    ASSERT_EQ(ToUpper(text), upper) << "round " << round;
+    ASSERT_EQ(ToLower(text), lower) << "round " << round;
+  }
 }
 
 }  // namespace

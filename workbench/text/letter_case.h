@@ -12,6 +12,8 @@
 
 #include "workbench/text/text.h"
 
+#include <span>
+
 namespace molvek {
 
 [[nodiscard]] Text ToLower(TextView text);
@@ -20,6 +22,8 @@ namespace molvek {
 // In place, for callers that own a big text.
 void LowerInPlace(Text& text);
 void UpperInPlace(Text& text);
+// In place on a part of a text; a part must not split a surrogate pair.
+void LowerInPlace(std::span<char16_t> text);
 
 // One code point.
 [[nodiscard]] char32_t LowerChar(char32_t c);

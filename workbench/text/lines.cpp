@@ -1,5 +1,7 @@
 #include "workbench/text/lines.h"
 
+#include "workbench/text/fragment_search.h"
+
 namespace molvek {
 
 std::int64_t CountCR(TextView text) {
@@ -21,9 +23,10 @@ std::int64_t CountLines(TextView text) {
 }
 
 std::size_t FindLineBreak(TextView text, std::size_t from) {
-  const std::size_t n = text.size();
-  for (std::size_t i = from; i + 1 < n; ++i) {
-    if (text[i] == kCR && text[i + 1] == kLF) return i;
+  // Jump from CR to CR with a vector scan; most CRs are line breaks.
+  for (std::size_t cr = FindChar(text, kCR, from); cr != kNotFound; cr = FindChar(text, kCR, cr + 1)) {
+    if (cr + 1 >= text.size()) break;
+    if (text[cr + 1] == kLF) return cr;
   }
   return TextView::npos;
 }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Lines menu subcommands side by side with the tools a user would pick
+# instead, on the same generated 100 MB text: molvek-text reads it in CR LF
+# form, the peer in LF form. Before timing, each pair's results are checked
+# to coincide (ours with its CRs removed against the peer's).
+# usage: bench/compare_lines.sh [SIZE_MB]   (build first: ./test or cmake --build --preset default)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/compare_lib.sh"
+export LC_ALL=${BENCH_LOCALE:-C.UTF-8}   # the same letter case rules for both sides
+mb=${1:-100}
+crlf=$(bench_data "$mb" crlf lines)
+lf=$(lf_copy "$crlf")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# same OURS PEER: fails unless both commands give the same lines.
+same() {
+  bash -c "$1" | tr -d '\r' > "$scratch/ours"
+  bash -c "$2" > "$scratch/peer"
+  if ! cmp -s "$scratch/ours" "$scratch/peer"; then
+    echo "results differ: $1 / $2" >&2
+    exit 1
+  fi
+}
+
+# pair NAME PEER_NAME OUR_ARGS PEER_COMMAND_ON_LF_INPUT
+pair() {
+  same "$MOLVEK_TEXT $3 < $crlf" "$4 < $lf"
+  compare "$1" "$2" "$MOLVEK_TEXT $3 < $crlf > $scratch/out" "$4 < $lf > $scratch/out"
+}
+
+pair "extract-lines-with kappa" "grep -iF kappa" "extract-lines-with kappa" "grep -iF kappa"
+pair "extract-lines-with 'pi 77'" "grep -iF 'pi 77'" "extract-lines-with 'pi 77'" "grep -iF 'pi 77'"
+pair "remove-lines-with kappa" "grep -viF kappa" "remove-lines-with kappa" "grep -viF kappa"
+pair "remove-repeated-lines" "uniq" "remove-repeated-lines" "uniq"
+pair "join-lines" "tr -d '\\\\r\\\\n'" "join-lines" "tr -d '\\r\\n'"
+pair "interleave FILE" "paste -d '\\\\n' - FILE" "interleave $crlf" "paste -d '\\n' - $lf"
+pair "prefix x" "sed 's/^/x/'" "prefix x" "sed 's/^/x/'"

@@ -1,0 +1,43 @@
+// find: the occurrence that "Find next" accepts.
+#include "cli/commands.h"
+#include "platform/codec.h"
+#include "workbench/text/search.h"
+
+namespace molvek::cli {
+namespace {
+
+// --from F: where the pane's selection ends; a caret past the text stands at its end.
+std::int64_t SelectionEnd(const Context& ctx) {
+  const auto option = ctx.Option("--from");
+  if (!option) return 0;
+  const auto value = ParseInteger(*option);
+  if (!value || *value < 0) throw UsageError("--from must be a whole number of at least 0: '" + *option + "'");
+  return *value;
+}
+
+int Find(const Context& ctx) {
+  const Text what = ctx.ArgText(0);
+  if (what.empty()) throw UsageError("TEXT must not be empty");
+  const std::int64_t from = SelectionEnd(ctx);
+  const SearchOptions options{.match_case = ctx.HasOption("--match-case"),
+                              .whole_word = ctx.HasOption("--whole-word")};
+  const auto found = FindNext(ctx.ReadSource(), what, from, options);
+  if (!found) {
+    ctx.WriteError(EncodeText(NotFoundMessage(what, options.match_case)));
+    return kNotFound;
+  }
+  ctx.WriteLine(std::to_string(*found));
+  return kRan;
+}
+
+}  // namespace
+
+std::vector<Command> FindCommands() {
+  std::vector<Command> c;
+  c.push_back({"find", "TEXT",
+               "the 0-based start that Find next accepts (--from F, --match-case, --whole-word)", 1, 1,
+               {{"--from", true}, {"--match-case", false}, {"--whole-word", false}}, Find});
+  return c;
+}
+
+}  // namespace molvek::cli

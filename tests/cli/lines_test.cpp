@@ -1,0 +1,179 @@
+#include "tests/cli/cli_support.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+
+namespace molvek::cli::testing {
+namespace {
+
+struct LinesCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
+class CliLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(CliLines, WritesTheResultWithNothingAdded) {
+  const LinesCase& c = GetParam();
+  const Result r = RunCli(c.args, c.input);
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliLines,
+    ::testing::Values(
+        LinesCase{"insert_empty_lines", {"insert-empty-lines"}, "a\r\nb\r\n", "a\r\n\r\nb\r\n\r\n"},
+        LinesCase{"odd_lines", {"odd-lines"}, "L1\r\nL2\r\nL3", "L1\r\nL3"},
+        LinesCase{"even_lines", {"even-lines"}, "L1\r\nL2\r\nL3", "L2\r\n"},
+        LinesCase{"extract_lines_with", {"extract-lines-with", "p"}, "Apple\r\nbanana\r\nCherry pie",
+                  "Apple\r\nCherry pie\r\n"},
+        LinesCase{"extract_key_of_spaces", {"extract-lines-with", "  "}, "a b\r\na  b", "a  b\r\n"},
+        LinesCase{"join_lines", {"join-lines"}, "a\r\nb\r\n\r\nc\r\n", "abc"},
+        LinesCase{"remove_left_spaces", {"remove-left-spaces"}, "  a\r\n\t\tb\r\n \t c", "a\r\nb\r\n c\r\n"},
+        LinesCase{"prefix", {"prefix", "x"}, "a\r\nb", "xa\r\nxb\r\n"},
+        LinesCase{"prefix_hyphen_after_double_dash", {"prefix", "--", "- "}, "a", "- a\r\n"},
+        LinesCase{"suffix", {"suffix", ";"}, "a\r\nb\r\n", "a;\r\nb;\r\n"},
+        LinesCase{"remove_lines_with", {"remove-lines-with", "KEY"}, "a key\r\nb\r\nKey c", "b\r\n"},
+        LinesCase{"fragments_before", {"fragments-before", "="}, "name=Ann\r\nage=5\r\nx\r\n=z",
+                  "name\r\nage\r\n\r\n"},
+        LinesCase{"fragments_after", {"fragments-after", "="}, "name=Ann\r\nage=5\r\nx\r\nz=", "Ann\r\n5\r\n\r\n"},
+        LinesCase{"column", {"column"}, "a\tb\tc\r\nnocol\r\n\tx", "a\r\n\r\n"},
+        LinesCase{"swap_around", {"swap-around", "="}, "k=v=w\r\nplain\r\n=ab\r\nab=",
+                  "v=w=k\r\nplain\r\nab=\r\n=ab\r\n"},
+        LinesCase{"remove_repeated_lines", {"remove-repeated-lines"}, "\r\na\r\na\r\nb\r\na", "a\r\nb\r\na\r\n"},
+        LinesCase{"line_to_column", {"line-to-column"}, "aseparatorsbSeparators", "a\r\nbSeparators"},
+        LinesCase{"replace_all", {"replace-all", "aa", "b"}, "aaa", "ba"},
+        LinesCase{"replace_all_by_nothing", {"replace-all", ", ", ""}, "a, b, c", "abc"},
+        // Three lines by the line count (two CRs and "LF d" behind the last), the third empty.
+        LinesCase{"lone_cr_and_lf_kept", {"prefix", ">"}, "a\rb\nc\r\nd", ">a\rb\nc\r\n>d\r\n>\r\n"},
+        LinesCase{"empty_source", {"suffix", "x"}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliLines, KeysIgnoreTheCaseOfAccentedLettersInTheUsersLocale) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  const Result before = RunCli({"fragments-before", "\xC3\x89T\xC3\x89"}, "un \xC3\xA9t\xC3\xA9 chaud");
+  const Result removed = RunCli({"remove-lines-with", "\xC3\xA9"}, "caf\xC3\x89\r\nthe");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(before.out, "un \r\n");
+  EXPECT_EQ(removed.out, "the\r\n");
+}
+
+TEST(CliLines, ExtractWithNoOccurrenceReportsTheKey) {
+  const Result r = RunCli({"extract-lines-with", "zz top"}, "a\r\nb\r\n");
+  EXPECT_EQ(r.status, kNotFound);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "No ocurrences of... zz top\n");
+}
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("molvek-lines-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TempFolder, InterleaveReadsTheFileWithTheSourceCodec) {
+  // The file is Windows-1252 (not UTF-8): its e acute comes out as UTF-8.
+  const std::string file = Write("second.txt", "1\r\n2 caf\xE9\r\n3\r\n4");
+  const Result r = RunCli({"interleave", file}, "a\r\nb\r\n");
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, "a\r\n1\r\nb\r\n2 caf\xC3\xA9\r\n3\r\n4\r\n");
+  EXPECT_EQ(RunCli({"interleave", Write("empty.txt", "")}, "a\r\nb").out, "a\r\nb\r\n");
+}
+
+TEST_F(TempFolder, InterleaveWithAnUnreadableFileIsAUsageErrorNamingIt) {
+  const std::string missing = (dir_ / "no such file.txt").string();
+  Result r = RunCli({"interleave", missing}, "a");
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+
+  r = RunCli({"interleave", dir_.string()}, "a");  // a folder opens but can't be read
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string names;  // what the message must mention
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliLinesUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliLinesUsage, IsRefusedWithOneLineAndStatusTwo) {
+  const Result r = RunCli(GetParam().args, "text\r\n");
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().names), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliLinesUsage,
+    ::testing::Values(UsageCase{"extract_empty_key", {"extract-lines-with", ""}, "KEY"},
+                      UsageCase{"extract_no_key", {"extract-lines-with"}, "KEY"},
+                      UsageCase{"prefix_empty", {"prefix", ""}, "FRAGMENT"},
+                      UsageCase{"suffix_empty", {"suffix", ""}, "FRAGMENT"},
+                      UsageCase{"remove_with_empty", {"remove-lines-with", ""}, "KEY"},
+                      UsageCase{"before_empty", {"fragments-before", ""}, "KEY"},
+                      UsageCase{"after_empty", {"fragments-after", ""}, "KEY"},
+                      UsageCase{"swap_empty", {"swap-around", ""}, "SEPARATOR"},
+                      UsageCase{"replace_empty_find", {"replace-all", "", "x"}, "FIND"},
+                      UsageCase{"replace_one_argument", {"replace-all", "x"}, "FIND REPLACEMENT"},
+                      UsageCase{"interleave_no_file", {"interleave"}, "FILE"},
+                      UsageCase{"column_extra", {"column", "x"}, "'x'"},
+                      UsageCase{"join_extra", {"join-lines", "x"}, "'x'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliLinesHelp, ListsEveryLinesOperation) {
+  const Result r = RunCli({"--help"}, "");
+  for (const char* op : {"insert-empty-lines", "odd-lines", "even-lines", "extract-lines-with", "join-lines",
+                         "remove-left-spaces", "interleave", "prefix", "suffix", "remove-lines-with",
+                         "fragments-before", "fragments-after", "column", "swap-around", "remove-repeated-lines",
+                         "line-to-column", "replace-all"}) {
+    EXPECT_NE(r.out.find("  " + std::string(op) + " "), std::string::npos) << op;
+  }
+}
+
+// The real program: the exit status and message of a miss, and a big text.
+TEST(CliLinesProgram, RunsAsAProcess) {
+  Result r = RunProgram({"extract-lines-with", "APPLE"}, "x\r\napple pie\r\ny");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "apple pie\r\n");
+  r = RunProgram({"extract-lines-with", "kiwi"}, "x\r\napple pie\r\ny");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "No ocurrences of... kiwi\n");
+  std::string big;
+  for (int i = 0; i < 50000; ++i) big += "line\r\n";
+  r = RunProgram({"prefix", "> "}, big);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.size(), big.size() + 2 * 50000);
+  EXPECT_EQ(r.out.substr(r.out.size() - 8), "> line\r\n");
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

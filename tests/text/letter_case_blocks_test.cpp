@@ -1,0 +1,54 @@
+// Long texts take the eight-units-at-a-time path for ASCII runs: it must
+// give what mapping one character at a time gives, on every mix.
+#include "workbench/text/letter_case.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <random>
+
+namespace molvek {
+namespace {
+
+class LetterCaseBlocks : public testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+Text OneByOne(TextView text, char32_t (*map)(char32_t)) {
+  Text out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      const char32_t m = map(0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00)) - 0x10000;
+      out += static_cast<char16_t>(0xD800 + (m >> 10));
+      out += static_cast<char16_t>(0xDC00 + (m & 0x3FF));
+      ++i;
+    } else {
+      out += (c >= 0xD800 && c <= 0xDFFF) ? c : static_cast<char16_t>(map(c));
+    }
+  }
+  return out;
+}
+
+TEST_F(LetterCaseBlocks, AgreeWithOneCharacterAtATime) {
+  std::mt19937 rng(99);
+  const std::u16string_view pieces[] = {u"ABCXYZ@[`{", u"abcxyz", u"0189 \r\n\t", u"\u00C9\u00E9\u0152",
+                                        u"\u03A3\u03C3", u"\U00010400", u"~\u007F\u0080"};
+  for (int round = 0; round < 300; ++round) {
+    Text text;
+    for (std::size_t n = rng() % 60; n > 0; --n) text += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(ToLower(text), OneByOne(text, LowerChar)) << "round " << round;
+    ASSERT_EQ(ToUpper(text), OneByOne(text, UpperChar)) << "round " << round;
+  }
+}
+
+TEST_F(LetterCaseBlocks, LowersOnlyThePartGiven) {
+  Text text = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ \u00C9";
+  LowerInPlace(std::span<char16_t>(text.data() + 3, 20));
+  EXPECT_EQ(text, u"ABCdefghijklmnopqrstuvwXYZ \u00C9");
+}
+
+}  // namespace
+}  // namespace molvek

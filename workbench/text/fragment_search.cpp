@@ -1,0 +1,166 @@
+#include "workbench/text/fragment_search.h"
+
+#include "workbench/text/letter_case.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace molvek {
+namespace {
+
+constexpr std::size_t kBlock = 8;  // UTF-16 units compared at once
+
+}  // namespace
+
+std::size_t FindChar(TextView text, char16_t c, std::size_t from) {
+  const std::size_t n = text.size();
+  const char16_t* s = text.data();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + kBlock <= n; i += kBlock) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const int bytes = _mm_movemask_epi8(_mm_cmpeq_epi16(v, vc));
+    if (bytes != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bytes))) / 2;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] == c) return i;
+  }
+  return kNotFound;
+}
+
+FragmentFinder::FragmentFinder(TextView fragment) : fragment_(fragment), prefix_(fragment.size(), 0) {
+  for (std::size_t k = 1, border = 0; k < fragment_.size(); ++k) {
+    while (border > 0 && fragment_[k] != fragment_[border]) border = prefix_[border - 1];
+    if (fragment_[k] == fragment_[border]) ++border;
+    prefix_[k] = border;
+  }
+}
+
+std::size_t FragmentFinder::FindWithPrefixTable(TextView text, std::size_t from) const {
+  const std::size_t m = fragment_.size();
+  std::size_t matched = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    while (matched > 0 && text[i] != fragment_[matched]) matched = prefix_[matched - 1];
+    if (text[i] == fragment_[matched]) ++matched;
+    if (matched == m) return i + 1 - m;
+  }
+  return kNotFound;
+}
+
+std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
+  const std::size_t n = text.size();
+  const std::size_t m = fragment_.size();
+  if (from > n) return kNotFound;
+  if (m == 0) return from;
+  if (n - from < m) return kNotFound;
+  if (m == 1) return FindChar(text, fragment_[0], from);
+
+  const char16_t* s = text.data();
+  const char16_t* f = fragment_.data();
+  const char16_t first = f[0];
+  const char16_t last = f[m - 1];
+  const std::size_t end = n - m + 1;  // candidate starts lie in [from, end)
+  const std::size_t middle_bytes = (m - 2) * sizeof(char16_t);
+  // Units compared while verifying candidates; past a few per unit of text
+  // scanned the prefix table is cheaper.
+  std::size_t verified = 0;
+
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i vf = _mm_set1_epi16(static_cast<short>(first));
+  const __m128i vl = _mm_set1_epi16(static_cast<short>(last));
+  for (; i + kBlock <= end; i += kBlock) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+    unsigned bytes = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
+    bytes &= 0x5555u;
+    while (bytes != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bytes)) / 2;
+      if (std::memcmp(s + at + 1, f + 1, middle_bytes) == 0) return at;
+      verified += m;
+      bytes &= bytes - 1;
+    }
+    if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + kBlock);
+  }
+#endif
+  for (; i < end; ++i) {
+    if (s[i] == first && s[i + m - 1] == last) {
+      if (std::memcmp(s + i + 1, f + 1, middle_bytes) == 0) return i;
+      verified += m;
+      if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + 1);
+    }
+  }
+  return kNotFound;
+}
+
+namespace {
+
+constexpr std::size_t kWindow = std::size_t{1} << 17;  // units lowered at a time
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)) {}
+
+TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
+  const std::size_t window_end = window_start_ + window_.size();
+  if (begin >= window_start_ && end <= window_end) {
+    return TextView(window_).substr(begin - window_start_, end - begin);
+  }
+  if (begin >= window_start_ && begin < window_end) {
+    window_.erase(0, begin - window_start_);  // keep what is lowered already
+    window_start_ = begin;
+  } else {
+    window_.clear();
+    // Start on a whole character, the high half of a pair included.
+    window_start_ = begin > 0 && begin < text_.size() && IsLowSurrogate(text_[begin]) &&
+                            IsHighSurrogate(text_[begin - 1])
+                        ? begin - 1
+                        : begin;
+  }
+  const std::size_t lower_from = window_start_ + window_.size();
+  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + kWindow));
+  // Never split a surrogate pair: a pair is one character to lower.
+  if (lower_to < text_.size() && lower_to > 0 && IsHighSurrogate(text_[lower_to - 1])) ++lower_to;
+  if (lower_to > lower_from) {
+    const std::size_t kept = window_.size();
+    window_.append(text_.substr(lower_from, lower_to - lower_from));
+    LowerInPlace(std::span<char16_t>(window_.data() + kept, window_.size() - kept));
+  }
+  return TextView(window_).substr(begin - window_start_, end - begin);
+}
+
+std::size_t CaselessKey::Find(std::size_t from) {
+  const std::size_t n = text_.size();
+  const std::size_t m = finder_.size();
+  while (from <= n) {
+    // Search what the window holds from `from` on; slide it only when fewer
+    // than m units are left in it.
+    std::size_t end = window_start_ + window_.size();
+    if (from < window_start_ || from + m > end) {
+      end = std::min(n, from + std::max(kWindow, 2 * m));
+    }
+    const std::size_t at = finder_.Find(Lowered(from, end));
+    if (at != kNotFound) return from + at;
+    if (end == n) break;
+    from = end - (m > 0 ? m - 1 : 0);  // an occurrence may start in the last m - 1 units
+  }
+  return kNotFound;
+}
+
+std::size_t CaselessKey::FindInLine(TextView line) {
+  if (line.empty()) return finder_.size() == 0 ? 0 : kNotFound;
+  const auto offset = static_cast<std::size_t>(line.data() - text_.data());
+  return finder_.Find(Lowered(offset, offset + line.size()));
+}
+
+}  // namespace molvek

@@ -1,0 +1,36 @@
+#include "workbench/text/left_spaces.h"
+
+#include "workbench/text/fragment_search.h"
+
+namespace molvek {
+namespace {
+
+TextView StripLeading(TextView s, char16_t c) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == c) ++i;
+  return s.substr(i);
+}
+
+TextView CleanPiece(TextView piece) {
+  return StripLeadingTabs(StripLeading(StripLeadingTabs(piece), u' '));
+}
+
+}  // namespace
+
+TextView StripLeadingTabs(TextView s) { return StripLeading(s, u'\t'); }
+
+Text RemoveLeftSpaces(TextView text) {
+  const FragmentFinder line_break(kLineBreak);
+  Text out;
+  out.reserve(text.size() + 2);
+  std::size_t start = 0;
+  for (std::size_t br; (br = line_break.Find(text, start)) != kNotFound; start = br + 2) {
+    out.append(CleanPiece(text.substr(start, br - start)));
+    out.append(kLineBreak);
+  }
+  out.append(CleanPiece(text.substr(start)));
+  out.append(kLineBreak);
+  return out;
+}
+
+}  // namespace molvek

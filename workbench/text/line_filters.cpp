@@ -1,0 +1,55 @@
+#include "workbench/text/line_filters.h"
+
+#include "workbench/text/fragment_search.h"
+#include "workbench/text/lines.h"
+
+namespace molvek {
+
+Text CollectLinesWith(TextView text, TextView key) {
+  if (key.empty()) return Text();
+  CaselessKey search(text, key);
+  const FragmentFinder line_break(kLineBreak);
+  Text out;
+  out.reserve(text.size() + 2);  // the lines taken are disjoint, each gains at most one break
+  std::size_t rest = 0;
+  for (std::size_t found; (found = search.Find(rest)) != kNotFound;) {
+    // The line runs from behind the last break in front of the occurrence to
+    // the first break behind it.
+    const std::size_t before = text.substr(rest, found - rest).rfind(kLineBreak);
+    const std::size_t line_start = before == TextView::npos ? rest : rest + before + 2;
+    const std::size_t line_end = line_break.Find(text, found + search.KeySize());
+    out.append(text.substr(line_start, line_end == kNotFound ? TextView::npos : line_end - line_start));
+    out.append(kLineBreak);
+    if (line_end == kNotFound) break;
+    rest = line_end + 2;
+  }
+  return out;
+}
+
+Text RemoveLinesWith(TextView text, TextView key) {
+  CaselessKey search(text, key);
+  LineWalker walker(text);
+  Text out;
+  out.reserve(text.size() + 2 * static_cast<std::size_t>(walker.Count()));
+  for (TextView line; walker.Next(line);) {
+    if (search.FindInLine(line) != kNotFound) continue;
+    out.append(line);
+    out.append(kLineBreak);
+  }
+  return out;
+}
+
+Text RemoveRepeatedLines(TextView text) {
+  LineWalker walker(text);
+  Text out;
+  out.reserve(text.size() + 2 * static_cast<std::size_t>(walker.Count()));
+  TextView previous;
+  for (TextView line; walker.Next(line); previous = line) {
+    if (line == previous) continue;
+    out.append(line);
+    out.append(kLineBreak);
+  }
+  return out;
+}
+
+}  // namespace molvek

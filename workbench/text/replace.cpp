@@ -1,0 +1,28 @@
+#include "workbench/text/replace.h"
+
+#include "workbench/text/fragment_search.h"
+
+namespace molvek {
+
+Text ReplaceAll(TextView text, TextView find, TextView replacement) {
+  if (find.empty()) return Text(text);
+  const FragmentFinder finder(find);
+  std::size_t size = text.size();
+  if (replacement.size() > find.size()) {
+    // Count first, so that the result is allocated once.
+    for (std::size_t at = finder.Find(text); at != kNotFound; at = finder.Find(text, at + find.size())) {
+      size += replacement.size() - find.size();
+    }
+  }
+  Text out;
+  out.reserve(size);
+  std::size_t start = 0;
+  for (std::size_t at; (at = finder.Find(text, start)) != kNotFound; start = at + find.size()) {
+    out.append(text.substr(start, at - start));
+    out.append(replacement);
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+}  // namespace molvek

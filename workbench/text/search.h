@@ -1,0 +1,123 @@
+// Find and replace in a pane's text: the search behind "Find word" and
+// "Find next", and the replacement that can reach to an end marker.
+//
+// The search starts where the pane's selection ends and, when it finds
+// nothing there, wraps around to the start once; a whole-word search never
+// wraps. Without "Case sensitive" both texts are compared in lower case
+// (letter_case.h), character by character, without a lowered copy of the
+// text. Positions are 0-based and 64-bit.
+//
+//   FindNext(u"one two one", u"one", 3, {})  == 8
+//   FindNext(u"one two one", u"one", 9, {})  == 0     (wrapped around)
+//   ReplaceFound(u"aXbXc", 1, 1, {u"--"})    -> u"a--bXc", caret 4
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <optional>
+
+namespace molvek {
+
+struct SearchOptions {
+  bool match_case = false;  // "Case sensitive"
+  bool whole_word = false;  // "Whole word only"
+};
+
+// A stretch of a text: `length` characters after `start`.
+struct TextSpan {
+  std::int64_t start = 0;
+  std::int64_t length = 0;
+
+  [[nodiscard]] std::int64_t end() const { return start + length; }
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+// The ten characters that bound a whole word: blank , ; - : . / \ CR LF.
+// A tab, quotes and brackets are word characters.
+[[nodiscard]] bool IsWordDelimiter(char16_t c);
+
+// The 0-based start of the occurrence of `what` that a search accepts when
+// the pane's selection ends at `from`, or nothing.
+//
+// Occurrences starting at `from` or later are tried in order; a whole-word
+// search accepts one with a delimiter (or the text's edge) on both sides.
+// When none is accepted, a plain search that did not start at the beginning
+// wraps around once. An empty `what` finds nothing.
+//
+// With a `range`, only occurrences wholly inside it count, and the range's
+// start plays the part of the text's start: `from` is held inside the range
+// and the wrap-around goes back to the range's start. Word edges are still
+// the characters of the whole text.
+//
+//   FindNext(u"cat concat cat", u"cat", 3, {.whole_word = true})  == 11
+//   FindNext(u"cat concat cat", u"cat", 14, {.whole_word = true}) -> nothing
+[[nodiscard]] std::optional<std::int64_t> FindNext(TextView text, TextView what, std::int64_t from,
+                                                   SearchOptions options,
+                                                   std::optional<TextSpan> range = std::nullopt);
+
+// The caption and message of the box shown when nothing is found: the
+// search text, in lower case unless the search was case-sensitive.
+inline constexpr TextView kNotFoundCaption = u"Not found...";
+[[nodiscard]] Text NotFoundMessage(TextView what, bool match_case);
+
+// The replace fields of the Find window: `EdRpl`, `IdFi` and `IdRF`.
+struct ReplaceFields {
+  Text replacement{};      // takes the place of the found text
+  Text end_marker{};       // when not blank, the replaced span reaches to its end
+  Text end_replacement{};  // takes the place of the end marker
+};
+
+// One edit of the pane: the span [start, start + length) becomes `inserted`;
+// afterwards the caret, with nothing selected, stands at `caret`.
+struct ReplaceEdit {
+  std::int64_t start = 0;
+  std::int64_t length = 0;
+  Text inserted;
+  std::int64_t caret = 0;
+};
+
+// The edit that replaces the found text [found_start, found_start +
+// found_length) of `text`, or nothing.
+//
+// With an end marker (`end_marker` without its leading and trailing blanks),
+// the span runs on to the end marker's first exact occurrence after the found
+// text, and becomes the replacement, the text between them as it was, and
+// `end_replacement`; without that occurrence (inside `range`, when given)
+// nothing is replaced. The caret goes one character past the inserted text,
+// or to the end of the text.
+//
+//   text u"a [[x]] c", found 2..4, fields {u"{{", u"]]", u"}}"}
+//     -> start 2, length 5, inserted u"{{x}}", caret 8
+[[nodiscard]] std::optional<ReplaceEdit> PlanReplacement(TextView text, std::int64_t found_start,
+                                                         std::int64_t found_length, const ReplaceFields& fields,
+                                                         std::optional<TextSpan> range = std::nullopt);
+
+// `text` with the edit made.
+[[nodiscard]] Text ApplyReplacement(TextView text, const ReplaceEdit& edit);
+
+// The new text and the caret after replacing a found text, or nothing when
+// the end marker isn't found after it.
+struct Replaced {
+  Text text;
+  std::int64_t caret = 0;
+};
+[[nodiscard]] std::optional<Replaced> ReplaceFound(TextView text, std::int64_t found_start,
+                                                   std::int64_t found_length, const ReplaceFields& fields);
+
+// "On selection only": the range that follows its text through an edit made
+// inside it (it grows or shrinks by what the edit adds or takes away).
+[[nodiscard]] TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit);
+
+// Where an OK with "On selection only" searches: the pane's selection becomes
+// the range and the search starts at its start; but when the selection is
+// just what the previous find or replacement left in the pane, the current
+// range goes on and the search starts at the selection's end, so that
+// repeated OKs walk through the range.
+struct SelectionSearch {
+  TextSpan range;
+  std::int64_t from = 0;
+};
+[[nodiscard]] SelectionSearch SearchInSelection(TextSpan selection, std::optional<TextSpan> current_range,
+                                                std::optional<TextSpan> left_by_last_search);
+
+}  // namespace molvek
