@@ -66,6 +66,7 @@ class Pane : public QWidget {
 
  private:
   PaneEditor* editor_ = nullptr;  // a child widget, owned by Qt
+  QFont font_;
 };
 
 }  // namespace molvek
