@@ -1,6 +1,8 @@
 // The About box through ShowAbout and its real controls, on a temporary
 // program folder with and without the picture.
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "workbench/CenterOnScreen.h"
+#include "workbench/Twips.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
 #include "workbench/tools/about.h"
@@ -12,8 +14,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <cmath>
 
 using namespace molvek;
 
@@ -34,7 +34,7 @@ class TestFabout : public QObject {
 
  private:
   Fabout* Show() {
-    return ShowAbout(state_, QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
+    return ShowAbout(program_, QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
                      QString::fromLatin1(kAboutYear));
   }
   template <typename T>
@@ -47,24 +47,30 @@ class TestFabout : public QObject {
     QVERIFY(QDir().mkpath(dir_->filePath("Im")));
     QVERIFY(QFile::copy(QStringLiteral(MOLVEK_PROGRAM_FOLDER "/Im/Molvek.ico"), dir_->filePath("Im/Molvek.ico")));
   }
-  static int Px(const QWidget* w, double twips) { return static_cast<int>(std::lround(twips * w->logicalDpiX() / 1440.0)); }
+  static int Px(const QWidget* w, double twips) { return PixelsFromTwips(twips, TwipScaleOf(*w).x); }
+  // Where CenterOnScreen puts the box: (screen - outer size) / 2, in twips.
   static QPoint CentredPosition(const QWidget* w) {
     const QRect screen = w->screen()->geometry();
     const QSize size = w->frameGeometry().size();
-    return {screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2};
+    const TwipScale s = TwipScaleOf(*w);
+    const TwipPlace place = CenteredPlace(TwipsFromPixels(screen.width(), s.x), TwipsFromPixels(screen.height(), s.y),
+                                          TwipsFromPixels(size.width(), s.x), TwipsFromPixels(size.height(), s.y));
+    return {screen.x() + PixelsFromTwips(place.left, s.x), screen.y() + PixelsFromTwips(place.top, s.y)};
   }
 
   QString start_folder_;
   std::unique_ptr<QTemporaryDir> dir_;
-  ToolsState state_;
+  ProgramState program_;
+  ToolsState tools_;
 };
 
 void TestFabout::init() {
   start_folder_ = QDir::currentPath();
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(QDir::setCurrent(dir_->path()));
-  state_ = ToolsState();
-  state_.AboutDescription = QString::fromLatin1(kAboutDescription);
+  program_ = ProgramState();
+  tools_ = ToolsState();
+  program_.AboutDescription = QString::fromLatin1(kAboutDescription);
 }
 
 void TestFabout::cleanup() {
@@ -86,7 +92,7 @@ void TestFabout::captionByLanguage_data() {
 void TestFabout::captionByLanguage() {
   QFETCH(int, language);
   QFETCH(QString, caption);
-  state_.LanguageIndex = static_cast<std::int16_t>(language);
+  program_.LanguageIndex = static_cast<std::int16_t>(language);
   QCOMPARE(Show()->windowTitle(), caption);
 }
 
@@ -101,7 +107,7 @@ void TestFabout::showsTheTextsItIsGiven() {
   QVERIFY(Find<QLabel>(box, "EtWeb")->text().startsWith("https://"));
   QCOMPARE(Find<QLabel>(box, "Titol")->font().pointSizeF(), 13.5);
   QVERIFY(Find<QLabel>(box, "Titol")->font().bold());
-  QCOMPARE(box->size(), QSize(Px(box, 5190), Px(box, 3615)));
+  QCOMPARE(box->size(), QSize(Px(box, 5190), PixelsFromTwips(3615, TwipScaleOf(*box).y)));
   QVERIFY(!(box->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(!box->isModal());
 }
@@ -133,7 +139,7 @@ void TestFabout::openBoxIsRefreshedNotRecentred() {
   QCOMPARE(box->pos(), CentredPosition(box));
   box->move(box->pos() + QPoint(37, 23));
   const QPoint moved = box->pos();
-  state_.LanguageIndex = 2;
+  program_.LanguageIndex = 2;
   Fabout* again = Show();
   QCOMPARE(again, box);
   QCOMPARE(again->windowTitle(), "Sobre tst_fabout V1.5");
@@ -150,11 +156,11 @@ void TestFabout::okClosesAndTheNextIsCentredAfresh() {
 }
 
 void TestFabout::captionIsEnglishUntilTheEditorChoosesCatalan() {
-  state_.command_word = QStringLiteral("cat");
+  program_.CommandLineWord = QStringLiteral("cat");
   QCOMPARE(Show()->windowTitle(), "About tst_fabout V1.5");
   testing::ScriptedDialogs dialogs;
   QWidget host;
-  QPointer<FTools> editor = ShowToolsEditor(&host, state_, dialogs);
+  QPointer<FTools> editor = ShowToolsEditor(&host, program_, tools_, dialogs);
   QTest::mouseClick(Find<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
   QTRY_VERIFY(!editor);
   QCOMPARE(Show()->windowTitle(), "Quant a tst_fabout V1.5");

@@ -93,7 +93,7 @@ class TestFTools : public QObject {
   void windowWithoutToolEntriesSaysNoForm();
 
  private:
-  FTools* Open() { return ShowToolsEditor(&host_, state_, dialogs_); }
+  FTools* Open() { return ShowToolsEditor(&host_, program_, state_, dialogs_); }
   template <typename T>
   T* Find(FTools* editor, const QString& name) {
     T* w = editor->findChild<T*>(name);
@@ -115,6 +115,7 @@ class TestFTools : public QObject {
 
   QString start_folder_;
   std::unique_ptr<QTemporaryDir> dir_;
+  ProgramState program_;
   ToolsState state_;
   ScriptedDialogs dialogs_;
   ToolsHostWindow host_;
@@ -124,6 +125,7 @@ void TestFTools::init() {
   start_folder_ = QDir::currentPath();
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(QDir::setCurrent(dir_->path()));
+  program_ = ProgramState();
   state_ = ToolsState();
   dialogs_ = ScriptedDialogs();
   for (int i = 1; i <= kMaxTools; ++i) {
@@ -164,7 +166,7 @@ void TestFTools::captionsFollowTheLanguage() {
   QFETCH(QStringList, captions);
   QFETCH(int, index);
   if (!lng.isEmpty()) WriteAll(dir_->filePath("Lng.txt"), lng);
-  state_.command_word = word;
+  program_.CommandLineWord = word;
   FTools* e = Open();
   const QStringList shown{e->windowTitle(),
                           Find<QLabel>(e, "EtTools")->text(),
@@ -174,7 +176,7 @@ void TestFTools::captionsFollowTheLanguage() {
                           Find<QLabel>(e, "Et(2)")->text(),
                           Find<QLabel>(e, "Et(3)")->text()};
   QCOMPARE(shown, captions);
-  QCOMPARE(state_.LanguageIndex, index);
+  QCOMPARE(program_.LanguageIndex, index);
 }
 
 void TestFTools::coloursAndFonts() {
@@ -239,7 +241,7 @@ void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
 }
 
 void TestFTools::okWithALanguageWordLeavesTheMenu() {
-  state_.command_word = "cat";
+  program_.CommandLineWord = "cat";
   FTools* e = Open();
   Type(e, 0, "New");
   Type(e, 1, "new.exe");
@@ -334,7 +336,7 @@ void TestFTools::browseSplitsThePathAndRestoresTheFolder() {
   const QChar sep = PathSeparator();
   const QString chosen = QStringList{"", "srv", "my tools", "go.sh"}.join(sep);
   wandering.file_answers << chosen;
-  FTools* e = ShowToolsEditor(&host_, state_, wandering);
+  FTools* e = ShowToolsEditor(&host_, program_, state_, wandering);
   const QString folder = CurrentDirectory();
   Type(e, 2, "old");
   Click(e, "BtCerc");

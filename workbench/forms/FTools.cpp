@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "workbench/Dialogs.h"
 #include "workbench/ToolsMenu.h"
+#include "workbench/tools/language.h"
 #include "workbench/tools/tool_editing.h"
 
 #include <QGridLayout>
@@ -37,8 +38,8 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
 
 }  // namespace
 
-FTools::FTools(ToolsState& state, Dialogs& dialogs, QWidget* host)
-    : QWidget(nullptr, Qt::Window), state_(state), dialogs_(dialogs), ToolsHost(host) {
+FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidget* host)
+    : QWidget(nullptr, Qt::Window), program_(program), state_(tools), dialogs_(dialogs), ToolsHost(host) {
   setObjectName(QStringLiteral("FTools"));
   setAttribute(Qt::WA_DeleteOnClose);
   EditorStartFolder = CurrentDirectory();
@@ -46,8 +47,8 @@ FTools::FTools(ToolsState& state, Dialogs& dialogs, QWidget* host)
   BuildControls();
   Paint(Ped, QPalette::Window, kBackground);  // the frame takes the form's colour
   Ped->setAutoFillBackground(true);
-  const LanguageChoice choice = ChooseLanguage(state_.command_word, state_.LanguageIndex);
-  state_.LanguageIndex = choice.LanguageIndex;
+  const LanguageChoice choice = ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex);
+  program_.LanguageIndex = choice.LanguageIndex;
   NoLanguageSource = choice.NoLanguageSource;
   if (!choice.problem.isEmpty()) dialogs_.ShowMessage(this, choice.problem, QStringLiteral("MOLVEK"));
   SetCaptions();
@@ -135,7 +136,7 @@ void FTools::BuildControls() {
 }
 
 void FTools::SetCaptions() {
-  const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(state_.LanguageIndex);
+  const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(program_.LanguageIndex);
   setWindowTitle(captions.window);
   EtTools->setText(captions.tools);
   Ped->setTitle(captions.tool);
@@ -221,10 +222,10 @@ void FTools::SaveAndClose() {
   close();
 }
 
-FTools* ShowToolsEditor(QWidget* host, ToolsState& state, Dialogs& dialogs) {
+FTools* ShowToolsEditor(QWidget* host, ProgramState& program, ToolsState& tools, Dialogs& dialogs) {
   static QPointer<FTools> open;
   if (!open) {
-    open = new FTools(state, dialogs, host);
+    open = new FTools(program, tools, dialogs, host);
   } else {
     open->SetHost(host);
   }

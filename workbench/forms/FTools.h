@@ -5,6 +5,7 @@
 // until Tools.rel is read again, even after "Esc".
 #pragma once
 
+#include "workbench/ProgramState.h"
 #include "workbench/tools/tools_state.h"
 
 #include <QPointer>
@@ -26,8 +27,9 @@ class FTools : public QWidget {
   Q_OBJECT
 
  public:
-  // `host` is the window whose Tools menu "Ok" refills (ToolsHost).
-  FTools(ToolsState& state, Dialogs& dialogs, QWidget* host);
+  // `host` is the window whose Tools menu "Ok" refills (ToolsHost). The
+  // editor sets `program`'s LanguageIndex and edits `tools` in place.
+  FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidget* host);
 
   void SetHost(QWidget* host) { ToolsHost = host; }
 
@@ -44,6 +46,7 @@ class FTools : public QWidget {
   void Browse();
   void SaveAndClose();
 
+  ProgramState& program_;
   ToolsState& state_;
   Dialogs& dialogs_;
   QPointer<QWidget> ToolsHost;
@@ -67,6 +70,6 @@ class FTools : public QWidget {
 
 // Shows the editor for `host` without blocking it: creates it the first time,
 // or brings the open one forward. Gives the editor.
-FTools* ShowToolsEditor(QWidget* host, ToolsState& state, Dialogs& dialogs);
+FTools* ShowToolsEditor(QWidget* host, ProgramState& program, ToolsState& tools, Dialogs& dialogs);
 
 }  // namespace molvek

@@ -1,5 +1,7 @@
 #include "workbench/forms/Fabout.h"
 
+#include "workbench/CenterOnScreen.h"
+#include "workbench/Twips.h"
 #include "workbench/tools/about.h"
 
 #include <QCoreApplication>
@@ -9,23 +11,21 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-
-#include <cmath>
 
 namespace molvek {
 namespace {
 
-// The box is laid out in twips, 1440 to an inch, at the screen's dpi.
+// The box is laid out in twips, at the screen's scale.
 constexpr int kInnerWidth = 5190;
 constexpr int kInnerHeight = 3615;
 constexpr int kFrameLeft = 2520;
 constexpr int kFrameWidth = 2415;
 
-int Px(const QWidget* w, double twips) { return static_cast<int>(std::lround(twips * w->logicalDpiX() / 1440.0)); }
+int Px(const QWidget* w, double twips) { return PixelsFromTwips(twips, TwipScaleOf(*w).x); }
+int PxDown(const QWidget* w, double twips) { return PixelsFromTwips(twips, TwipScaleOf(*w).y); }
 
 void Place(QWidget* widget, double left, double top, double width, double height) {
-  widget->setGeometry(Px(widget, left), Px(widget, top), Px(widget, width), Px(widget, height));
+  widget->setGeometry(Px(widget, left), PxDown(widget, top), Px(widget, width), PxDown(widget, height));
 }
 
 void Colour(QWidget* widget, const QColor& colour) {
@@ -40,21 +40,13 @@ QLabel* Label(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
-void CenterOnScreen(QWidget* window) {
-  const QScreen* screen = window->screen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize size = window->frameGeometry().size();
-  window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
-
 }  // namespace
 
 Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Fabout"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(Px(this, kInnerWidth), Px(this, kInnerHeight));
+  setFixedSize(Px(this, kInnerWidth), PxDown(this, kInnerHeight));
 
   Titol = Label(QStringLiteral("Titol"), QStringLiteral(u"Títol"), this);
   QFont title = Titol->font();
@@ -106,14 +98,14 @@ Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
   connect(BtOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void Fabout::Fill(const ToolsState& state, const QString& picture_path, const QString& version,
+void Fabout::Fill(const ProgramState& program, const QString& picture_path, const QString& version,
                   const QString& year) {
   AboutIconPath = picture_path;
   VersionText = molvek::VersionText(version);
   const QString name = ProgramNameOf(QCoreApplication::applicationFilePath());
-  setWindowTitle(AboutCaption(state.LanguageIndex, name, VersionText));
+  setWindowTitle(AboutCaption(program.LanguageIndex, name, VersionText));
   Titol->setText(name);
-  Descr->setText(state.AboutDescription);
+  Descr->setText(program.AboutDescription);
   EtVers->setText(VersionText);
   EtAny->setText(year);
   QPixmap picture;
@@ -123,12 +115,12 @@ void Fabout::Fill(const ToolsState& state, const QString& picture_path, const QS
   PNom->move(Px(this, left), PNom->y());
 }
 
-Fabout* ShowAbout(const ToolsState& state, const QString& picture_path, const QString& version,
+Fabout* ShowAbout(const ProgramState& program, const QString& picture_path, const QString& version,
                   const QString& year) {
   static QPointer<Fabout> open;
   const bool fresh = !open;
   if (fresh) open = new Fabout;
-  open->Fill(state, picture_path, version, year);
+  open->Fill(program, picture_path, version, year);
   open->show();
   if (fresh) CenterOnScreen(open);  // once shown, the outer size is known
   open->raise();

@@ -3,7 +3,7 @@
 // Modeless; "OK" closes it, and the next "About ..." makes it afresh.
 #pragma once
 
-#include "workbench/tools/tools_state.h"
+#include "workbench/ProgramState.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class Fabout : public QWidget {
 
   // Fills the texts and the picture; without a picture the frame of the
   // maker's names stands centred.
-  void Fill(const ToolsState& state, const QString& picture_path, const QString& version, const QString& year);
+  void Fill(const ProgramState& program, const QString& picture_path, const QString& version, const QString& year);
 
  private:
   QLabel* Titol = nullptr;
@@ -40,7 +40,7 @@ class Fabout : public QWidget {
 
 // Shows the About box (creating and centring it when it isn't open, else
 // refreshing the open one and bringing it forward). Gives the box.
-Fabout* ShowAbout(const ToolsState& state, const QString& picture_path, const QString& version,
+Fabout* ShowAbout(const ProgramState& program, const QString& picture_path, const QString& version,
                   const QString& year);
 
 }  // namespace molvek

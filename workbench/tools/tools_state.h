@@ -1,22 +1,19 @@
-// Program-wide state of the tools, the interface language and the About box:
-// it outlives the windows that use it. The program has one (ProgramTools());
-// tests make their own.
+// Program-wide state of the tools list: it outlives the windows that use it.
+// The program has one (ProgramTools()); tests make their own. The language
+// index, the About description and the command-line word are program-wide
+// state of the workbench (workbench/ProgramState.h).
 #pragma once
 
-#include "workbench/tools/language.h"
 #include "workbench/tools/tool_list.h"
 
 namespace molvek {
 
 struct ToolsState {
-  ToolList tools;                          // ToolTable and ToolCount
-  std::int16_t LanguageIndex = kEnglish;   // set to English at start, then by the tools editor
-  QString AboutDescription;                // set by the main window at start
-  QString command_word;                    // the language word of the command line
-  bool told_too_many_tools = false;        // a Tools.rel of more than twelve tools was reported
+  ToolList tools;                     // ToolTable and ToolCount
+  bool told_too_many_tools = false;   // a Tools.rel of more than twelve tools was reported
 };
 
-// The program's state; its command word comes from the application's arguments.
+// The program's tools list.
 [[nodiscard]] ToolsState& ProgramTools();
 
 }  // namespace molvek
