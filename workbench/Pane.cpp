@@ -31,7 +31,9 @@ Pane::Pane(QWidget* parent) : QWidget(parent), editor_(new PaneEditor(this)) {
   setPaneFont(font);
 }
 
-Pane::~Pane() = default;
+// The editor outlives this part of the pane by a little: the events it gets
+// while Qt deletes it must not reach the pane's signals.
+Pane::~Pane() { disconnect(editor_, nullptr, this, nullptr); }
 
 Text Pane::text() const {
   const std::int64_t units = editor_->Units();

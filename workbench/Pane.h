@@ -30,7 +30,8 @@ class Pane : public QWidget {
 
   // The whole text.
   [[nodiscard]] Text text() const;
-  // Replaces the whole text, as an operation writes its result. One undoable edit.
+  // Replaces the whole text, as an operation writes its result; the undo
+  // history starts again from it, and the caret goes to the start.
   void setText(TextView text);
   // Appends at the end, in one change. One undoable edit.
   void appendText(TextView text);

@@ -1,13 +1,16 @@
 #include "workbench/PaneBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace molvek {
 namespace {
 
-// Loops over fixed blocks of this many units or bytes are written so that
-// the compiler can turn them into vector code; the rest goes one by one.
-constexpr std::size_t kBlock = 16;
+// The loops over a block of this many units or bytes are written so that the
+// compiler turns them into vector code: they read straight from the source,
+// write into a local array, and copy that out after. A block that holds
+// anything else goes one character at a time.
+constexpr std::size_t kBlock = 32;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -19,12 +22,22 @@ bool IsNoncharacter(char32_t c) { return (c & 0xFFFE) == 0xFFFE; }
 bool IsStoredCR(unsigned char b) { return b == 0x0D || b == kStoredLoneCR; }
 bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
 
-// True when each of the 16 bytes is one unit by itself: ASCII or a stored
-// lone CR / LF.
-bool BlockIsSingleBytes(const unsigned char* p) {
-  unsigned char multi = 0;
-  for (std::size_t j = 0; j < kBlock; ++j) multi |= (p[j] >= 0x80) & (p[j] < kStoredLoneCR);
-  return multi == 0;
+// True when each byte of the block is one unit by itself: ASCII or a stored
+// lone CR / LF. Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below
+// 0x82, so one maximum tells.
+bool SingleByteBlock(const unsigned char* p) {
+  unsigned char highest = 0;
+  for (std::size_t j = 0; j < kBlock; ++j) {
+    const auto shifted = static_cast<unsigned char>(p[j] + 2);
+    highest = shifted > highest ? shifted : highest;
+  }
+  return highest < 0x82;
+}
+
+bool AsciiBlock(const char16_t* t) {
+  char16_t bits = 0;
+  for (std::size_t j = 0; j < kBlock; ++j) bits |= t[j];
+  return bits < 0x80;
 }
 
 // The unit of a byte that is one unit by itself.
@@ -43,16 +56,16 @@ int CharacterLength(const unsigned char* p, std::size_t n) {
   if (b < 0xE0) return trail(1) ? 2 : 0;
   if (b < 0xF0) {
     if (!trail(1) || !trail(2)) return 0;
-    if (b == 0xE0 && p[1] < 0xA0) return 0;                             // overlong
-    if (b == 0xED && p[1] >= 0xA0) return 0;                            // a surrogate
-    if (b == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;            // U+FFFE, U+FFFF
+    if (b == 0xE0 && p[1] < 0xA0) return 0;                                   // overlong
+    if (b == 0xED && p[1] >= 0xA0) return 0;                                  // a surrogate
+    if (b == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;                  // U+FFFE, U+FFFF
     if (b == 0xEF && p[1] == 0xB7 && p[2] >= 0x90 && p[2] <= 0xAF) return 0;  // U+FDD0..U+FDEF
     return 3;
   }
   if (b < 0xF5) {
     if (!trail(1) || !trail(2) || !trail(3)) return 0;
-    if (b == 0xF0 && p[1] < 0x90) return 0;                             // overlong
-    if (b == 0xF4 && p[1] > 0x8F) return 0;                             // beyond U+10FFFF
+    if (b == 0xF0 && p[1] < 0x90) return 0;                               // overlong
+    if (b == 0xF4 && p[1] > 0x8F) return 0;                               // beyond U+10FFFF
     if ((p[1] & 0x0F) == 0x0F && p[2] == 0xBF && p[3] >= 0xBE) return 0;  // U+xFFFE, U+xFFFF
     return 4;
   }
@@ -81,6 +94,50 @@ unsigned char StoredAscii(char16_t prev, char16_t u, char16_t next) {
   const bool lone_cr = u == kCR && next != kLF;
   const bool lone_lf = u == kLF && prev != kCR;
   return lone_cr ? kStoredLoneCR : lone_lf ? kStoredLoneLF : static_cast<unsigned char>(u);
+}
+
+// Stores the unit (or surrogate pair) at t[i], i < to; returns the next index.
+std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_t to, unsigned char*& o) {
+  const char16_t u = t[i];
+  if (u < 0x80) {
+    *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
+  } else if (u < 0x800) {
+    *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+    *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+  } else if (IsHighSurrogate(u) && i + 1 < to && IsLowSurrogate(t[i + 1])) {
+    const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+    if (IsNoncharacter(c)) {
+      o = PutThreeBytes(PutThreeBytes(o, kReplacement), kReplacement);
+    } else {
+      *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    return i + 2;
+  } else if ((u & 0xF800) == 0xD800 || IsBmpNoncharacter(u)) {
+    o = PutThreeBytes(o, kReplacement);
+  } else {
+    o = PutThreeBytes(o, u);
+  }
+  return i + 1;
+}
+
+// Decodes the character at p[i]; returns the next index.
+std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char16_t*& o) {
+  const int length = CharacterLength(p + i, n - i);
+  if (length <= 1) {
+    *o++ = SingleByteUnit(p[i]);
+    return i + 1;
+  }
+  const char32_t c = CodePoint(p + i, length);
+  if (length == 4) {
+    *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    *o++ = static_cast<char16_t>(c);
+  }
+  return i + static_cast<std::size_t>(length);
 }
 
 }  // namespace
@@ -113,40 +170,16 @@ void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& 
   const std::size_t n = text.size();
   std::size_t i = from;
   while (i < to) {
-    // A block of ASCII units with both neighbours inside the text.
-    if (i > 0 && i + kBlock < n && i + kBlock <= to) {
-      char16_t high = 0;
-      for (std::size_t j = 0; j < kBlock; ++j) high |= t[i + j];
-      if (high < 0x80) {
-        for (std::size_t j = 0; j < kBlock; ++j) o[j] = StoredAscii(t[i + j - 1], t[i + j], t[i + j + 1]);
-        o += kBlock;
-        i += kBlock;
-        continue;
-      }
+    // A block of ASCII units, with both neighbours inside the text.
+    if (i > 0 && i + kBlock < n && i + kBlock <= to && AsciiBlock(t + i)) {
+      unsigned char stored[kBlock];
+      for (std::size_t j = 0; j < kBlock; ++j) stored[j] = StoredAscii(t[i + j - 1], t[i + j], t[i + j + 1]);
+      std::memcpy(o, stored, kBlock);
+      o += kBlock;
+      i += kBlock;
+      continue;
     }
-    const char16_t u = t[i];
-    if (u < 0x80) {
-      *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
-    } else if (u < 0x800) {
-      *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-      *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-    } else if (IsHighSurrogate(u) && i + 1 < to && IsLowSurrogate(t[i + 1])) {
-      const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
-      if (IsNoncharacter(c)) {
-        o = PutThreeBytes(PutThreeBytes(o, kReplacement), kReplacement);
-      } else {
-        *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-        *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      }
-      ++i;
-    } else if ((u & 0xF800) == 0xD800 || IsBmpNoncharacter(u)) {
-      o = PutThreeBytes(o, kReplacement);
-    } else {
-      o = PutThreeBytes(o, u);
-    }
-    ++i;
+    for (const std::size_t stop = std::min(to, i + kBlock); i < stop;) i = StoreOne(t, n, i, to, o);
   }
 }
 
@@ -169,18 +202,20 @@ StoredCounts CountStored(std::string_view bytes) {
   StoredCounts counts;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && BlockIsSingleBytes(p + i)) {
-      std::int64_t crs = 0;
-      for (std::size_t j = 0; j < kBlock; ++j) crs += IsStoredCR(p[i + j]);
+    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+      unsigned crs = 0;
+      for (std::size_t j = 0; j < kBlock; ++j) crs += (p[i + j] == 0x0D) + (p[i + j] == kStoredLoneCR);
       counts.crs += crs;
       counts.units += kBlock;
       i += kBlock;
       continue;
     }
-    const int length = CharacterLength(p + i, n - i);
-    counts.crs += IsStoredCR(p[i]);
-    counts.units += length == 4 ? 2 : 1;
-    i += length > 0 ? length : 1;
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const int length = CharacterLength(p + i, n - i);
+      counts.crs += IsStoredCR(p[i]);
+      counts.units += length == 4 ? 2 : 1;
+      i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
   }
   return counts;
 }
@@ -191,29 +226,18 @@ std::size_t DecodeStored(std::string_view bytes, char16_t* out) {
   char16_t* o = out;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && BlockIsSingleBytes(p + i)) {
+    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+      char16_t units[kBlock];
       for (std::size_t j = 0; j < kBlock; ++j) {
         const unsigned char b = p[i + j];
-        o[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
+        units[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
       }
+      std::memcpy(o, units, sizeof units);
       o += kBlock;
       i += kBlock;
       continue;
     }
-    const int length = CharacterLength(p + i, n - i);
-    if (length <= 1) {
-      *o++ = SingleByteUnit(p[i]);
-      ++i;
-      continue;
-    }
-    const char32_t c = CodePoint(p + i, length);
-    if (length == 4) {
-      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      *o++ = static_cast<char16_t>(c);
-    }
-    i += length;
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) i = DecodeOne(p, n, i, o);
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -230,7 +254,7 @@ std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
   std::size_t i = 0;
   std::int64_t counted = 0;
   while (i < n && counted < units) {
-    if (i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) && BlockIsSingleBytes(p + i)) {
+    if (i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) && SingleByteBlock(p + i)) {
       i += kBlock;
       counted += kBlock;
       continue;
@@ -239,7 +263,7 @@ std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
     const int width = length == 4 ? 2 : 1;
     if (counted + width > units) break;  // inside a surrogate pair
     counted += width;
-    i += length > 0 ? length : 1;
+    i += length > 0 ? static_cast<std::size_t>(length) : 1;
   }
   return i;
 }
@@ -274,8 +298,7 @@ std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std
         continue;
       }
     }
-    const std::size_t end = std::min(to, i + kBlock);
-    for (; i < end; ++i) {
+    for (const std::size_t stop = std::min(to, i + kBlock); i < stop; ++i) {
       const unsigned char want = wanted(i);
       if (want != p[i]) fixes.push_back({i, static_cast<char>(want)});
     }

@@ -54,7 +54,6 @@ PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &PaneEditor::OnModified);
   ConfigureView();
   NewDocument(0);
-  AllocateLineIndex();
 }
 
 std::intptr_t PaneEditor::Sci(unsigned int message, std::uintptr_t w, std::intptr_t l) const {
@@ -96,16 +95,18 @@ void PaneEditor::NewDocument(std::size_t bytes) {
   crs_ = 0;
   insertion_pending_ = false;
   dirty_ = false;
+  line_index_ = false;
   line_index_stale_ = false;
 }
 
-void PaneEditor::AllocateLineIndex() { Sci(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16); }
-
+// The index is made when a position is first converted, not with the text:
+// a text that an operation writes often has its positions never asked for.
 void PaneEditor::EnsureLineIndex() {
-  if (!line_index_stale_) return;
+  if (line_index_ && !line_index_stale_) return;
+  if (line_index_) Sci(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
+  Sci(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
+  line_index_ = true;
   line_index_stale_ = false;
-  Sci(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
-  AllocateLineIndex();
 }
 
 int PaneEditor::ByteAt(std::int64_t position) const {
@@ -139,14 +140,13 @@ void PaneEditor::ReplaceAll(TextView text) {
   EditScope scope(*this);
   NewDocument(StoredSize(text));
   // The text is in stored form as a whole: nothing around it to put right,
-  // nothing to undo, and the line index is cheaper built once at the end.
+  // and nothing to undo.
   loading_ = true;
   Sci(B::SCI_SETUNDOCOLLECTION, 0);
   InsertPieces(0, text);
   Sci(B::SCI_SETUNDOCOLLECTION, 1);
   Sci(B::SCI_EMPTYUNDOBUFFER);
   loading_ = false;
-  AllocateLineIndex();
   Sci(B::SCI_GOTOPOS, 0);
   pane_edit_ = true;
   MarkChanged();
@@ -204,13 +204,14 @@ void PaneEditor::OnModified(int position, int type, const char*, int length, int
   const std::int64_t p = position;
   const std::int64_t n = length;
   if (type & B::SC_MOD_BEFOREINSERT) {
-    if (!loading_ && (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A)) line_index_stale_ = true;
+    if (line_index_ && (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A)) line_index_stale_ = true;
     insertion_pending_ = true;
     insertion_position_ = p;
     insertion_length_ = n;
     if (!loading_ && !fixing_) MarkInserted(p, n);
   } else {
-    if (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A || ByteAt(p + n - 1) == 0x0D || ByteAt(p + n) == 0x0A)
+    if (line_index_ &&
+        (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A || ByteAt(p + n - 1) == 0x0D || ByteAt(p + n) == 0x0A))
       line_index_stale_ = true;
     if (p == 0 && n == ByteLength()) {
       units_ = 0;
@@ -234,7 +235,7 @@ void PaneEditor::CountPendingInsertion() {
   const StoredCounts added = CountStored(added_bytes);
   units_ += added.units;
   crs_ += added.crs;
-  if (!loading_ && !added_bytes.empty() && (added_bytes.front() == '\n' || added_bytes.back() == '\r'))
+  if (line_index_ && !added_bytes.empty() && (added_bytes.front() == '\n' || added_bytes.back() == '\r'))
     line_index_stale_ = true;
 }
 

@@ -80,10 +80,6 @@ class PaneEditor : public QsciScintilla {
     QPointer<PaneEditor> editor_;
   };
 
-  // Marks the text as changed, so that the outermost scope emits `changed()`
-  // even when the edit left the bytes as they were.
-  void MarkChanged() { changed_ = true; }
-
  signals:
   void changed();
   void mouseReleased();
@@ -97,10 +93,12 @@ class PaneEditor : public QsciScintilla {
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
+  // Marks the text as changed, so that the outermost scope emits `changed()`
+  // even when the edit left the bytes as they were.
+  void MarkChanged() { changed_ = true; }
   void ConfigureView();
   void ConfigureDocument();
   void NewDocument(std::size_t bytes);
-  void AllocateLineIndex();
   void EnsureLineIndex();
   // The byte at `position`, or -1 outside the document.
   [[nodiscard]] int ByteAt(std::int64_t position) const;
@@ -143,6 +141,7 @@ class PaneEditor : public QsciScintilla {
   // edits never do on text in stored form; others, such as typing between
   // the CR and the LF of a break or undoing that, mark it stale, and it is
   // built again before the next position is converted.
+  bool line_index_ = false;  // the document has the index
   bool line_index_stale_ = false;
   int scope_depth_ = 0;
   bool settle_posted_ = false;

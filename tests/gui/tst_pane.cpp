@@ -75,16 +75,17 @@ void CheckConsistent(Pane& pane, const char* where) {
 }
 
 void SendText(QWidget* w, const QString& text) {
-  // One key event per character, so that a surrogate pair goes in whole.
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  // ASCII as QTest types it; anything else one key event per character,
+  // so that a surrogate pair goes in whole.
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i].unicode() < 0x80) {
+      QTest::keyClicks(w, text.mid(i, 1));
+      ++i;
+      continue;
+    }
     const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString ch = text.mid(i, n);
-    const int key = ch.size() == 1 && ch[0].unicode() < 0x80 ? ch[0].toUpper().unicode() : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-    i += n - 1;
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+    i += n;
   }
 }
 
@@ -330,6 +331,9 @@ void PaneTest::roundTrip() {
   // Lone marks stay inside their line: only CR LF pairs break it.
   QCOMPARE(EditorOf(*pane_)->Sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
   CheckConsistent(*pane_, "after setText");
+  // A text set whole starts the undo history again.
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(t));
 }
 
 void PaneTest::setTextAcrossPieces_data() {

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -213,6 +214,11 @@ void FFrm::BuildControls() {
   named(EtClau, QStringLiteral("EtClau"));
   place(EtClau, kEtClau);
   EtClau->setFont(bold);
+  QPalette key_colours = EtClau->palette();  // blue on light grey
+  key_colours.setColor(QPalette::WindowText, Qt::blue);
+  key_colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  EtClau->setPalette(key_colours);
+  EtClau->setAutoFillBackground(true);
 
   BtInsL = new PictureButton(background_);
   named(BtInsL, QStringLiteral("BtInsL"));

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -121,6 +122,14 @@ class FFrm : public QMainWindow {
   void BuildMenus();
   void ConnectHandlers();
   void Load();
+  // FFrm_find.cpp
+  void ShowFind(Pane* pane);
+  void OnOkCerc();
+  void FindAndReplace(const Text& text, bool match_case, bool whole_word,
+                      std::optional<std::int64_t> from = std::nullopt);
+  std::optional<std::int64_t> FindInPane(const Text& pane_text, const Text& text, Pane* pane, bool match_case,
+                                         bool whole_word, std::int64_t from);
+  [[nodiscard]] Pane* SearchPaneWidget() const;
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
