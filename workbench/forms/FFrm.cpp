@@ -352,12 +352,8 @@ void FFrm::Load() {
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
 
   state_.LineBreak = Text(kLineBreak);
-  state_.QuoteChar = {u"\"", u"'"};
-  state_.DoubledQuote = {u"\"\"", u"''"};
-  state_.ContinuationBreak = {u"  ", state_.LineBreak};
-  state_.BreakLiteral = {u"chr(13)+chr(10)", u"#13#10"};
+  state_.Quoting = StartUpQuoteTables();
   state_.QuoteStyle = 0;
-  state_.StatementEnd = {u" ", u";"};
 
   CenterOnScreen(this);
   OpSelec->menuAction()->setEnabled(false);

@@ -15,6 +15,7 @@
 
 #include "workbench/ResizeLayout.h"
 #include "workbench/Twips.h"
+#include "workbench/text/quoting.h"
 #include "workbench/text/text.h"
 
 #include <QHash>
@@ -46,13 +47,8 @@ class PictureButton;
 struct FFrmState {
   Text LineBreak;
   std::int16_t QuoteStyle = 0;
-  std::array<Text, 2> QuoteChar;
-  std::array<Text, 2> DoubledQuote;
-  // Fixed-width fields: the empty text of the Basic style is padded with
-  // blanks, so ContinuationBreak[0] is two blanks and StatementEnd[0] one.
-  std::array<Text, 2> ContinuationBreak;
-  std::array<Text, 2> BreakLiteral;
-  std::array<Text, 2> StatementEnd;
+  // QuoteChar, DoubledQuote, ContinuationBreak, BreakLiteral, StatementEnd.
+  QuoteTables Quoting;
   // The font family of `Text2` at start; operations give it back to `Text2`.
   QString PaneFontName;
   // The folder of the executable, made the current directory at start.

@@ -20,19 +20,6 @@ namespace {
 // The typeface in which Bt(9) shows Text2: its letters are Greek and signs.
 const QString kSymbolFamily = QStringLiteral("Symbol");
 
-// The window's quoting tables as the concat operation takes them.
-QuoteTables QuoteTablesOf(const FFrmState& state) {
-  QuoteTables tables;
-  for (std::size_t s = 0; s < 2; ++s) {
-    tables.quote_char[s] = state.QuoteChar[s].empty() ? u' ' : state.QuoteChar[s][0];
-    tables.doubled_quote[s] = state.DoubledQuote[s];
-    tables.break_literal[s] = state.BreakLiteral[s];
-    tables.continuation_break[s] = state.ContinuationBreak[s];
-    tables.statement_end[s] = state.StatementEnd[s];
-  }
-  return tables;
-}
-
 // The pane's font with another family, its size kept.
 void SetFontFamily(Pane& pane, const QString& family) {
   QFont font = pane.paneFont();
@@ -61,7 +48,7 @@ void FFrm::OnBt(int index) {
     case 3: Text2->setText(TitleCase(Text1->text())); break;
     case 4: {
       const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
-      Text2->setText(ConcatParagraph(Text1->text(), QuoteTablesOf(state_), style, OpTrim->isChecked()));
+      Text2->setText(ConcatParagraph(Text1->text(), state_.Quoting, style, OpTrim->isChecked()));
       break;
     }
     case 5: Text2->setText(RemoveEmptyLines(Text1->text())); break;
