@@ -46,7 +46,16 @@ Text Pane::text() const {
 
 void Pane::setText(TextView text) { editor_->ReplaceAll(text); }
 
-void Pane::appendText(TextView text) { editor_->Append(text); }
+void Pane::appendText(TextView text) {
+  // A big text into an empty pane goes as a new document: much faster than an
+  // undoable append, and undo would hold a second copy of it.
+  constexpr std::size_t kBigText = std::size_t{1} << 20;
+  if (length() == 0 && text.size() >= kBigText) {
+    setText(text);
+    return;
+  }
+  editor_->Append(text);
+}
 
 std::int64_t Pane::length() const { return editor_->Units(); }
 

@@ -33,7 +33,8 @@ class Pane : public QWidget {
   // Replaces the whole text, as an operation writes its result; the undo
   // history starts again from it, and the caret goes to the start.
   void setText(TextView text);
-  // Appends at the end, in one change. One undoable edit.
+  // Appends at the end, in one change: one undoable edit, or, for a text of a
+  // million characters or more into an empty pane, the same as setText.
   void appendText(TextView text);
 
   // Number of characters (UTF-16 units, CR LF as two).

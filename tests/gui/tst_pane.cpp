@@ -157,6 +157,7 @@ class PaneTest : public QObject {
   void replaceSelection();
   void appendText_data();
   void appendText();
+  void appendBigTextToEmptyPane();
   void randomEditsKeepTheModel();
 
   void setSelectionScrollsToIt();
@@ -595,6 +596,23 @@ void PaneTest::appendText() {
   Press(pane_->editorWidget(), "<UNDO>");
   QCOMPARE(Visible(pane_->text()), Visible(text));
   CheckConsistent(*pane_, "after undo");
+}
+
+// A big text into an empty pane takes the fast way of setText: the same text
+// and counts, one change.
+void PaneTest::appendBigTextToEmptyPane() {
+  Text big;
+  while (big.size() < (std::size_t{1} << 20)) big += u"line \u00E9\r with a lone CR\r\n";
+  big += u"end";
+  pane_->setText(u"");
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->appendText(big);
+  QCOMPARE(changes.count(), 1);
+  QVERIFY(pane_->text() == big);
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(big.size()));
+  QCOMPARE(pane_->lineCount(), CountLines(big));
+  pane_->appendText(u"\r\nmore");
+  QCOMPARE(pane_->lineCount(), CountLines(big) + 1);
 }
 
 // Keys and replacements anywhere, the replacements against a model of the text:
