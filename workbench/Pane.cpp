@@ -1,5 +1,6 @@
 #include "workbench/Pane.h"
 
+#include "platform/codec.h"
 #include "workbench/PaneBytes.h"
 #include "workbench/PaneEditor.h"
 #include "workbench/text/counters.h"
@@ -16,6 +17,10 @@ using B = QsciScintillaBase;
 
 // The size the panes start with, the first entry of the Fonts menu.
 constexpr double kStartPointSize = 8.25;
+
+// A text of this many characters or more, appended to an empty pane, goes
+// in as a new document.
+constexpr std::size_t kBigText = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -49,12 +54,24 @@ void Pane::setText(TextView text) { editor_->ReplaceAll(text); }
 void Pane::appendText(TextView text) {
   // A big text into an empty pane goes as a new document: much faster than an
   // undoable append, and undo would hold a second copy of it.
-  constexpr std::size_t kBigText = std::size_t{1} << 20;
   if (length() == 0 && text.size() >= kBigText) {
     setText(text);
     return;
   }
   editor_->Append(text);
+}
+
+void Pane::appendUtf8(std::string utf8) {
+  // A text never has more units than bytes, so only a big one is counted.
+  if (length() == 0 && utf8.size() >= kBigText && DecodedLength(utf8, Encoding::Utf8) >= kBigText &&
+      StoreUtf8InPlace(utf8)) {
+    editor_->ReplaceAllStored(utf8);
+    return;
+  }
+  std::optional<Text> text = TryDecodeUtf8(utf8);
+  if (!text) text = DecodeWindows1252(utf8);  // not UTF-8 after all: no byte is lost
+  utf8 = std::string();                       // a big text is not held twice
+  appendText(*text);
 }
 
 std::int64_t Pane::length() const { return editor_->Units(); }

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace molvek {
 
@@ -36,6 +37,10 @@ class Pane : public QWidget {
   // Appends at the end, in one change: one undoable edit, or, for a text of a
   // million characters or more into an empty pane, the same as setText.
   void appendText(TextView text);
+  // The same for a text given as its UTF-8 bytes (valid UTF-8, in CR LF
+  // form), which it takes over: a big text into an empty pane goes in
+  // without being widened to UTF-16 and narrowed again.
+  void appendUtf8(std::string utf8);
 
   // Number of characters (UTF-16 units, CR LF as two).
   [[nodiscard]] std::int64_t length() const;

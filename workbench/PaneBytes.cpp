@@ -183,6 +183,61 @@ void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& 
   }
 }
 
+namespace {
+
+// Whether the character of valid UTF-8 that starts at p[i] is a noncharacter.
+bool NoncharacterAt(const unsigned char* p, std::size_t n, std::size_t i) {
+  auto at = [&](std::size_t k) -> unsigned { return i + k < n ? p[i + k] : 0u; };
+  if (p[i] == 0xEF) return (at(1) == 0xBF && at(2) >= 0xBE) || (at(1) == 0xB7 && at(2) >= 0x90 && at(2) <= 0xAF);
+  return p[i] >= 0xF0 && (at(1) & 0x0F) == 0x0F && at(2) == 0xBF && at(3) >= 0xBE;
+}
+
+bool HoldsNoncharacter(const unsigned char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += kBlock) {
+    const std::size_t end = std::min(n, i + kBlock);
+    unsigned char highest = 0;
+    for (std::size_t j = i; j < end; ++j) highest = p[j] > highest ? p[j] : highest;
+    if (highest < 0xEF) continue;  // no lead byte of a noncharacter here
+    for (std::size_t j = i; j < end; ++j) {
+      if (p[j] >= 0xEF && NoncharacterAt(p, n, j)) return true;
+    }
+  }
+  return false;
+}
+
+unsigned char StoredByte(unsigned char prev, unsigned char b, unsigned char next) {
+  const bool lone_cr = b == 0x0D && next != 0x0A;
+  const bool lone_lf = b == 0x0A && prev != 0x0D;
+  return lone_cr ? kStoredLoneCR : lone_lf ? kStoredLoneLF : b;
+}
+
+}  // namespace
+
+bool StoreUtf8InPlace(std::string& bytes) {
+  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  if (HoldsNoncharacter(p, n)) return false;
+  // Each block is read with its two neighbours as they were before the
+  // block before it was written back.
+  unsigned char prev = 0;
+  std::size_t i = 0;
+  for (; i + kBlock < n; i += kBlock) {
+    unsigned char in[kBlock + 2];
+    in[0] = prev;
+    std::memcpy(in + 1, p + i, kBlock + 1);
+    unsigned char out[kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) out[j] = StoredByte(in[j], in[j + 1], in[j + 2]);
+    prev = in[kBlock];
+    std::memcpy(p + i, out, kBlock);
+  }
+  for (; i < n; ++i) {
+    const unsigned char b = p[i];
+    p[i] = StoredByte(prev, b, i + 1 < n ? p[i + 1] : 0);
+    prev = b;
+  }
+  return true;
+}
+
 std::string ToStored(TextView text) {
   std::string out;
   AppendStored(text, 0, text.size(), out);

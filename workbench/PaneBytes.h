@@ -30,6 +30,14 @@ namespace molvek {
 inline constexpr unsigned char kStoredLoneCR = 0xFE;
 inline constexpr unsigned char kStoredLoneLF = 0xFF;
 
+// Turns valid UTF-8 in place into the stored bytes of the text it encodes,
+// when that keeps every byte but the lone CRs and LFs (0xFE, 0xFF): true
+// then. A noncharacter (which the pane stores as U+FFFD) leaves the bytes as
+// they were and gives false, for the caller to go through the text instead.
+//
+//   "a\rb\r\nc\n" -> "a\xFE" "b\r\nc\xFF"   "\xEF\xBF\xBF" (U+FFFF) -> false
+[[nodiscard]] bool StoreUtf8InPlace(std::string& bytes);
+
 // Number of bytes that `ToStored(text)` gives.
 [[nodiscard]] std::size_t StoredSize(TextView text);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace molvek {
 namespace {
@@ -139,11 +140,25 @@ std::int64_t PaneEditor::InsertPieces(std::int64_t position, TextView text) {
 void PaneEditor::ReplaceAll(TextView text) {
   EditScope scope(*this);
   NewDocument(StoredSize(text));
+  LoadNewDocument([&] { InsertPieces(0, text); });
+}
+
+void PaneEditor::ReplaceAllStored(std::string_view stored) {
+  EditScope scope(*this);
+  NewDocument(stored.size());
+  // One insertion: pieces could split a character, and the bytes are there already.
+  LoadNewDocument([&] {
+    Sci(B::SCI_SETTARGETRANGE, 0, 0);
+    Sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+  });
+}
+
+void PaneEditor::LoadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
   // and nothing to undo.
   loading_ = true;
   Sci(B::SCI_SETUNDOCOLLECTION, 0);
-  InsertPieces(0, text);
+  insert();
   Sci(B::SCI_SETUNDOCOLLECTION, 1);
   Sci(B::SCI_EMPTYUNDOBUFFER);
   loading_ = false;

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace molvek {
@@ -40,6 +41,8 @@ class PaneEditor : public QsciScintilla {
 
   // Replaces the document by a new one holding `text`; the undo history starts empty.
   void ReplaceAll(TextView text);
+  // The same with the text's bytes already in stored form.
+  void ReplaceAllStored(std::string_view stored);
   // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
   // caret after it; returns that position.
   std::int64_t ReplaceRange(std::int64_t from, std::int64_t to, TextView text);
@@ -99,6 +102,8 @@ class PaneEditor : public QsciScintilla {
   void ConfigureView();
   void ConfigureDocument();
   void NewDocument(std::size_t bytes);
+  // Fills the new document through `insert`, with no undo and no fix-ups.
+  void LoadNewDocument(const std::function<void()>& insert);
   void EnsureLineIndex();
   // The byte at `position`, or -1 outside the document.
   [[nodiscard]] int ByteAt(std::int64_t position) const;

@@ -7,8 +7,10 @@
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/QtText.h"
+#include "workbench/TextFiles.h"
 #include "workbench/forms/FDlgFs.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/text/lines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +82,8 @@ class TestFiles : public QObject {
   void failedSaveKeepsTheOldFile();
   void newEmptiesBothPanes();
   void bigOpenShowsProgressAndCancelKeepsEverything();
+  void bigOpenIntoEmptyText1_data();
+  void bigOpenIntoEmptyText1();
   void bigSaveCancelledKeepsTheOldFile();
   void theDialogServiceShowsTheFileDialog();
 
@@ -301,6 +305,41 @@ void TestFiles::bigOpenShowsProgressAndCancelKeepsEverything() {
   Entry(1)->trigger();
   QCOMPARE(window_->text1()->length(), 6 + big.size());
   QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+}
+
+void TestFiles::bigOpenIntoEmptyText1_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QByteArray utf8;
+  for (int i = 0; utf8.size() < (5 << 20); ++i) {
+    utf8 += "line " + QByteArray::number(i) + (i % 5 ? " caf\xC3\xA9\n LF\r\n" : " lone CR\r next\r\n");
+  }
+  QByteArray cp1252 = utf8;
+  cp1252.replace("\xC3\xA9", "\xE9");
+  QTest::newRow("utf8 without a final break") << utf8 + "last";
+  QTest::newRow("utf8 ending in a lone CR") << utf8 + "last\r";
+  QTest::newRow("utf8 with a noncharacter") << utf8 + "\xEF\xBF\xBF";
+  QTest::newRow("windows-1252") << cp1252;
+}
+
+// Into an empty Text1 a big file goes in by the fastest way there is: the
+// text and the counters are still those of its lines, each with CR LF.
+void TestFiles::bigOpenIntoEmptyText1() {
+  QFETCH(QByteArray, bytes);
+  const QString path = dir_->filePath("big.txt");
+  Put(path, bytes);
+  QString reason;
+  const std::optional<Text> lines = molvek::ReadTextFile(path, &reason);
+  QVERIFY(lines);
+  FFrm expected(dialogs_);
+  expected.text1()->setText(*lines);
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  QVERIFY(Text1() == expected.text1()->text());
+  QCOMPARE(window_->text1()->lineCount(), molvek::CountLines(*lines));
+  QCOMPARE(Label("EtL"), expected.findChild<QLabel*>("EtL")->text());
+  QCOMPARE(Label("EtNL"), expected.findChild<QLabel*>("EtNL")->text());
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+  QVERIFY(Messages().isEmpty());
 }
 
 void TestFiles::bigSaveCancelledKeepsTheOldFile() {

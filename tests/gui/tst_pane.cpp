@@ -1,6 +1,7 @@
 // The pane adapter, driven like a user and like an operation: the text in
 // CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
 // line, the counters after every edit, copy and paste with other programs.
+#include "platform/codec.h"
 #include "workbench/Pane.h"
 #include "workbench/PaneBytes.h"
 #include "workbench/PaneEditor.h"
@@ -158,6 +159,10 @@ class PaneTest : public QObject {
   void appendText_data();
   void appendText();
   void appendBigTextToEmptyPane();
+  void storeUtf8InPlace_data();
+  void storeUtf8InPlace();
+  void appendUtf8_data();
+  void appendUtf8();
   void randomEditsKeepTheModel();
 
   void setSelectionScrollsToIt();
@@ -613,6 +618,90 @@ void PaneTest::appendBigTextToEmptyPane() {
   QCOMPARE(pane_->lineCount(), CountLines(big));
   pane_->appendText(u"\r\nmore");
   QCOMPARE(pane_->lineCount(), CountLines(big) + 1);
+}
+
+// Bytes `at` bytes into a run of 'x': the conversion works in blocks, so a
+// mark is placed at and around their edges.
+std::string At(std::size_t at, std::string_view mark, std::size_t after = 3) {
+  return std::string(at, 'x') + std::string(mark) + std::string(after, 'y');
+}
+
+void PaneTest::storeUtf8InPlace_data() {
+  QTest::addColumn<std::string>("utf8");
+  QTest::addColumn<bool>("stored");  // false: a noncharacter, the bytes stay
+  QTest::newRow("empty") << std::string() << true;
+  QTest::newRow("only a lone LF") << std::string("\n") << true;
+  QTest::newRow("only a lone CR") << std::string("\r") << true;
+  QTest::newRow("CR LF kept") << std::string("a\r\nb") << true;
+  QTest::newRow("lone marks and a break") << std::string("a\rb\r\nc\n") << true;
+  QTest::newRow("LF then CR") << std::string("a\n\rb") << true;
+  QTest::newRow("CR CR LF") << std::string("a\r\r\nb") << true;
+  for (std::size_t at : {30, 31, 32, 33, 63, 64}) {
+    QTest::addRow("CR LF at %zu", at) << At(at, "\r\n") << true;
+    QTest::addRow("lone CR at %zu", at) << At(at, "\r") << true;
+    QTest::addRow("lone LF at %zu", at) << At(at, "\n") << true;
+    QTest::addRow("U+FFFF at %zu", at) << At(at, "\xEF\xBF\xBF") << false;
+    QTest::addRow("U+1FFFE at %zu", at) << At(at, "\xF0\x9F\xBF\xBE") << false;
+  }
+  QTest::newRow("lone CR last of a block") << At(31, "\r", 0) << true;
+  QTest::newRow("lone CR at the very end") << At(40, "\r", 0) << true;
+  QTest::newRow("U+FDD0") << At(10, "\xEF\xB7\x90") << false;
+  QTest::newRow("U+FDEF") << At(10, "\xEF\xB7\xAF") << false;
+  QTest::newRow("U+FFFE cut by the end") << At(62, "\xEF\xBF\xBE", 0) << false;
+  QTest::newRow("U+10FFFF") << At(5, "\xF4\x8F\xBF\xBF") << false;
+  QTest::newRow("letters that are characters") << At(40, "\xEF\xBF\xBD\xEF\xB7\xB0\xF4\x8F\xBF\xBD\xC3\xA9\xF0\x9F\x98\x80\r") << true;
+}
+
+// In place, the bytes become what the pane stores for their text.
+void PaneTest::storeUtf8InPlace() {
+  QFETCH(std::string, utf8);
+  QFETCH(bool, stored);
+  const std::optional<Text> text = TryDecodeUtf8(utf8);
+  QVERIFY(text);
+  std::string bytes = utf8;
+  QCOMPARE(StoreUtf8InPlace(bytes), stored);
+  QVERIFY(bytes == (stored ? ToStored(*text) : utf8));
+}
+
+void PaneTest::appendUtf8_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<std::string>("utf8");
+  std::string big;
+  for (int i = 0; big.size() < (std::size_t{1} << 20) + 100; ++i) {
+    big += "line " + std::to_string(i) + (i % 3 ? " caf\xC3\xA9\n lone LF\r\n" : " \xF0\x9F\x98\x80 CR\r mark\r\n");
+  }
+  // More than a megabyte of bytes, fewer than a million units.
+  std::string wide;
+  while (wide.size() < (std::size_t{1} << 20) + 10) wide += "\xE2\x82\xAC\xE2\x82\xAC\r\n";
+  QTest::newRow("small into empty") << QString() << std::string("a\nb\r\n");
+  QTest::newRow("small after text") << QString("x\r") << std::string("\nb\r\n");
+  QTest::newRow("big into empty") << QString() << big;
+  QTest::newRow("big ending in a lone CR") << QString() << big + "end\r";
+  QTest::newRow("big after text") << QString("x") << big;
+  QTest::newRow("big with a noncharacter") << QString() << big + "\xEF\xBF\xBF\r\n";
+  QTest::newRow("many bytes, fewer units") << QString() << wide;
+}
+
+// The same pane as appending the decoded text: text, counts, stored form,
+// visible lines, and the one change it makes.
+void PaneTest::appendUtf8() {
+  QFETCH(QString, before);
+  QFETCH(std::string, utf8);
+  const Text text = *TryDecodeUtf8(utf8);
+  Pane expected;
+  expected.setText(ToText(before));
+  expected.appendText(text);
+  pane_->setText(ToText(before));
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->appendUtf8(utf8);
+  QCOMPARE(changes.count(), 1);
+  QVERIFY(pane_->text() == expected.text());
+  QVERIFY(StoredBytes(*pane_) == StoredBytes(expected));
+  CheckConsistent(*pane_, "after appendUtf8");
+  // A small append stays one undoable edit; a big text into an empty pane starts the history.
+  EditorOf(*pane_)->undo();
+  EditorOf(expected)->undo();
+  QVERIFY(pane_->text() == expected.text());
 }
 
 // Keys and replacements anywhere, the replacements against a model of the text:

@@ -21,14 +21,12 @@ const QString kCaption = QStringLiteral("MOLVEK: Working with plain text");
 bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path) {
   FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
   QString reason;
-  const std::optional<Text> text = ReadTextFile(path, &reason, progress.callback());
-  if (!text) {
+  if (!AppendTextFile(path, pane, &reason, progress.callback())) {
     if (!progress.cancelled()) {
       dialogs.ShowMessage(window, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
     }
     return false;
   }
-  pane.appendText(*text);
   return true;
 }
 
