@@ -22,6 +22,10 @@ namespace molvek {
 // what writing their text gives, so a caller may pass them through as they are.
 [[nodiscard]] bool RoundTripsUnchanged(std::string_view bytes);
 
+// EncodeText(DecodeText(bytes)), without the text between: bytes that round
+// trip come back as they are, others are recoded in one pass.
+[[nodiscard]] std::string RecodeText(std::string_view bytes);
+
 // Which decoding `DecodeText` uses for these bytes. Either way every byte
 // below 0x80 decodes to the one character of that code, and no other bytes
 // give such a character, so a CR can be counted in the bytes.
@@ -40,6 +44,8 @@ enum class Encoding { Utf8, Windows1252 };
 // UTF-8 to text, or nothing at the first byte sequence that isn't valid UTF-8.
 [[nodiscard]] std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
+// EncodeUtf8(DecodeWindows1252(bytes)) in one pass.
+[[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 [[nodiscard]] std::string EncodeUtf8(std::u16string_view text);
 
 }  // namespace molvek

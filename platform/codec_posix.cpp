@@ -18,4 +18,8 @@ std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 // encodes to itself; anything else went through Windows-1252.
 bool RoundTripsUnchanged(std::string_view bytes) { return IsValidUtf8(bytes); }
 
+std::string RecodeText(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+}
+
 }  // namespace molvek
