@@ -33,6 +33,22 @@ std::optional<std::string> Context::Option(std::string_view name) const {
 
 Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
 
+void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std::size_t piece_bytes) const {
+  const std::string_view bytes = io_.read_input();
+  const Encoding encoding = DetectEncoding(bytes);
+  // CR and LF are single bytes in either decoding and never part of another
+  // character, so a cut behind a CR LF is a cut between characters.
+  Text piece;  // one buffer for every piece
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t pair = bytes.find("\r\n", start + std::max<std::size_t>(piece_bytes, 2) - 2);
+    const std::size_t end = pair == std::string_view::npos ? bytes.size() : pair + 2;
+    DecodeTextAs(bytes.substr(start, end - start), encoding, piece);
+    take(piece);
+    start = end;
+  }
+}
+
 std::string_view Context::ReadSourceBytes() const { return io_.read_input(); }
 
 void Context::WriteText(TextView text) const {

@@ -39,6 +39,15 @@ class Context {
 
   // Standard input, read whole and decoded with the codec of "Open".
   [[nodiscard]] Text ReadSource() const;
+  // Standard input decoded piece by piece, each piece given to `take` in
+  // order: every piece but the last ends with a CR LF pair, and holds at
+  // least `piece_bytes` bytes unless it is the last (a line is never cut).
+  // The decoding is chosen for the whole input, so the pieces put together
+  // are ReadSource(). For operations whose result on a text is their results
+  // on such pieces put together, so that a big source is never held whole.
+  void ReadSourceInPieces(const std::function<void(TextView)>& take,
+                          std::size_t piece_bytes = kSourcePieceBytes) const;
+  static constexpr std::size_t kSourcePieceBytes = std::size_t{1} << 20;
   // Standard input as bytes, for operations that can work without decoding.
   [[nodiscard]] std::string_view ReadSourceBytes() const;
   // The operation's text, encoded like "Save", with nothing added.

@@ -52,6 +52,10 @@ Text Fragment(const Context& ctx, std::size_t i, std::string_view what) {
   return fragment;
 }
 
+// True when the lines that hold `key` in a text are those that hold it in its
+// parts cut behind line breaks: a key without CR and LF lies inside one line.
+bool StaysWithinALine(TextView key) { return key.find_first_of(u"\r\n") == TextView::npos; }
+
 // A command of the source alone.
 Command Plain(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
   return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
@@ -82,15 +86,30 @@ std::vector<Command> LinesCommands() {
   c.push_back({"extract-lines-with", "KEY", "CollectLinesWith: the lines that hold KEY, case ignored", 1, 1, {},
                [](const Context& ctx) {
                  const Text key = Fragment(ctx, 0, "KEY");
-                 const Text lines = CollectLinesWith(ctx.ReadSource(), key);
-                 if (lines.empty()) {
+                 bool found = false;
+                 if (StaysWithinALine(key)) {
+                   ctx.ReadSourceInPieces([&](TextView piece) {
+                     const Text lines = CollectLinesWith(piece, key);
+                     found = found || !lines.empty();
+                     ctx.WriteText(lines);
+                   });
+                 } else {
+                   const Text lines = CollectLinesWith(ctx.ReadSource(), key);
+                   found = !lines.empty();
+                   ctx.WriteText(lines);
+                 }
+                 if (!found) {
                    ctx.WriteError("No ocurrences of... " + ctx.Args()[0]);
                    return kNotFound;
                  }
-                 ctx.WriteText(lines);
                  return kRan;
                }});
-  c.push_back(Plain("join-lines", "JoinLines: the lines concatenated", JoinLines));
+  // The lines joined are the pieces between line breaks, so pieces of the
+  // source cut behind a break join to the same text.
+  c.push_back({"join-lines", "", "JoinLines: the lines concatenated", 0, 0, {}, [](const Context& ctx) {
+                 ctx.ReadSourceInPieces([&](TextView piece) { ctx.WriteText(JoinLines(piece)); });
+                 return kRan;
+               }});
   c.push_back(Plain("remove-left-spaces", "RemoveLeftSpaces", RemoveLeftSpaces));
   c.push_back({"interleave", "FILE", "InterleaveLines of the source and the text of FILE", 1, 1, {},
                [](const Context& ctx) {

@@ -32,6 +32,14 @@ namespace molvek {
 enum class Encoding { Utf8, Windows1252 };
 [[nodiscard]] Encoding DetectEncoding(std::string_view bytes);
 
+// Bytes to text with the decoding `encoding`, which must be the one that
+// `DetectEncoding` chose for a text that `bytes` is a part of, cut at
+// character boundaries: so the parts of a text, decoded one by one, put
+// together give `DecodeText` of the whole.
+[[nodiscard]] std::u16string DecodeTextAs(std::string_view bytes, Encoding encoding);
+// The same into `out`, replacing its text and reusing its storage.
+void DecodeTextAs(std::string_view bytes, Encoding encoding, std::u16string& out);
+
 // The number of UTF-16 units that `bytes` (a part that starts at a character
 // boundary of a text detected as `encoding`) decodes to.
 [[nodiscard]] std::size_t DecodedLength(std::string_view bytes, Encoding encoding);
@@ -46,6 +54,10 @@ enum class Encoding { Utf8, Windows1252 };
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
 // EncodeUtf8(DecodeWindows1252(bytes)) in one pass.
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
+// Both into `out`, replacing its text and reusing its storage; false, with
+// `out` undefined, for bytes that aren't valid UTF-8.
+[[nodiscard]] bool DecodeUtf8Into(std::string_view bytes, std::u16string& out);
+void DecodeWindows1252Into(std::string_view bytes, std::u16string& out);
 [[nodiscard]] std::string EncodeUtf8(std::u16string_view text);
 
 }  // namespace molvek

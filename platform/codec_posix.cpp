@@ -12,6 +12,17 @@ std::u16string DecodeText(std::string_view bytes) {
   return DecodeWindows1252(bytes);
 }
 
+std::u16string DecodeTextAs(std::string_view bytes, Encoding encoding) {
+  std::u16string text;
+  DecodeTextAs(bytes, encoding, text);
+  return text;
+}
+
+void DecodeTextAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
+  if (encoding == Encoding::Utf8 && DecodeUtf8Into(bytes, out)) return;
+  DecodeWindows1252Into(bytes, out);
+}
+
 std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 
 // Valid UTF-8 holds no surrogate and no overlong form, so it decodes and

@@ -142,9 +142,15 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
+  std::u16string out;
+  if (!DecodeUtf8Into(bytes, out)) return std::nullopt;
+  return out;
+}
+
+bool DecodeUtf8Into(std::string_view bytes, std::u16string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::u16string out(n, u'\0');  // never more units than bytes
+  out.resize(n);  // never more units than bytes
   char16_t* o = out.data();
   std::size_t i = 0;
   while (i < n) {
@@ -155,7 +161,7 @@ std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
     if (i >= n) break;
     const unsigned char b0 = p[i];
     const std::size_t len = ValidSequenceLength(p + i, n - i);
-    if (len == 0) return std::nullopt;
+    if (len == 0) return false;
     std::uint32_t cp;
     if (len == 2) {
       cp = ((b0 & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
@@ -175,13 +181,19 @@ std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
     i += len;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return true;
 }
 
 std::u16string DecodeWindows1252(std::string_view bytes) {
+  std::u16string out;
+  DecodeWindows1252Into(bytes, out);
+  return out;
+}
+
+void DecodeWindows1252Into(std::string_view bytes, std::u16string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::u16string out(n, u'\0');
+  out.resize(n);
   std::size_t i = 0;
   while (i < n) {
     const std::size_t run = AsciiPrefix(p + i, n - i);
@@ -191,7 +203,6 @@ std::u16string DecodeWindows1252(std::string_view bytes) {
     const unsigned char b = p[i];
     out[i++] = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
   }
-  return out;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {

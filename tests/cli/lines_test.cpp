@@ -1,10 +1,16 @@
 #include "tests/cli/cli_support.h"
 
+#include "cli/command.h"
+#include "platform/codec.h"
+#include "workbench/text/line_filters.h"
+#include "workbench/text/line_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace molvek::cli::testing {
 namespace {
@@ -111,6 +117,65 @@ TEST_F(TempFolder, InterleaveWithAnUnreadableFileIsAUsageErrorNamingIt) {
   r = RunCli({"interleave", dir_.string()}, "a");  // a folder opens but can't be read
   EXPECT_EQ(r.status, kUsage);
   EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
+}
+
+// Sources of letters, accented letters, CR LF pairs and lone CRs and LFs;
+// some hold a byte that isn't UTF-8, so the whole source is Windows-1252.
+std::string RandomSource(std::mt19937& rng, std::size_t tokens, bool utf8) {
+  static const char* const kTokens[] = {"a", "K", "key", "kEy", " ", "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC",
+                                        "\r\n", "\r\n", "\r\n", "\r", "\n"};
+  std::string out;
+  for (std::size_t i = 0; i < tokens; ++i) out += kTokens[rng() % std::size(kTokens)];
+  if (!utf8) out.insert(out.size() - out.size() / 4, "\xE9");
+  return out;
+}
+
+// The pieces, put together, are the source decoded whole; each but the last
+// ends with a line break and is not shorter than asked.
+TEST(CliSourcePieces, PutTogetherAreTheWholeSource) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 400; ++round) {
+    const std::string source = RandomSource(rng, rng() % 200, rng() % 3 != 0);
+    const std::size_t piece_bytes = 1 + rng() % 40;
+    const Io io{[&] { return std::string_view(source); }, [](std::string_view) {}, [](std::string_view) {}};
+    const Context ctx(io, {}, {});
+    std::vector<Text> pieces;
+    ctx.ReadSourceInPieces([&](TextView piece) { pieces.emplace_back(piece); }, piece_bytes);
+    Text whole;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      whole += pieces[i];
+      if (i + 1 == pieces.size()) continue;
+      ASSERT_TRUE(pieces[i].ends_with(u"\r\n")) << "round " << round << ", piece " << i;
+      const bool utf8 = DetectEncoding(source) == Encoding::Utf8;
+      ASSERT_GE(utf8 ? EncodeText(pieces[i]).size() : pieces[i].size(), piece_bytes);
+    }
+    ASSERT_EQ(whole, DecodeText(source)) << "round " << round;
+    ASSERT_EQ(pieces.empty(), source.empty());
+  }
+}
+
+// extract-lines-with and join-lines go through the source piece by piece:
+// on sources of several pieces their output is the function's result on the
+// whole text, also when a byte far behind the first piece makes the whole
+// source Windows-1252, and for keys with line-break characters.
+TEST(CliSourcePieces, KeyLinesAndJoinedLinesAreThoseOfTheWholeText) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  std::mt19937 rng(5);
+  for (int round = 0; round < 2; ++round) {
+    const std::string source = RandomSource(rng, 3 * Context::kSourcePieceBytes / 2, round % 2 == 0);
+    const Text text = DecodeText(source);
+    EXPECT_EQ(DetectEncoding(source), round % 2 == 0 ? Encoding::Utf8 : Encoding::Windows1252) << round;
+    for (const std::string key : {"KEY", "\xC3\xA9 k", "y\r", "\nK"}) {
+      const Text lines = CollectLinesWith(text, DecodeText(key));
+      const Result r = RunCli({"extract-lines-with", key}, source);
+      EXPECT_EQ(r.status, lines.empty() ? kNotFound : kRan) << r.err;
+      EXPECT_EQ(r.out, EncodeText(lines)) << "round " << round << ", key " << key;
+    }
+    EXPECT_EQ(RunCli({"join-lines"}, source).out, EncodeText(JoinLines(text))) << "round " << round;
+  }
+  EXPECT_EQ(RunCli({"extract-lines-with", "zz"}, std::string(3 * Context::kSourcePieceBytes, 'a') + "\r\n").status,
+            kNotFound);
+  std::setlocale(LC_ALL, "C");
 }
 
 struct UsageCase {

@@ -8,6 +8,7 @@
 #include "workbench/forms/FFrm.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,7 @@ class TestLines : public QObject {
   void btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt();
   void etClauFollowsIdClau_data();
   void etClauFollowsIdClau();
+  void insertLinesPictureShowsFourBarsWithAPlusInEachGap();
 
  private:
   QAction* Entry(int index) const {
@@ -258,6 +260,68 @@ void TestLines::etClauFollowsIdClau() {
     QCOMPARE(et_clau->text(), id_clau->text());
   }
   QCOMPARE(et_clau->text(), shown);
+}
+
+// The picture of BtInsL: on grey, four black bars one above the other, and in
+// each of the three gaps between them a red plus sign, right of the bars.
+void TestLines::insertLinesPictureShowsFourBarsWithAPlusInEachGap() {
+  auto* insert_lines = window_->findChild<QLabel*>(QStringLiteral("BtInsL"));
+  QVERIFY(insert_lines != nullptr);
+  const QImage picture = insert_lines->pixmap().toImage();
+  QCOMPARE(picture.size(), QSize(22, 28));
+  auto is = [&](int x, int y, QColor colour) { return picture.pixelColor(x, y) == colour; };
+  const QColor grey = picture.pixelColor(0, 0);
+  QVERIFY(grey.red() == grey.green() && grey.green() == grey.blue());
+  QVERIFY(grey != QColor(Qt::black) && grey != QColor(Qt::white));
+
+  // The bars: the rows that hold black, in runs of rows; all black ends left of all red.
+  QList<int> bar_rows;  // first row of each bar, then one past its last
+  int black_right = -1;
+  int red_left = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    bool black = false;
+    for (int x = 0; x < picture.width(); ++x) {
+      QVERIFY2(is(x, y, grey) || is(x, y, Qt::black) || is(x, y, Qt::red), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+      if (is(x, y, Qt::black)) black = true, black_right = std::max(black_right, x);
+      if (is(x, y, Qt::red)) red_left = std::min(red_left, x);
+    }
+    if (black != (bar_rows.size() % 2 == 1)) bar_rows << y;
+  }
+  QCOMPARE(bar_rows.size(), 8);
+  QVERIFY(black_right < red_left);
+
+  // In each gap, the red pixels form a plus: a row and a column of at least
+  // three red pixels that cross, and nothing red outside those two lines.
+  for (int gap = 0; gap < 3; ++gap) {
+    const int top = bar_rows[2 * gap + 1];
+    const int bottom = bar_rows[2 * gap + 2];  // one past the gap's last row
+    int widest_row = -1, widest = 0, tallest_column = -1, tallest = 0;
+    for (int y = top; y < bottom; ++y) {
+      int n = 0;
+      for (int x = 0; x < picture.width(); ++x) n += is(x, y, Qt::red);
+      if (n > widest) widest = n, widest_row = y;
+    }
+    for (int x = 0; x < picture.width(); ++x) {
+      int n = 0;
+      for (int y = top; y < bottom; ++y) n += is(x, y, Qt::red);
+      if (n > tallest) tallest = n, tallest_column = x;
+    }
+    QVERIFY2(widest >= 3 && tallest >= 3, qPrintable(QStringLiteral("gap %1").arg(gap)));
+    QVERIFY(is(tallest_column, widest_row, Qt::red));
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (is(x, y, Qt::red)) QVERIFY(y == widest_row || x == tallest_column);
+      }
+    }
+  }
+  // No red on the bars or outside the gaps.
+  for (int y = 0; y < picture.height(); ++y) {
+    if (y >= bar_rows[1] && y < bar_rows[6] && !(y >= bar_rows[2] && y < bar_rows[3]) &&
+        !(y >= bar_rows[4] && y < bar_rows[5])) {
+      continue;  // a gap
+    }
+    for (int x = 0; x < picture.width(); ++x) QVERIFY(!is(x, y, Qt::red));
+  }
 }
 
 QTEST_MAIN(TestLines)

@@ -43,6 +43,31 @@ TEST(Codec, RoundTripsLongMixedText) {
   EXPECT_EQ(DecodeText(EncodeText(text)), text);
 }
 
+// A text decoded in parts cut between characters, with the decoding chosen
+// for the whole, is the text decoded whole; the one buffer is reused, so a
+// shorter part must leave nothing of a longer one behind.
+TEST(Codec, DecodesPartsWithTheDecodingOfTheWhole) {
+  const std::string utf8 = "caf\xC3\xA9 long line\r\n\xF0\x9F\x98\x80\r\nx";
+  const std::string cp1252 = "caf\xE9 long line\r\n\x80\r\nend \xC3\xA9";  // the last bytes alone would be UTF-8
+  for (const std::string& bytes : {utf8, cp1252}) {
+    const Encoding encoding = DetectEncoding(bytes);
+    const std::size_t cut = bytes.find("\r\n") + 2;
+    std::u16string part;
+    std::u16string whole;
+    DecodeTextAs(bytes.substr(0, cut), encoding, part);
+    whole += part;
+    DecodeTextAs(bytes.substr(cut), encoding, part);
+    whole += part;
+    EXPECT_EQ(whole, DecodeText(bytes));
+    EXPECT_EQ(DecodeTextAs(bytes.substr(cut), encoding), part);
+  }
+  EXPECT_EQ(DetectEncoding(utf8), Encoding::Utf8);
+  EXPECT_EQ(DetectEncoding(cp1252), Encoding::Windows1252);
+  std::u16string part;
+  DecodeTextAs("\xC3\xA9", Encoding::Windows1252, part);
+  EXPECT_EQ(part, u"\u00C3\u00A9");
+}
+
 }  // namespace
 }  // namespace molvek
 
