@@ -18,4 +18,16 @@ std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 // encodes to itself; anything else went through Windows-1252.
 bool RoundTripsUnchanged(std::string_view bytes) { return IsValidUtf8(bytes); }
 
+std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
+  if (encoding == Encoding::Utf8) {
+    if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
+  }
+  return DecodeWindows1252(bytes);
+}
+
+std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
+                                    Encoding encoding) {
+  return encoding == Encoding::Utf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
+}
+
 }  // namespace molvek

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Windows build and its tests under Wine, for the Linux build's ctest.
+#
+#   run_under_wine.sh build SOURCE BUILD             configure (once) and build the windows preset,
+#                                                    then make BUILD/wine-prefix ready
+#   run_under_wine.sh run SOURCE BUILD TEST LOCALE [FILTER]
+#                                                    run BUILD/tests/TEST.exe under Wine in LOCALE,
+#                                                    its GoogleTest cases that match FILTER
+#   run_under_wine.sh stop SOURCE BUILD              stop the Wine processes of BUILD/wine-prefix
+#
+# Wine runs headless (no DISPLAY, so no window can wait for a click), with
+# its own prefix inside the build tree, so a run starts clean and touches
+# nothing of ~/.wine, and within a time limit. Exit status 77 (ctest's
+# SKIP_RETURN_CODE) with a "skipped: ..." line when the cross compiler or
+# Wine is missing, or Wine can't start.
+set -uo pipefail
+
+readonly SKIP=77
+mode=${1:?mode: build, run or stop}
+source_dir=${2:?source folder}
+build_dir=${3:?build folder}
+
+export WINEPREFIX="$build_dir/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer on a new prefix
+unset DISPLAY WAYLAND_DISPLAY
+
+skip() {
+  echo "skipped: $*"
+  exit "$SKIP"
+}
+
+find_wine() {
+  local candidate
+  for candidate in "$(command -v wine64 || true)" /usr/lib/wine/wine64 "$(command -v wine || true)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+find_wineserver() {
+  local candidate
+  for candidate in "$(command -v wineserver || true)" /usr/lib/wine/wineserver; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Wine can start when a trivial Windows program runs to its end.
+wine_can_start() {
+  timeout 300 "$wine" cmd.exe /c exit 0 >/dev/null 2>&1
+}
+
+case "$mode" in
+  build)
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
+      skip "no mingw-w64 cross compiler (Debian package g++-mingw-w64-x86-64-posix)"
+    [ -f /usr/src/googletest/CMakeLists.txt ] || skip "no GoogleTest sources in /usr/src/googletest (package googletest)"
+    cd "$source_dir" || exit 1
+    if [ ! -f "$build_dir/build.ninja" ]; then
+      cmake --preset windows || exit 1
+    fi
+    cmake --build --preset windows || exit 1
+    rm -f "$build_dir/wine-ready"
+    wine=$(find_wine) || skip "Wine can't start: no wine64 (Debian package wine64)"
+    wine_can_start || skip "Wine can't start ($wine with WINEPREFIX=$WINEPREFIX)"
+    touch "$build_dir/wine-ready"
+    echo "built $build_dir; Wine ready in $WINEPREFIX"
+    ;;
+  run)
+    test_name=${4:?test executable}
+    locale=${5:-en_US.UTF-8}
+    filter=${6:-*}
+    executable="$build_dir/tests/$test_name.exe"
+    [ -f "$executable" ] || skip "the Windows build is not there ($executable)"
+    [ -f "$build_dir/wine-ready" ] || skip "Wine can't start (see the windows.build test)"
+    wine=$(find_wine) || skip "Wine can't start: no wine64"
+    # Wine takes the ANSI code page from the locale.
+    LANG=$locale LC_ALL=$locale timeout 300 "$wine" "$executable" "--gtest_filter=$filter"
+    status=$?
+    [ "$status" -eq 124 ] && echo "$test_name.exe did not end within 300 s"
+    exit "$status"
+    ;;
+  stop)
+    [ -d "$WINEPREFIX" ] || skip "no Wine prefix to stop"
+    wineserver=$(find_wineserver) || skip "no wineserver"
+    # Ends the processes of this prefix only: the tests' own, and the
+    # explorer that opening a folder starts.
+    "$wineserver" -k 2>/dev/null
+    "$wineserver" -w 2>/dev/null
+    exit 0
+    ;;
+  *)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
