@@ -69,7 +69,7 @@ case "$mode" in
     cmake --build --preset windows || exit 1
     rm -f "$build_dir/wine-ready"
     wine=$(find_wine) || skip "Wine can't start: no wine64 (Debian package wine64)"
-    wine_can_start || skip "Wine can't start ($wine with WINEPREFIX=$WINEPREFIX)"
+    wine_can_start </dev/null || skip "Wine can't start ($wine with WINEPREFIX=$WINEPREFIX)"
     touch "$build_dir/wine-ready"
     echo "built $build_dir; Wine ready in $WINEPREFIX"
     ;;
@@ -81,9 +81,15 @@ case "$mode" in
     [ -f "$executable" ] || skip "the Windows build is not there ($executable)"
     [ -f "$build_dir/wine-ready" ] || skip "Wine can't start (see the windows.build test)"
     wine=$(find_wine) || skip "Wine can't start: no wine64"
-    # Wine takes the ANSI code page from the locale.
-    LANG=$locale LC_ALL=$locale timeout 300 "$wine" "$executable" "--gtest_filter=$filter"
+    # Wine takes the ANSI code page from the locale. The output goes to a
+    # file, not to ctest's pipe: a process that a test starts and that stays
+    # (the explorer that opening a folder starts) would hold the pipe open,
+    # and ctest would wait for it to close.
+    output=$(mktemp "$build_dir/tests/$test_name.XXXXXX.log")
+    LANG=$locale LC_ALL=$locale timeout 300 "$wine" "$executable" "--gtest_filter=$filter" >"$output" 2>&1 </dev/null
     status=$?
+    cat "$output"
+    rm -f "$output"
     [ "$status" -eq 124 ] && echo "$test_name.exe did not end within 300 s"
     exit "$status"
     ;;
@@ -92,8 +98,8 @@ case "$mode" in
     wineserver=$(find_wineserver) || skip "no wineserver"
     # Ends the processes of this prefix only: the tests' own, and the
     # explorer that opening a folder starts.
-    "$wineserver" -k 2>/dev/null
-    "$wineserver" -w 2>/dev/null
+    "$wineserver" -k >/dev/null 2>&1
+    "$wineserver" -w >/dev/null 2>&1
     exit 0
     ;;
   *)
