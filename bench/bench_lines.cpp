@@ -1,5 +1,5 @@
 // The Lines menu operations and the key-line extraction on a generated
-// 100 MB text in CR LF form (about 1.7 M lines of words in mixed case, some
+// 100 MB text in CR LF form (about 1.3 M lines of words in mixed case, some
 // accented, a TAB and an equals sign in some lines).
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"

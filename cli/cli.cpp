@@ -117,9 +117,9 @@ int Run(const std::vector<std::string>& args, const Io& io) {
     if (!options_ended && a == "--") {
       options_ended = true;
     } else if (!options_ended && a.size() > 2 && a.starts_with("--")) {
-      const OptionSpec* spec = FindOption(*command, a);
-      if (!spec) return Usage(io, args[0] + ": unknown option '" + a + "'");
-      if (spec->takes_value) {
+      const OptionSpec* option = FindOption(*command, a);
+      if (!option) return Usage(io, args[0] + ": unknown option '" + a + "'");
+      if (option->takes_value) {
         if (i + 1 >= args.size()) return Usage(io, args[0] + ": option '" + a + "' needs a value");
         options[a] = args[++i];
       } else {

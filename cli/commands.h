@@ -9,6 +9,7 @@ namespace molvek::cli {
 
 std::vector<Command> LineModelCommands();
 std::vector<Command> TransformCommands();
+std::vector<Command> SelectionCommands();
 std::vector<Command> FindCommands();
 std::vector<Command> LinesCommands();
 std::vector<Command> FileCommands();

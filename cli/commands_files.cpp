@@ -2,8 +2,8 @@
 //
 // Bytes that decode and encode unchanged (valid UTF-8 on Linux) go through
 // the byte form of the same line-end rules, so 100 MB is not widened to
-// UTF-16 and back for nothing; a file with other bytes is decoded and
-// encoded as "Open" and "Save" do. A file that can't be read or written gives
+// UTF-16 and back for nothing; a file with other bytes is recoded in one
+// pass to what decoding and encoding it give, as "Open" and "Save" do. A file that can't be read or written gives
 // status 1 and one line on standard error naming the path and the system's
 // reason, as the workbench's message box does.
 #include "cli/commands.h"
@@ -42,9 +42,11 @@ int ReadFile(const Context& ctx) {
       ctx.WriteBytes(lines);
     }
   } else {
-    Text text = DecodeText(bytes);
-    PaneTextFromFileInPlace(text);
-    ctx.WriteText(text);
+    // Recoded as bytes: CR and LF stay the bytes 13 and 10, so the byte form
+    // of the line-end rules gives what the text rules give.
+    std::string lines = RecodeText(bytes);
+    PaneTextFromFileInPlace(lines);
+    ctx.WriteBytes(lines);
   }
   return kRan;
 }
@@ -53,7 +55,7 @@ int WriteFile(const Context& ctx) {
   std::string storage;
   std::string_view bytes = ctx.ReadSourceBytes();
   if (!RoundTripsUnchanged(bytes)) {
-    storage = EncodeText(DecodeText(bytes));
+    storage = RecodeText(bytes);
     bytes = storage;
   }
   const std::string_view pieces[] = {bytes, SaveAddsLineBreak(bytes) ? "\r\n" : ""};

@@ -25,6 +25,10 @@ namespace molvek {
 // what writing their text gives, so a caller may pass them through as they are.
 [[nodiscard]] bool RoundTripsUnchanged(std::string_view bytes);
 
+// EncodeText(DecodeText(bytes)), without the text between: bytes that round
+// trip come back as they are, others are recoded in one pass.
+[[nodiscard]] std::string RecodeText(std::string_view bytes);
+
 // Which decoding `DecodeText` uses for these bytes: Utf8 or Windows1252 on
 // Linux (and on a Windows whose ANSI code page is UTF-8), AnsiCodePage on
 // other Windows systems (on Linux it reads as Windows-1252). In each, CR and
@@ -61,6 +65,8 @@ enum class Encoding { Utf8, Windows1252, AnsiCodePage };
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
 // `CharacterBoundaryBefore` for UTF-8.
 [[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
+// EncodeUtf8(DecodeWindows1252(bytes)) in one pass.
+[[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 [[nodiscard]] std::string EncodeUtf8(std::u16string_view text);
 
 }  // namespace molvek

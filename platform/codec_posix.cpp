@@ -30,4 +30,8 @@ std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, st
   return encoding == Encoding::Utf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
 }
 
+std::string RecodeText(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+}
+
 }  // namespace molvek

@@ -82,6 +82,13 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Number of bytes below 0x80; a branch-free loop that vectorises.
+std::size_t CountBelow0x80(const unsigned char* p, std::size_t n) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) count += p[i] < 0x80;
+  return count;
+}
+
 }  // namespace
 
 std::size_t CountByte(std::string_view bytes, char byte) {
@@ -196,6 +203,33 @@ std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::si
   // The character at `from` reaches past `to`.
   for (cut = from + 1; cut < bytes.size() && is_continuation(cut);) ++cut;
   return cut;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  // Every byte from 0x80 up gives two or three bytes.
+  std::string out(n + 2 * (n - CountBelow0x80(p, n)), '\0');
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t run = AsciiPrefix(p + i, n - i);
+    std::memcpy(o, p + i, run);
+    o += run;
+    i += run;
+    if (i >= n) break;
+    const unsigned char b = p[i++];
+    const char16_t c = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+    if (c < 0x800) {
+      *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+    } else {
+      *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  }
+  out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+  return out;
 }
 
 namespace {

@@ -158,6 +158,12 @@ bool RoundTripsUnchanged(std::string_view bytes) {
   return EncodeAnsi(DecodeAnsi(bytes)) == bytes;
 }
 
+std::string RecodeText(std::string_view bytes) {
+  if (ThisCodePage().utf8) return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  if (RoundTripsUnchanged(bytes)) return std::string(bytes);
+  return EncodeAnsi(DecodeAnsi(bytes));
+}
+
 std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
   switch (encoding) {
     case Encoding::Utf8:

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace molvek {
 
@@ -30,10 +31,16 @@ class Pane : public QWidget {
 
   // The whole text.
   [[nodiscard]] Text text() const;
-  // Replaces the whole text, as an operation writes its result. One undoable edit.
+  // Replaces the whole text, as an operation writes its result; the undo
+  // history starts again from it, and the caret goes to the start.
   void setText(TextView text);
-  // Appends at the end, in one change. One undoable edit.
+  // Appends at the end, in one change: one undoable edit, or, for a text of a
+  // million characters or more into an empty pane, the same as setText.
   void appendText(TextView text);
+  // The same for a text given as its UTF-8 bytes (valid UTF-8, in CR LF
+  // form), which it takes over: a big text into an empty pane goes in
+  // without being widened to UTF-16 and narrowed again.
+  void appendUtf8(std::string utf8);
 
   // Number of characters (UTF-16 units, CR LF as two).
   [[nodiscard]] std::int64_t length() const;
@@ -66,6 +73,7 @@ class Pane : public QWidget {
 
  private:
   PaneEditor* editor_ = nullptr;  // a child widget, owned by Qt
+  QFont font_;
 };
 
 }  // namespace molvek

@@ -1,6 +1,7 @@
 #include "workbench/TextFiles.h"
 
 #include "platform/codec.h"
+#include "workbench/Pane.h"
 #include "workbench/text/text_file.h"
 
 namespace molvek {
@@ -12,6 +13,22 @@ std::optional<Text> ReadTextFile(const QString& path, QString* reason, const Fil
   bytes.reset();  // a big file is not held twice
   PaneTextFromFileInPlace(text);
   return text;
+}
+
+bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress) {
+  std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
+  if (!bytes) return false;
+  if (DetectEncoding(*bytes) == Encoding::Utf8) {
+    // CR and LF are the bytes 13 and 10 of UTF-8, never part of another character.
+    PaneTextFromFileInPlace(*bytes);
+    pane.appendUtf8(std::move(*bytes));
+    return true;
+  }
+  Text text = DecodeText(*bytes);
+  bytes.reset();
+  PaneTextFromFileInPlace(text);
+  pane.appendText(text);
+  return true;
 }
 
 FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress) {

@@ -76,3 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace molvek
+
+namespace molvek {
+namespace {
+
+// Recoding in one pass gives what decoding and encoding give: every byte
+// value, in runs of ASCII of every length around it.
+TEST(Codec, RecodesAsDecodingAndEncodingDo) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    all += std::string(static_cast<std::size_t>(b % 37), 'a');
+    all += static_cast<char>(b);
+  }
+  EXPECT_EQ(Windows1252ToUtf8(all), EncodeUtf8(DecodeWindows1252(all)));
+  EXPECT_EQ(RecodeText(all), EncodeText(DecodeText(all)));
+  const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC\r\n";
+  EXPECT_EQ(RecodeText(utf8), utf8);
+  EXPECT_EQ(Windows1252ToUtf8(""), "");
+  EXPECT_EQ(Windows1252ToUtf8("\x80\xE9\x81"), "\xE2\x82\xAC\xC3\xA9\xC2\x81");
+}
+
+}  // namespace
+}  // namespace molvek

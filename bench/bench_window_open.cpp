@@ -1,0 +1,122 @@
+// "Open" of a 100 MB file into Text1 of the real main window, beside the
+// pane's own load of the same text (Pane::setText), offscreen. Target: Open
+// at most 1.5 times the load.
+//
+//   build/bench/bench_window_open [--benchmark_filter=...]
+#include "platform/codec.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Pane.h"
+#include "workbench/TextFiles.h"
+#include "workbench/forms/FFrm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Answers every file choice with one path; shows no box.
+class OnePathDialogs : public molvek::Dialogs {
+ public:
+  QString path;
+  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void ShowMessage(QWidget*, const QString& message, const QString&) override { std::abort(); (void)message; }
+  QString ChooseFile(QWidget*, int, const QString&) override { return path; }
+};
+
+struct Fixture {
+  QTemporaryDir dir;
+  QString path;
+  molvek::Text text;  // what Open appends to an empty Text1
+  OnePathDialogs dialogs;
+  std::unique_ptr<molvek::FFrm> window;
+
+  Fixture() {
+    path = dir.filePath("big.txt");
+    std::string bytes;
+    const std::string words[] = {"alpha", "beta", "caf\xC3\xA9", "delta", "12345"};
+    for (std::size_t i = 0; bytes.size() < (std::size_t{100} << 20); ++i) {
+      bytes += words[i % 5];
+      bytes += (i % 7 == 6) ? "\r\n" : " ";
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+      std::abort();
+    }
+    f.close();
+    QString reason;
+    text = *molvek::ReadTextFile(path, &reason);
+    dialogs.path = path;
+    window = std::make_unique<molvek::FFrm>(dialogs);
+    window->show();
+    QCoreApplication::processEvents();
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_PaneLoad(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    f.window->text1()->setText(f.text);
+    state.PauseTiming();
+    f.window->text1()->setText(molvek::TextView());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PaneLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The two parts of Open, for the record: reading the file, and the pane's append.
+void BM_ReadTextFile(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    QString reason;
+    benchmark::DoNotOptimize(molvek::ReadTextFile(f.path, &reason));
+  }
+}
+BENCHMARK(BM_ReadTextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaneAppend(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    f.window->text1()->appendText(f.text);
+    state.PauseTiming();
+    f.window->text1()->setText(molvek::TextView());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PaneAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenIntoText1(benchmark::State& state) {
+  Fixture& f = Shared();
+  QAction* open = f.window->findChild<QAction*>(QStringLiteral("OpFtx(1)"));
+  for (auto _ : state) {
+    open->trigger();
+    state.PauseTiming();
+    if (f.window->text1()->length() != static_cast<std::int64_t>(f.text.size())) std::abort();
+    f.window->text1()->setText(molvek::TextView());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenIntoText1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

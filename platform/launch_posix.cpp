@@ -1,0 +1,50 @@
+#include "platform/launch.h"
+
+#include "platform/codec.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace molvek {
+
+QString BatchFileName() { return QStringLiteral("temp.sh"); }
+
+std::string BatchFileBytes(const QString& line) {
+  const QString text = line + QLatin1Char('\n');
+  return EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                        static_cast<std::size_t>(text.size())));
+}
+
+QString QuoteForBatch(const QString& path) {
+  QString quoted = path;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+StartResult StartBatchFile(const QString& batch_path, const QString& folder) {
+  return StartDetached(QStringLiteral("/bin/sh"), {batch_path}, folder, WindowMode::Minimized);
+}
+
+StartResult StartProgramLine(const QString& program, const QString& parameters, const QString& folder,
+                             WindowMode mode) {
+  QStringList arguments = QProcess::splitCommand(parameters);
+  QString name = program;
+  if (name.isEmpty()) {
+    if (arguments.isEmpty()) return {false, QStringLiteral("the command line is empty")};
+    name = arguments.takeFirst();
+  }
+  return StartDetached(name, arguments, folder, mode);
+}
+
+StartResult OpenInTextEditor(const QString& path) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    return {false, QStringLiteral("no program to open text files was found (xdg-open is not on the search path)")};
+  }
+  const QFileInfo file(path);
+  if (!file.isFile()) return {false, QStringLiteral("the file %1 does not exist").arg(file.absoluteFilePath())};
+  return StartDetached(opener, {file.absoluteFilePath()});
+}
+
+}  // namespace molvek

@@ -1,0 +1,106 @@
+#include "tests/cli/cli_support.h"
+
+#include <gtest/gtest.h>
+
+namespace molvek::cli::testing {
+namespace {
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class CliSelection : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(CliSelection, WritesTheResult) {
+  const RunCase& c = GetParam();
+  const Result r = RunCli(c.args, c.input);
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSelection,
+    ::testing::Values(
+        RunCase{"selection_data", {"selection-data", "2", "3"}, "abcdef", "Selection: P1 = 2, P2 = 5, L = 3\n"},
+        RunCase{"selection_data_caret", {"selection-data", "4", "0"}, "abcd", "Selection: P1 = 4, P2 = 4, L = 0\n"},
+        RunCase{"swap_two_words", {"swap-two-words"}, "  hello   world ", "world hello"},
+        RunCase{"swap_three_words_unchanged", {"swap-two-words"}, "a b c\r\n", "a b c\r\n"},
+        RunCase{"reverse", {"reverse"}, "a\r\nb", "b\n\ra"},
+        RunCase{"reverse_utf8", {"reverse"}, "\xC3\xA9x", "x\xC3\xA9"},
+        RunCase{"reverse_groups", {"reverse-groups", "2"}, "abcdefg", "gefcdab"},
+        RunCase{"reverse_groups_twelve", {"reverse-groups", "12"}, "abcdefghijklmn", "mnabcdefghijkl"},
+        RunCase{"swap_with_previous", {"swap-with-previous", "c"}, "a b c d", "a c b d\r\n"},
+        RunCase{"swap_with_next", {"swap-with-next", "b"}, "a b c d\r\nx", "a c b d\r\nx\r\n"},
+        RunCase{"swap_fragment_with_hyphen", {"swap-with-next", "--", "-b"}, "a -b c", "a c -b\r\n"},
+        RunCase{"sort_default", {"sort"}, "b\r\nB\r\na", "a\r\nb\r\nB\r\n"},
+        RunCase{"sort_descending", {"sort", "--descending"}, "b\r\nB\r\na", "B\r\nb\r\na\r\n"},
+        RunCase{"sort_pairs", {"sort", "--lines", "2"}, "b\r\n2\r\na\r\n1", "a\r\n1\r\nb\r\n2\r\n"},
+        RunCase{"sort_completes_last_block", {"sort", "--lines", "2"}, "b\r\na\r\nc", "b\r\na\r\nc\r\n\r\n"},
+        RunCase{"sort_empty", {"sort", "--lines", "3", "--descending"}, "", ""},
+        RunCase{"sort_lines_with_plus", {"sort", "--lines", "+2"}, "b\r\n2\r\na\r\n1", "a\r\n1\r\nb\r\n2\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* names;  // what the message must mention
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliSelectionUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliSelectionUsage, IsRefusedWithOneLine) {
+  const Result r = RunCli(GetParam().args, "abcdef");
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().names), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSelectionUsage,
+    ::testing::Values(UsageCase{"groups_ten", {"reverse-groups", "10"}, "ANSWER"},
+                      UsageCase{"groups_zero", {"reverse-groups", "0"}, "ANSWER"},
+                      UsageCase{"groups_empty", {"reverse-groups", ""}, "ANSWER"},
+                      UsageCase{"groups_missing", {"reverse-groups"}, "missing"},
+                      UsageCase{"previous_empty_fragment", {"swap-with-previous", ""}, "FRAGMENT"},
+                      UsageCase{"next_missing_fragment", {"swap-with-next"}, "missing"},
+                      UsageCase{"sort_lines_zero", {"sort", "--lines", "0"}, "--lines"},
+                      UsageCase{"sort_lines_negative", {"sort", "--lines", "-2"}, "--lines"},
+                      UsageCase{"sort_lines_fraction", {"sort", "--lines", "1.5"}, "--lines"},
+                      UsageCase{"sort_lines_letters", {"sort", "--lines", "two"}, "--lines"},
+                      UsageCase{"sort_lines_without_value", {"sort", "--lines"}, "--lines"},
+                      UsageCase{"sort_lines_beyond_memory", {"sort", "--lines", "4000000000000000000"}, "memory"},
+                      UsageCase{"sort_extra_argument", {"sort", "x"}, "extra"},
+                      UsageCase{"selection_negative", {"selection-data", "-1", "2"}, "negative"},
+                      UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},
+                      UsageCase{"selection_not_a_number", {"selection-data", "a", "2"}, "START"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliSelectionHelp, ListsTheOperations) {
+  const Result r = RunCli({"--help"}, "");
+  for (const char* op : {"selection-data", "swap-two-words", "reverse", "reverse-groups", "swap-with-previous",
+                         "swap-with-next", "sort"}) {
+    EXPECT_NE(r.out.find(std::string("  ") + op + " "), std::string::npos) << op;
+  }
+}
+
+// Through the real program: bytes untouched, statuses as documented.
+TEST(CliSelectionProgram, SortsAndRefusesAsAProcess) {
+  Result r = RunProgram({"sort", "--lines", "1", "--descending"}, "a\tb\r\nA\r\nc\rx\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "c\rx\r\nA\r\na\tb\r\n\r\n");  // the lone CR adds an empty line
+  r = RunProgram({"reverse-groups", "11"}, "abc");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("11"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

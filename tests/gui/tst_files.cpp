@@ -1,0 +1,374 @@
+// The File menu of the real main window, with the dialog service scripted:
+// New, Open, Save text 2, Save text 1, the caption, failures with nothing
+// lost, the progress dialog's Cancel; and the real file dialog behind the
+// real dialog service.
+#include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/platform/scratch_mounts.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Pane.h"
+#include "workbench/QtText.h"
+#include "workbench/TextFiles.h"
+#include "workbench/forms/FDlgFs.h"
+#include "workbench/forms/FFrm.h"
+#include "workbench/text/lines.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using molvek::FFrm;
+using molvek::Text;
+using molvek::testing::AskedBox;
+using molvek::testing::ScratchMount;
+
+namespace {
+
+const QString kCaption = QStringLiteral("MOLVEK: Working with plain text");
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "(unreadable)";
+  return f.readAll();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Presses Cancel on the progress dialog as soon as it is there.
+void CancelProgressWhenShown() {
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(w);
+      if (progress && progress->objectName() == QLatin1String("FileProgress")) {
+        progress->findChild<QPushButton*>()->click();
+        return;
+      }
+    }
+    CancelProgressWhenShown();
+  });
+}
+
+}  // namespace
+
+class TestFiles : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void openAppendsAndSetsTheCaption();
+  void openTwiceAppendsTwice();
+  void openDecodesTheFile_data();
+  void openDecodesTheFile();
+  void cancelChangesNothing_data();
+  void cancelChangesNothing();
+  void failedOpenSaysWhyAndKeepsTheCaption_data();
+  void failedOpenSaysWhyAndKeepsTheCaption();
+  void saveWritesThePane_data();
+  void saveWritesThePane();
+  void failedSaveKeepsTheOldFile_data();
+  void failedSaveKeepsTheOldFile();
+  void newEmptiesBothPanes();
+  void bigOpenShowsProgressAndCancelKeepsEverything();
+  void bigOpenIntoEmptyText1_data();
+  void bigOpenIntoEmptyText1();
+  void bigSaveCancelledKeepsTheOldFile();
+  void theDialogServiceShowsTheFileDialog();
+
+ private:
+  QAction* Entry(int index) const { return window_->findChild<QAction*>(QStringLiteral("OpFtx(%1)").arg(index)); }
+  Text Text1() const { return window_->text1()->text(); }
+  Text Text2() const { return window_->text2()->text(); }
+  QString Label(const char* name) const { return window_->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+  QStringList Messages() const { return dialogs_.Messages(); }
+
+  molvek::testing::ScriptedDialogs dialogs_;
+  std::unique_ptr<FFrm> window_;
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestFiles::init() {
+  dialogs_ = molvek::testing::ScriptedDialogs();
+  dir_ = std::make_unique<QTemporaryDir>();
+  window_ = std::make_unique<FFrm>(dialogs_);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void TestFiles::cleanup() {
+  window_.reset();
+  dir_.reset();
+}
+
+void TestFiles::openAppendsAndSetsTheCaption() {
+  const QString path = dir_->filePath("a.txt");
+  Put(path, "a\r\nb");
+  window_->text1()->setText(u"x\r\n");
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  QCOMPARE(Text1(), Text(u"x\r\na\r\nb\r\n"));
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+  QCOMPARE(Label("EtL"), QString("L =  9"));
+  QCOMPARE(Label("EtNL"), QString("NL =  3"));
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QCOMPARE(dialogs_.asked[0].kind, AskedBox::File);
+  QCOMPARE(dialogs_.asked[0].mode, 0);
+  QCOMPARE(dialogs_.asked[0].default_answer, window_->state().ProgramFolder);
+  QVERIFY(Text2().empty());
+}
+
+void TestFiles::openTwiceAppendsTwice() {
+  const QString path = dir_->filePath("twice.txt");
+  Put(path, "l1\rl2\n");
+  dialogs_.file_answers = {path, path};
+  Entry(1)->trigger();
+  Entry(1)->trigger();
+  QCOMPARE(Text1(), Text(u"l1\r\nl2\n\r\nl1\r\nl2\n\r\n"));
+}
+
+void TestFiles::openDecodesTheFile_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("text1");
+  QTest::newRow("utf8") << QByteArray("caf\xC3\xA9\r\n") << QString::fromUtf8("caf\u00e9\r\n");
+  QTest::newRow("windows_1252") << QByteArray("caf\xE9 \x80") << QString::fromUtf8("caf\u00e9 \u20ac\r\n");
+  QTest::newRow("invalid_utf8") << QByteArray("\xC3\x28") << QString::fromUtf8("\u00c3(\r\n");
+  QTest::newRow("lone_cr_lf") << QByteArray("a\rb\nc") << QString("a\r\nb\nc\r\n");
+  QTest::newRow("empty_file") << QByteArray() << QString();
+}
+
+void TestFiles::openDecodesTheFile() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, text1);
+  const QString path = dir_->filePath("d.txt");
+  Put(path, file);
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  QCOMPARE(molvek::ToQString(Text1()), text1);
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+}
+
+void TestFiles::cancelChangesNothing_data() {
+  QTest::addColumn<int>("entry");
+  QTest::newRow("open") << 1;
+  QTest::newRow("save_text_2") << 2;
+  QTest::newRow("save_text_1") << 3;
+}
+
+void TestFiles::cancelChangesNothing() {
+  QFETCH(int, entry);
+  window_->text1()->setText(u"one");
+  window_->text2()->setText(u"two");
+  const QStringList before = QDir(window_->state().ProgramFolder).entryList(QDir::Files | QDir::Hidden);
+  Entry(entry)->trigger();  // no answer scripted: the dialog was cancelled
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QCOMPARE(dialogs_.asked[0].mode, entry == 1 ? 0 : 1);
+  QCOMPARE(Text1(), Text(u"one"));
+  QCOMPARE(Text2(), Text(u"two"));
+  QCOMPARE(window_->windowTitle(), kCaption);
+  QCOMPARE(QDir(window_->state().ProgramFolder).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+void TestFiles::failedOpenSaysWhyAndKeepsTheCaption_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing") << "missing.txt" << "No such file";
+  QTest::newRow("folder") << "folder" << "folder";
+}
+
+void TestFiles::failedOpenSaysWhyAndKeepsTheCaption() {
+  QFETCH(QString, name);
+  QFETCH(QString, reason);
+  QVERIFY(QDir(dir_->path()).mkdir("folder"));
+  const QString path = dir_->filePath(name);
+  window_->text1()->setText(u"kept");
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  QCOMPARE(Messages().size(), 1);
+  QVERIFY2(Messages()[0].startsWith("I can't open file: " + path + ": "), qPrintable(Messages()[0]));
+  QVERIFY2(Messages()[0].contains(reason), qPrintable(Messages()[0]));
+  QCOMPARE(Text1(), Text(u"kept"));
+  QCOMPARE(window_->windowTitle(), kCaption);
+}
+
+void TestFiles::saveWritesThePane_data() {
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<QString>("pane");
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("text2_x_gets_crlf") << 2 << "x" << QByteArray("x\r\n");
+  QTest::newRow("text1_empty_line_survives") << 3 << "a\r\n\r\n" << QByteArray("a\r\n\r\n");
+  QTest::newRow("text2_empty_gives_0_bytes") << 2 << "" << QByteArray();
+  QTest::newRow("text1_lone_cr_lf_kept") << 3 << "a\rb\nc" << QByteArray("a\rb\nc\r\n");
+  QTest::newRow("text2_utf8") << 2 << QString::fromUtf8("caf\u00e9") << QByteArray("caf\xC3\xA9\r\n");
+}
+
+void TestFiles::saveWritesThePane() {
+  QFETCH(int, entry);
+  QFETCH(QString, pane);
+  QFETCH(QByteArray, file);
+  const QString path = dir_->filePath("saved.txt");
+  Put(path, QByteArray(10000, 'o'));  // replaced, with no trace left
+  // The pane that is saved holds `pane`; the other holds something else.
+  (entry == 2 ? window_->text2() : window_->text1())->setText(molvek::ToText(pane));
+  (entry == 2 ? window_->text1() : window_->text2())->setText(u"the other pane");
+  dialogs_.file_answers = {path};
+  Entry(entry)->trigger();
+  QCOMPARE(dialogs_.asked[0].mode, 1);
+  QVERIFY(Messages().isEmpty());
+  QCOMPARE(Contents(path), file);
+  QCOMPARE(window_->windowTitle(), kCaption);
+}
+
+void TestFiles::failedSaveKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("trouble");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("onto_a_folder") << "folder" << "folder";
+  QTest::newRow("read_only_place") << "read_only" << "writable";
+  QTest::newRow("full_disk") << "full" << "space";
+}
+
+void TestFiles::failedSaveKeepsTheOldFile() {
+  QFETCH(QString, trouble);
+  QFETCH(QString, reason);
+  const QByteArray old_bytes("old\r\nfile\r\n");
+  std::unique_ptr<ScratchMount> mount;
+  QString path = dir_->filePath("old.txt");
+  Text pane = u"new text";
+  if (trouble == "folder") {
+    QVERIFY(QDir(dir_->path()).mkdir("old.txt"));
+  } else if (trouble == "read_only") {
+    Put(path, old_bytes);
+    mount = ScratchMount::ReadOnlyView(dir_->path());
+    if (!mount->ok()) QSKIP(mount->error().c_str());
+    path = mount->filePath("old.txt");
+  } else {
+    mount = ScratchMount::Tmpfs(64 << 10);
+    if (!mount->ok()) QSKIP(mount->error().c_str());
+    path = mount->filePath("old.txt");
+    Put(path, old_bytes);
+    pane = Text(1 << 20, u'n');
+  }
+  window_->text2()->setText(pane);
+  dialogs_.file_answers = {path};
+  Entry(2)->trigger();
+  QCOMPARE(Messages().size(), 1);
+  QVERIFY2(Messages()[0].startsWith("I can't save file: " + path + ": "), qPrintable(Messages()[0]));
+  QVERIFY2(Messages()[0].contains(reason, Qt::CaseInsensitive), qPrintable(Messages()[0]));
+  if (trouble == "folder") {
+    QVERIFY(QFileInfo(path).isDir());
+  } else {
+    QCOMPARE(Contents(path), old_bytes);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+  }
+  QCOMPARE(Text2(), pane);
+}
+
+void TestFiles::newEmptiesBothPanes() {
+  const QString path = dir_->filePath("n.txt");
+  Put(path, "n");
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  window_->text2()->setText(u"result");
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+  Entry(0)->trigger();
+  QVERIFY(Text1().empty());
+  QVERIFY(Text2().empty());
+  QCOMPARE(window_->windowTitle(), kCaption);
+  QCOMPARE(Label("EtL"), QString("L =  0"));
+  QCOMPARE(dialogs_.asked.size(), 1);  // nothing asked by New
+}
+
+void TestFiles::bigOpenShowsProgressAndCancelKeepsEverything() {
+  const QString path = dir_->filePath("big.txt");
+  QByteArray big;
+  for (int i = 0; big.size() < (6 << 20); ++i) big += "line " + QByteArray::number(i) + "\r\n";
+  Put(path, big);
+  window_->text1()->setText(u"before");
+  dialogs_.file_answers = {path, path};
+  CancelProgressWhenShown();
+  Entry(1)->trigger();
+  QCOMPARE(Text1(), Text(u"before"));
+  QCOMPARE(window_->windowTitle(), kCaption);
+  QVERIFY(Messages().isEmpty());
+  // Not cancelled, the same file goes in whole.
+  Entry(1)->trigger();
+  QCOMPARE(window_->text1()->length(), 6 + big.size());
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+}
+
+void TestFiles::bigOpenIntoEmptyText1_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QByteArray utf8;
+  for (int i = 0; utf8.size() < (5 << 20); ++i) {
+    utf8 += "line " + QByteArray::number(i) + (i % 5 ? " caf\xC3\xA9\n LF\r\n" : " lone CR\r next\r\n");
+  }
+  QByteArray cp1252 = utf8;
+  cp1252.replace("\xC3\xA9", "\xE9");
+  QTest::newRow("utf8 without a final break") << utf8 + "last";
+  QTest::newRow("utf8 ending in a lone CR") << utf8 + "last\r";
+  QTest::newRow("utf8 with a noncharacter") << utf8 + "\xEF\xBF\xBF";
+  QTest::newRow("windows-1252") << cp1252;
+}
+
+// Into an empty Text1 a big file goes in by the fastest way there is: the
+// text and the counters are still those of its lines, each with CR LF.
+void TestFiles::bigOpenIntoEmptyText1() {
+  QFETCH(QByteArray, bytes);
+  const QString path = dir_->filePath("big.txt");
+  Put(path, bytes);
+  QString reason;
+  const std::optional<Text> lines = molvek::ReadTextFile(path, &reason);
+  QVERIFY(lines);
+  FFrm expected(dialogs_);
+  expected.text1()->setText(*lines);
+  dialogs_.file_answers = {path};
+  Entry(1)->trigger();
+  QVERIFY(Text1() == expected.text1()->text());
+  QCOMPARE(window_->text1()->lineCount(), molvek::CountLines(*lines));
+  QCOMPARE(Label("EtL"), expected.findChild<QLabel*>("EtL")->text());
+  QCOMPARE(Label("EtNL"), expected.findChild<QLabel*>("EtNL")->text());
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+  QVERIFY(Messages().isEmpty());
+}
+
+void TestFiles::bigSaveCancelledKeepsTheOldFile() {
+  const QString path = dir_->filePath("big_out.txt");
+  Put(path, "old");
+  window_->text1()->setText(Text(6 << 20, u'b'));
+  dialogs_.file_answers = {path};
+  CancelProgressWhenShown();
+  Entry(3)->trigger();
+  QVERIFY(Messages().isEmpty());
+  QCOMPARE(Contents(path), QByteArray("old"));
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big_out.txt"});
+}
+
+// QtDialogs::ChooseFile is the workbench's own dialog: OK right away gives
+// the start folder.
+void TestFiles::theDialogServiceShowsTheFileDialog() {
+  molvek::QtDialogs real;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<molvek::FDlgFs*>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    seen = true;
+    QCOMPARE(dialog->findChild<QPushButton*>("BtOk")->text(), QString("Save"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+  });
+  QCOMPARE(real.ChooseFile(window_.get(), 1, dir_->path()), dir_->path());
+  QVERIFY(seen);
+}
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"

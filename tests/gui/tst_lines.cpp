@@ -1,0 +1,264 @@
+// The Lines menu and the key-line extraction, driven through the real main
+// window offscreen: menu entries triggered as the user picks them, BtXtr
+// and BtInsL clicked, the key typed into IdClau, the boxes answered by the
+// scripted dialog service.
+#include "tests/gui/support/ScriptedDialogs.h"
+#include "workbench/Pane.h"
+#include "workbench/QtText.h"
+#include "workbench/forms/FFrm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using molvek::FFrm;
+using molvek::Pane;
+using molvek::Text;
+
+namespace {
+
+// Examples are written with ¶ for CR LF and → for a TAB.
+QString T(const QString& s) {
+  QString out = s;
+  out.replace(QChar(u'¶'), QStringLiteral("\r\n"));
+  out.replace(QChar(u'→'), QStringLiteral("\t"));
+  return out;
+}
+
+}  // namespace
+
+class TestLines : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void everyEntryReplacesText2AndLeavesText1_data();
+  void everyEntryReplacesText2AndLeavesText1();
+  void cancelledPromptKeepsText2ButResetsFont_data();
+  void cancelledPromptKeepsText2ButResetsFont();
+  void intercalateReadsTheCurrentText2();
+  void extractEntryWithNoMatchShowsTheKey();
+  void btXtrExtractsTheLinesWithTheKey();
+  void btXtrWithNoMatchShowsMessageAndKeepsText2();
+  void btXtrWithAnEmptyKeyDoesNothing();
+  void btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt();
+  void etClauFollowsIdClau_data();
+  void etClauFollowsIdClau();
+
+ private:
+  QAction* Entry(int index) const {
+    return window_->findChild<QAction*>(QStringLiteral("OpLin(%1)").arg(index));
+  }
+  QString Text2() const { return molvek::ToQString(window_->text2()->text()); }
+  QString Text2Family() const { return window_->text2()->paneFont().family(); }
+  // What Bt(9) does to the font of Text2.
+  void UseSymbolFont() {
+    QFont font = window_->text2()->paneFont();
+    font.setFamily(QStringLiteral("Symbol"));
+    window_->text2()->setPaneFont(font);
+    QCOMPARE(Text2Family(), QStringLiteral("Symbol"));
+  }
+  void SetPanes(const QString& text1, const QString& text2) {
+    window_->text1()->setText(molvek::ToText(text1));
+    window_->text2()->setText(molvek::ToText(text2));
+  }
+  void ClickBtXtrWithKey(const QString& key) {
+    auto* id_clau = window_->findChild<QLineEdit*>(QStringLiteral("IdClau"));
+    id_clau->clear();
+    QTest::keyClicks(id_clau, key);
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("BtXtr")), Qt::LeftButton);
+  }
+
+  molvek::testing::ScriptedDialogs dialogs_;
+  std::unique_ptr<FFrm> window_;
+};
+
+void TestLines::init() {
+  dialogs_ = molvek::testing::ScriptedDialogs();
+  window_ = std::make_unique<FFrm>(dialogs_);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void TestLines::cleanup() { window_.reset(); }
+
+void TestLines::everyEntryReplacesText2AndLeavesText1_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("text1");
+  QTest::addColumn<QString>("answer");   // empty: the entry asks nothing
+  QTest::addColumn<QString>("prompt");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("text2");
+
+  QTest::newRow("0 remove empty lines") << 0 << T("a¶¶¶b") << "" << "" << "" << T("a¶¶b");
+  QTest::newRow("1 insert empty lines") << 1 << T("a¶b¶") << "" << "" << "" << T("a¶¶b¶¶");
+  QTest::newRow("2 odd lines") << 2 << T("L1¶L2¶L3") << "" << "" << "" << T("L1¶L3");
+  QTest::newRow("3 even lines") << 3 << T("L1¶L2¶L3") << "" << "" << "" << T("L2¶");
+  QTest::newRow("4 extract lines with") << 4 << T("Apple¶banana¶Cherry pie") << "P" << ""
+                                        << "Fragment to find" << T("Apple¶Cherry pie¶");
+  QTest::newRow("6 remove returns") << 6 << T("a¶b¶¶c¶") << "" << "" << "" << "abc";
+  QTest::newRow("7 remove left spaces") << 7 << T("  a¶→→b") << "" << "" << "" << T("a¶b¶");
+  QTest::newRow("8 remove right spaces") << 8 << T("a  ¶b ") << "" << "" << "" << T("a¶b");
+  QTest::newRow("10 insert at left") << 10 << T("a¶b") << "x" << "Insert in front of line" << "Text:"
+                                     << T("xa¶xb¶");
+  QTest::newRow("11 add to the end") << 11 << T("a¶b¶") << "; " << "Add to the end" << "Text:" << T("a; ¶b; ¶");
+  QTest::newRow("12 remove lines with") << 12 << T("a key¶b¶KEY c") << "Key" << "" << "Fragment to find" << T("b¶");
+  QTest::newRow("12 every line holds the key") << 12 << T("ak¶bk") << "k" << "" << "Fragment to find" << "";
+  QTest::newRow("13 fragments up to") << 13 << T("name=Ann¶age=5¶x¶=z") << "=" << "Extract text in front of..."
+                                      << "in front of...):" << T("name¶age¶¶");
+  QTest::newRow("14 fragments from") << 14 << T("name=Ann¶age=5¶x¶z=") << "=" << "Extract text rear of..."
+                                     << "rear of...):" << T("Ann¶5¶¶");
+  QTest::newRow("15 column") << 15 << T("a→b→c¶nocol¶→x") << "" << "" << "" << T("a¶¶");
+  QTest::newRow("16 swap") << 16 << T("k=v=w¶plain¶=ab¶ab=") << "=" << "Interchange left - right"
+                           << "According to this separator:):" << T("v=w=k¶plain¶ab=¶=ab¶");
+  QTest::newRow("17 repeated lines") << 17 << T("¶a¶a¶b¶a") << "" << "" << "" << T("a¶b¶a¶");
+  QTest::newRow("18 line to column") << 18 << "aseparatorsbSeparators" << "" << "" << ""
+                                     << T("a¶bSeparators");
+  QTest::newRow("1 empty text1") << 1 << "" << "" << "" << "" << "";
+  QTest::newRow("7 empty text1") << 7 << "" << "" << "" << "" << T("¶");
+}
+
+void TestLines::everyEntryReplacesText2AndLeavesText1() {
+  QFETCH(int, index);
+  QFETCH(QString, text1);
+  QFETCH(QString, answer);
+  QFETCH(QString, prompt);
+  QFETCH(QString, caption);
+  QFETCH(QString, text2);
+  SetPanes(text1, QStringLiteral("old result"));
+  if (!answer.isEmpty()) dialogs_.input_answers << answer;
+
+  Entry(index)->trigger();
+
+  QCOMPARE(Text2(), text2);
+  QCOMPARE(molvek::ToQString(window_->text1()->text()), text1);
+  if (answer.isEmpty()) {
+    QVERIFY(dialogs_.asked.isEmpty());
+  } else {
+    QCOMPARE(dialogs_.asked.size(), 1);
+    QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Input);
+    QCOMPARE(dialogs_.asked[0].prompt, prompt);
+    QCOMPARE(dialogs_.asked[0].caption, caption);
+  }
+  QVERIFY(dialogs_.Messages().isEmpty());
+}
+
+void TestLines::cancelledPromptKeepsText2ButResetsFont_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<bool>("empty_ok");  // OK on an empty field rather than Cancel
+  for (int index : {4, 10, 11, 12, 13, 14, 16}) {
+    QTest::addRow("%d cancel", index) << index << false;
+    QTest::addRow("%d empty answer", index) << index << true;
+  }
+}
+
+void TestLines::cancelledPromptKeepsText2ButResetsFont() {
+  QFETCH(int, index);
+  QFETCH(bool, empty_ok);
+  SetPanes(T("a=b¶c"), QStringLiteral("kept"));
+  UseSymbolFont();
+  if (empty_ok) dialogs_.input_answers << QString();
+
+  Entry(index)->trigger();
+
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QCOMPARE(Text2(), QStringLiteral("kept"));
+  QCOMPARE(Text2Family(), window_->state().PaneFontName);
+  QVERIFY(dialogs_.Messages().isEmpty());
+}
+
+void TestLines::intercalateReadsTheCurrentText2() {
+  SetPanes(T("a¶b¶"), T("1¶2¶3¶4"));
+  Entry(9)->trigger();
+  QCOMPARE(Text2(), T("a¶1¶b¶2¶3¶4¶"));
+  Entry(9)->trigger();  // again, with the result as the second text
+  QCOMPARE(Text2(), T("a¶a¶b¶1¶b¶2¶3¶4¶"));
+}
+
+void TestLines::extractEntryWithNoMatchShowsTheKey() {
+  SetPanes(T("a¶b"), QStringLiteral("kept"));
+  dialogs_.input_answers << QStringLiteral("zz");
+  Entry(4)->trigger();
+  QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("No ocurrences of...: zz")});
+  QCOMPARE(Text2(), QStringLiteral("kept"));
+  // The answer is not stored as the key of the key box.
+  QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("IdClau"))->text(), QString());
+}
+
+void TestLines::btXtrExtractsTheLinesWithTheKey() {
+  SetPanes(T("x¶apple pie¶APPLE¶y"), QStringLiteral("old"));
+  ClickBtXtrWithKey(QStringLiteral("Apple"));
+  QCOMPARE(Text2(), T("apple pie¶APPLE¶"));
+  QCOMPARE(molvek::ToQString(window_->text1()->text()), T("x¶apple pie¶APPLE¶y"));
+  QVERIFY(dialogs_.asked.isEmpty());
+}
+
+void TestLines::btXtrWithNoMatchShowsMessageAndKeepsText2() {
+  SetPanes(T("a¶b"), QStringLiteral("kept"));
+  ClickBtXtrWithKey(QStringLiteral("a  b"));
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Message);
+  QCOMPARE(dialogs_.asked[0].prompt, QStringLiteral("a  b"));
+  QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("No ocurrences of..."));
+  QCOMPARE(Text2(), QStringLiteral("kept"));
+}
+
+void TestLines::btXtrWithAnEmptyKeyDoesNothing() {
+  SetPanes(T("a¶b"), QStringLiteral("kept"));
+  ClickBtXtrWithKey(QString());
+  QVERIFY(dialogs_.asked.isEmpty());
+  QCOMPARE(Text2(), QStringLiteral("kept"));
+}
+
+void TestLines::btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt() {
+  SetPanes(T("a¶b"), QString());
+  UseSymbolFont();
+
+  ClickBtXtrWithKey(QStringLiteral("B"));
+  QCOMPARE(Text2(), T("b¶"));
+  QCOMPARE(Text2Family(), QStringLiteral("Symbol"));
+
+  auto* insert_lines = window_->findChild<QWidget*>(QStringLiteral("BtInsL"));
+  QTest::mouseClick(insert_lines, Qt::LeftButton, {}, insert_lines->rect().center());
+  QCOMPARE(Text2(), T("a¶¶b"));
+  QCOMPARE(Text2Family(), QStringLiteral("Symbol"));
+
+  Entry(2)->trigger();
+  QCOMPARE(Text2(), T("a¶"));
+  QCOMPARE(Text2Family(), window_->state().PaneFontName);
+  QVERIFY(window_->state().PaneFontName != QStringLiteral("Symbol"));
+}
+
+void TestLines::etClauFollowsIdClau_data() {
+  QTest::addColumn<QString>("typed");  // '\b' is Backspace
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("typed") << "key" << "key";
+  QTest::newRow("blanks kept") << " a b " << " a b ";
+  QTest::newRow("one erased") << "keys\b" << "key";
+  QTest::newRow("emptied") << "ab\b\b" << "";
+}
+
+void TestLines::etClauFollowsIdClau() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  auto* id_clau = window_->findChild<QLineEdit*>(QStringLiteral("IdClau"));
+  auto* et_clau = window_->findChild<QLabel*>(QStringLiteral("EtClau"));
+  for (const QChar c : typed) {
+    if (c == QLatin1Char('\b')) {
+      QTest::keyClick(id_clau, Qt::Key_Backspace);
+    } else {
+      QTest::keyClicks(id_clau, QString(c));
+    }
+    QCOMPARE(et_clau->text(), id_clau->text());
+  }
+  QCOMPARE(et_clau->text(), shown);
+}
+
+QTEST_MAIN(TestLines)
+#include "tst_lines.moc"

@@ -1,0 +1,827 @@
+// The pane adapter, driven like a user and like an operation: the text in
+// CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
+// line, the counters after every edit, copy and paste with other programs.
+#include "platform/codec.h"
+#include "workbench/Pane.h"
+#include "workbench/PaneBytes.h"
+#include "workbench/PaneEditor.h"
+#include "workbench/QtText.h"
+#include "workbench/text/lines.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <random>
+
+using namespace molvek;
+using namespace std::literals;
+using B = QsciScintillaBase;
+
+namespace {
+
+QString Q(TextView s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+// CR, LF and everything outside printable ASCII written out, so that a
+// failed comparison shows where the texts differ.
+QString Visible(TextView text) {
+  QString out;
+  for (const char16_t c : text) {
+    if (c == u'\r') out += "\\r";
+    else if (c == u'\n') out += "\\n";
+    else if (c == u'\\') out += "\\\\";
+    else if (c >= 0x20 && c < 0x7F) out += QChar(c);
+    else out += QString("\\u%1").arg(int(c), 4, 16, QChar('0'));
+  }
+  return out;
+}
+QString Visible(const QString& text) { return Visible(ToText(text)); }
+
+std::int64_t LineBreaks(TextView text) {
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == u'\r' && text[i + 1] == u'\n';
+  return n;
+}
+
+PaneEditor* EditorOf(Pane& pane) { return qobject_cast<PaneEditor*>(pane.editorWidget()); }
+
+std::string StoredBytes(Pane& pane) {
+  PaneEditor* editor = EditorOf(pane);
+  return std::string(editor->Bytes(0, editor->ByteLength()));
+}
+
+// Everything the pane must keep true after any edit: the counters follow
+// the text, the editor holds exactly the stored form of the text, and the
+// lines the editor shows are the lines between CR LF pairs.
+void CheckConsistent(Pane& pane, const char* where) {
+  const Text text = pane.text();
+  const QByteArray label(where);
+  QVERIFY2(pane.length() == static_cast<std::int64_t>(text.size()), label + ": length");
+  QVERIFY2(pane.lineCount() == CountLines(text), label + ": line count");
+  QVERIFY2(StoredBytes(pane) == ToStored(text), label + ": stored form");
+  QVERIFY2(EditorOf(pane)->Sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
+  // Positions convert right on every line, both ways.
+  PaneEditor* editor = EditorOf(pane);
+  std::int64_t units = 0;
+  for (std::intptr_t line = 0; line < editor->Sci(B::SCI_GETLINECOUNT); ++line) {
+    const std::intptr_t start = editor->Sci(B::SCI_POSITIONFROMLINE, line);
+    QVERIFY2(editor->UnitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
+    QVERIFY2(editor->PositionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
+    units += CountStored(editor->Bytes(start, editor->Sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
+  }
+}
+
+void SendText(QWidget* w, const QString& text) {
+  // ASCII as QTest types it; anything else one key event per character,
+  // so that a surrogate pair goes in whole.
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i].unicode() < 0x80) {
+      QTest::keyClicks(w, text.mid(i, 1));
+      ++i;
+      continue;
+    }
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+    i += n;
+  }
+}
+
+void Press(QWidget* w, const QString& token) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  static const Key keys[] = {
+      {"<BS>", Qt::Key_Backspace, Qt::NoModifier},     {"<DEL>", Qt::Key_Delete, Qt::NoModifier},
+      {"<ENTER>", Qt::Key_Return, Qt::NoModifier},     {"<LEFT>", Qt::Key_Left, Qt::NoModifier},
+      {"<RIGHT>", Qt::Key_Right, Qt::NoModifier},      {"<SELRIGHT>", Qt::Key_Right, Qt::ShiftModifier},
+      {"<END>", Qt::Key_End, Qt::NoModifier},          {"<PASTE>", Qt::Key_V, Qt::ControlModifier},
+      {"<COPY>", Qt::Key_C, Qt::ControlModifier},      {"<CUT>", Qt::Key_X, Qt::ControlModifier},
+      {"<UNDO>", Qt::Key_Z, Qt::ControlModifier},      {"<REDO>", Qt::Key_Y, Qt::ControlModifier},
+      {"<SELALL>", Qt::Key_A, Qt::ControlModifier},
+  };
+  for (const Key& k : keys) {
+    if (token == QLatin1String(k.name)) {
+      QTest::keyClick(w, k.key, k.modifiers);
+      return;
+    }
+  }
+  if (token.startsWith("<IME>")) {
+    QInputMethodEvent commit;
+    commit.setCommitString(token.mid(5));
+    QApplication::sendEvent(w, &commit);
+    return;
+  }
+  SendText(w, token);
+}
+
+// Whether the grabbed pane shows the selection colour anywhere.
+int HighlightPixels(const QImage& image, const QColor& highlight) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == highlight.rgb();
+  return n;
+}
+
+}  // namespace
+
+class PaneTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void storedForm_data();
+  void storedForm();
+  void storedPiecesJoinExactly();
+  void malformedBytesCountAsTheEditorCounts_data();
+  void malformedBytesCountAsTheEditorCounts();
+
+  void roundTrip_data();
+  void roundTrip();
+  void setTextAcrossPieces_data();
+  void setTextAcrossPieces();
+  void selection_data();
+  void selection();
+  void keyboardSelectionOfALoneCR();
+  void typing_data();
+  void typing();
+  void copyAndCut_data();
+  void copyAndCut();
+  void replaceSelection_data();
+  void replaceSelection();
+  void appendText_data();
+  void appendText();
+  void appendBigTextToEmptyPane();
+  void storeUtf8InPlace_data();
+  void storeUtf8InPlace();
+  void appendUtf8_data();
+  void appendUtf8();
+  void randomEditsKeepTheModel();
+
+  void setSelectionScrollsToIt();
+  void mouseReleaseReportsTheSelection();
+  void selectionStaysVisibleWithoutFocus();
+  void longLinesDontWrapAndBothScrollBarsShow();
+  void plainAccessibleObject();
+  void fontSizeApplies();
+
+ private:
+  std::unique_ptr<Pane> pane_;
+  std::unique_ptr<QLineEdit> other_;  // takes the focus away from the pane
+};
+
+void PaneTest::init() {
+  pane_ = std::make_unique<Pane>();
+  pane_->resize(400, 200);
+  pane_->show();
+  other_ = std::make_unique<QLineEdit>();
+  QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
+  pane_->activateWindow();
+  pane_->editorWidget()->setFocus();
+  QApplication::clipboard()->clear();
+}
+
+void PaneTest::cleanup() {
+  pane_.reset();
+  other_.reset();
+}
+
+// ---- the stored form
+
+void PaneTest::storedForm_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("stored");
+  QTest::addColumn<QString>("readBack");
+  auto row = [](const char* name, TextView text, const QByteArray& stored, TextView back) {
+    QTest::newRow(name) << Q(text) << stored << Q(back);
+  };
+  row("plain", u"abc", "abc", u"abc");
+  row("line break kept", u"a\r\nb", "a\r\nb", u"a\r\nb");
+  row("lone CR and LF mapped", u"a\rb\r\nc\n", "a\xFE" "b\r\nc\xFF", u"a\rb\r\nc\n");
+  row("LF CR is two lone marks", u"\n\r", "\xFF\xFE", u"\n\r");
+  row("CR before a break", u"\r\r\n", "\xFE\r\n", u"\r\r\n");
+  row("LF after a break", u"\r\n\n", "\r\n\xFF", u"\r\n\n");
+  row("two-byte letter", u"\u00E9", "\xC3\xA9", u"\u00E9");
+  row("three-byte letter", u"\u4E2D", "\xE4\xB8\xAD", u"\u4E2D");
+  row("astral character", u"\U0001F600", "\xF0\x9F\x98\x80", u"\U0001F600");
+  row("nul kept", u"a\0b"sv, QByteArray("a\0b", 3), u"a\0b"sv);
+  row("lone high surrogate", u"a\xD800" "b", "a\xEF\xBF\xBD" "b", u"a\uFFFD" "b");
+  row("lone low surrogate", u"\xDC00", "\xEF\xBF\xBD", u"\uFFFD");
+  row("noncharacter U+FFFF", u"\uFFFF", "\xEF\xBF\xBD", u"\uFFFD");
+  row("noncharacter U+FDD0", u"\uFDD0", "\xEF\xBF\xBD", u"\uFFFD");
+  row("astral noncharacter keeps two units", u"\U0001FFFF", "\xEF\xBF\xBD\xEF\xBF\xBD", u"\uFFFD\uFFFD");
+  // Longer than a block, with marks at both edges of the first block.
+  row("marks at block edges", u"\n234567890123456\r\n890123456789012\r",
+      "\xFF" "234567890123456\r\n890123456789012\xFE", u"\n234567890123456\r\n890123456789012\r");
+  row("lone marks inside blocks", u"0123456\r89012345\n789012345678901234",
+      "0123456\xFE" "89012345\xFF" "789012345678901234", u"0123456\r89012345\n789012345678901234");
+}
+
+void PaneTest::storedForm() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, stored);
+  QFETCH(QString, readBack);
+  const Text t = ToText(text);
+  const std::string bytes = ToStored(t);
+  QCOMPARE(QByteArray(bytes.data(), bytes.size()).toHex(' '), stored.toHex(' '));
+  QCOMPARE(StoredSize(t), bytes.size());
+  QCOMPARE(Visible(FromStored(bytes)), Visible(readBack));
+  const StoredCounts counts = CountStored(bytes);
+  QCOMPARE(counts.units, static_cast<std::int64_t>(t.size()));
+  QCOMPARE(counts.crs, CountCR(t));
+  QVERIFY(StoredFixes(bytes, 0, bytes.size()).empty());
+}
+
+// A text stored piece by piece, cut anywhere, gives the bytes of the whole,
+// and every prefix of the bytes reads as the same prefix of the text.
+void PaneTest::storedPiecesJoinExactly() {
+  const char16_t alphabet[] = {u'a', u'\r', u'\n', u'\u00E9', u'\u4E2D', 0xD83D, 0xDE00};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    Text text;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k = rng() % 6;
+      if (k == 5) text += u"\U0001F600";
+      else text += alphabet[k];
+    }
+    const std::string whole = ToStored(text);
+    std::string pieces;
+    const std::size_t piece = 1 + rng() % 20;
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t to = PieceEnd(text, from, piece);
+      QVERIFY(to > from);
+      AppendStored(text, from, to, pieces);
+      from = to;
+    }
+    QCOMPARE(QByteArray::fromStdString(pieces).toHex(), QByteArray::fromStdString(whole).toHex());
+    QCOMPARE(Visible(FromStored(whole)), Visible(text));
+    // Prefixes: a count inside a surrogate pair stops before it.
+    const std::size_t units = rng() % (text.size() + 2);
+    const std::size_t offset = StoredOffsetOfUnits(whole, static_cast<std::int64_t>(units));
+    std::size_t expected = std::min(units, text.size());
+    if (expected > 0 && expected < text.size() && text[expected - 1] >= 0xD800 && text[expected - 1] < 0xDC00)
+      --expected;
+    QCOMPARE(Visible(FromStored(std::string_view(whole).substr(0, offset))), Visible(TextView(text).substr(0, expected)));
+    // Swapping how CRs and LFs are written is undone by the fixes.
+    std::string swapped = whole;
+    for (char& c : swapped) {
+      if (rng() % 2 == 0) continue;
+      if (c == '\r') c = '\xFE';
+      else if (c == '\xFE') c = '\r';
+      else if (c == '\n') c = '\xFF';
+      else if (c == '\xFF') c = '\n';
+    }
+    for (const StoredFix& fix : StoredFixes(swapped, 0, swapped.size())) swapped[fix.offset] = fix.byte;
+    QCOMPARE(QByteArray::fromStdString(swapped).toHex(), QByteArray::fromStdString(whole).toHex());
+  }
+}
+
+void PaneTest::malformedBytesCountAsTheEditorCounts_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("stray trail byte") << QByteArray("a\x80" "b");
+  QTest::newRow("cut two-byte letter") << QByteArray("a\xC3");
+  QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF");
+  QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+  QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+  QTest::newRow("noncharacters") << QByteArray("\xEF\xBF\xBF\xEF\xB7\x90\xF0\x9F\xBF\xBE");
+  QTest::newRow("stored marks and letters") << QByteArray("\xFE\xC3\xA9\xFF\xF0\x9F\x98\x80");
+}
+
+// Positions come from the editor's counts: the pane's reading must agree.
+void PaneTest::malformedBytesCountAsTheEditorCounts() {
+  QFETCH(QByteArray, bytes);
+  PaneEditor* editor = EditorOf(*pane_);
+  editor->Sci(B::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.constData()));
+  const std::string_view view(bytes.constData(), bytes.size());
+  QCOMPARE(CountStored(view).units, editor->Sci(B::SCI_COUNTCODEUNITS, 0, bytes.size()));
+  QCOMPARE(static_cast<std::int64_t>(FromStored(view).size()), CountStored(view).units);
+  QCOMPARE(pane_->length(), CountStored(view).units);
+}
+
+// ---- text in and out
+
+void PaneTest::roundTrip_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("one line") << Q(u"abc");
+  QTest::newRow("line breaks") << Q(u"a\r\nb\r\n");
+  QTest::newRow("only a break") << Q(u"\r\n");
+  QTest::newRow("lone CR") << Q(u"a\rb");
+  QTest::newRow("lone LF") << Q(u"a\nb");
+  QTest::newRow("lone marks at the ends") << Q(u"\ra\n");
+  QTest::newRow("LF CR") << Q(u"x\n\ry");
+  QTest::newRow("CR CR LF LF") << Q(u"\r\r\n\n");
+  QTest::newRow("text ends in lone CR") << Q(u"ab\r");
+  QTest::newRow("non-ASCII") << Q(u"\u00E9t\u00E9 \u0436 \u4E2D\r\n\u00FC");
+  QTest::newRow("astral") << Q(u"a\U0001F600\r\U0001D11E\n");
+  QTest::newRow("nul") << Q(u"a\0b\r\n"sv);
+}
+
+void PaneTest::roundTrip() {
+  QFETCH(QString, text);
+  const Text t = ToText(text);
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->setText(t);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(Visible(pane_->text()), Visible(t));
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(t.size()));
+  QCOMPARE(pane_->lineCount(), CountLines(t));
+  // Lone marks stay inside their line: only CR LF pairs break it.
+  QCOMPARE(EditorOf(*pane_)->Sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
+  CheckConsistent(*pane_, "after setText");
+  // A text set whole starts the undo history again.
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(t));
+}
+
+void PaneTest::setTextAcrossPieces_data() {
+  QTest::addColumn<QString>("text");
+  const qsizetype piece = 1 << 18;  // the pieces the editor takes a text in
+  QTest::newRow("break across pieces") << QString(piece - 1, 'a') + Q(u"\r\nb");
+  QTest::newRow("lone CR at a piece end") << QString(piece - 1, 'a') + Q(u"\rb");
+  QTest::newRow("astral across pieces") << QString(piece - 1, 'a') + Q(u"\U0001F600b");
+}
+
+void PaneTest::setTextAcrossPieces() {
+  QFETCH(QString, text);
+  const Text t = ToText(text);
+  pane_->setText(t);
+  QVERIFY(pane_->text() == t);
+  CheckConsistent(*pane_, "big setText");
+}
+
+// ---- selection
+
+void PaneTest::selection_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qint64>("start");
+  QTest::addColumn<qint64>("length");
+  QTest::addColumn<qint64>("gotStart");
+  QTest::addColumn<qint64>("gotLength");
+  QTest::addColumn<QString>("selected");
+  auto row = [](const char* name, const char16_t* text, qint64 s, qint64 l, qint64 gs, qint64 gl,
+                const char16_t* sel) { QTest::newRow(name) << Q(text) << s << l << gs << gl << Q(sel); };
+  row("inside a line", u"abcdef", 1, 3, 1, 3, u"bcd");
+  row("a break counts two", u"ab\r\ncd", 1, 4, 1, 4, u"b\r\nc");
+  row("on the second line", u"ab\r\ncd", 4, 2, 4, 2, u"cd");
+  row("lone marks count one", u"a\rb\nc", 1, 3, 1, 3, u"\rb\n");
+  row("after non-ASCII", u"\u00E9\u4E2D\r\nxy", 4, 2, 4, 2, u"xy");
+  row("astral counts two", u"a\U0001F600b\r\nc", 1, 3, 1, 3, u"\U0001F600b");
+  row("after astral on a later line", u"\U0001F600\r\n\U0001F600xy", 6, 2, 6, 2, u"xy");
+  row("start beyond the end", u"abc", 10, 2, 3, 0, u"");
+  row("length beyond the end", u"abc", 1, 10, 1, 2, u"bc");
+  row("negative start", u"abc", -4, 2, 0, 2, u"ab");
+  row("negative length", u"abc", 1, -1, 1, 0, u"");
+  row("start inside a pair", u"a\U0001F600b", 2, 2, 1, 3, u"\U0001F600b");
+  row("end inside a pair", u"a\U0001F600b", 0, 2, 0, 1, u"a");
+  row("whole text", u"x\r\ny\rz", 0, 6, 0, 6, u"x\r\ny\rz");
+}
+
+void PaneTest::selection() {
+  QFETCH(QString, text);
+  QFETCH(qint64, start);
+  QFETCH(qint64, length);
+  QFETCH(qint64, gotStart);
+  QFETCH(qint64, gotLength);
+  QFETCH(QString, selected);
+  pane_->setText(ToText(text));
+  pane_->setSelection(start, length);
+  QCOMPARE(pane_->selectionStart(), gotStart);
+  QCOMPARE(pane_->selectionLength(), gotLength);
+  QCOMPARE(Visible(pane_->selectedText()), Visible(selected));
+}
+
+void PaneTest::keyboardSelectionOfALoneCR() {
+  pane_->setText(u"a\rb");
+  pane_->setSelection(1, 0);
+  QTest::keyClick(pane_->editorWidget(), Qt::Key_Right, Qt::ShiftModifier);
+  QCOMPARE(pane_->selectionStart(), 1);
+  QCOMPARE(pane_->selectionLength(), 1);
+  QCOMPARE(Visible(pane_->selectedText()), QString("\\r"));
+}
+
+// ---- typing
+
+void PaneTest::typing_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qint64>("start");
+  QTest::addColumn<qint64>("length");
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<int>("changes");
+  // The keys are typed with `length` characters after `start` selected.
+  auto select = [](const char* name, const char16_t* text, qint64 start, qint64 length, const QStringList& keys,
+                   const char16_t* clip, const char16_t* expected, int changes) {
+    QTest::newRow(name) << Q(text) << start << length << keys << Q(clip) << Q(expected) << changes;
+  };
+  auto row = [&](const char* name, const char16_t* text, qint64 caret, const QStringList& keys, const char16_t* clip,
+                 const char16_t* expected, int changes) { select(name, text, caret, 0, keys, clip, expected, changes); };
+  row("type at the start", u"ab\r\ncd", 0, {"xy"}, u"", u"xyab\r\ncd", 2);
+  row("type at the end", u"ab\r\ncd", 6, {"x"}, u"", u"ab\r\ncdx", 1);
+  row("type into an empty pane", u"", 0, {"hi"}, u"", u"hi", 2);
+  row("backspace removes a lone CR", u"a\rb", 2, {"<BS>"}, u"", u"ab", 1);
+  row("delete at a lone CR", u"a\rb", 1, {"<DEL>"}, u"", u"ab", 1);
+  row("delete at a lone LF", u"a\nb", 1, {"<DEL>"}, u"", u"ab", 1);
+  row("backspace over a break removes both", u"a\r\nb", 3, {"<BS>"}, u"", u"ab", 1);
+  row("delete before a break removes both", u"a\r\nb", 1, {"<DEL>"}, u"", u"ab", 1);
+  row("enter inserts CR LF", u"ab", 1, {"<ENTER>"}, u"", u"a\r\nb", 1);
+  row("enter after a lone CR", u"a\rb", 2, {"<ENTER>"}, u"", u"a\r\r\nb", 1);
+  row("enter before a lone LF", u"a\nb", 1, {"<ENTER>"}, u"", u"a\r\n\nb", 1);
+  row("letters typed beside lone marks", u"a\rb", 1, {"\u00E9", "<RIGHT>", "\u0436"}, u"", u"a\u00E9\r\u0436b", 2);
+  row("astral typed", u"ab", 1, {"\U0001F600"}, u"", u"a\U0001F600b", 1);
+  row("astral by the input method", u"a\rb", 2, {"<IME>\U0001F600\u00E9"}, u"", u"a\r\U0001F600\u00E9b", 1);
+  row("astral removed by one backspace", u"a\U0001F600b", 3, {"<BS>"}, u"", u"ab", 1);
+  row("arrows step over lone marks", u"a\r\nb", 0, {"<RIGHT>", "<RIGHT>", "x"}, u"", u"a\r\nxb", 1);
+  row("paste lone marks", u"ab", 1, {"<PASTE>"}, u"x\ry\nz\r\nw", u"ax\ry\nz\r\nwb", 1);
+  row("paste is undone in one step", u"ab", 1, {"<PASTE>", "<UNDO>"}, u"x\ry\nz\r\nw", u"ab", 2);
+  row("paste over a selection", u"abc", 1, {"<SELRIGHT>", "<PASTE>"}, u"\n", u"a\nc", 1);
+  row("paste LF after a lone CR makes a break", u"a\rb", 2, {"<PASTE>"}, u"\n", u"a\r\nb", 1);
+  row("undo typing", u"ab", 2, {"x", "y", "<UNDO>"}, u"", u"ab", 3);
+  row("redo", u"ab", 2, {"x", "<UNDO>", "<REDO>"}, u"", u"abx", 3);
+  row("select all and type", u"a\rb\r\nc", 0, {"<SELALL>", "z"}, u"", u"z", 1);
+  // A lone CR and a lone LF that come to stand side by side are a CR LF
+  // pair, a line break: the pane then shows one, and the caret stays on the
+  // line before it.
+  row("delete X between lone CR and LF", u"a\rX\nb", 2, {"<DEL>"}, u"", u"a\r\nb", 1);
+  row("backspace X between lone CR and LF", u"a\rX\nb", 3, {"<BS>"}, u"", u"a\r\nb", 1);
+  row("typing after they met", u"a\rX\nb", 2, {"<DEL>", "y"}, u"", u"ay\r\nb", 2);
+  row("undo brings the lone marks back", u"a\rX\nb", 2, {"<DEL>", "<UNDO>"}, u"", u"a\rX\nb", 2);
+  // The caret can stand between the CR and the LF of a break when an
+  // operation put it there.
+  row("type between CR and LF", u"\r\nz", 1, {"b"}, u"", u"\rb\nz", 1);
+  row("backspace between CR and LF", u"x\r\n\r\nz", 2, {"<BS>"}, u"", u"x\n\r\nz", 1);
+  row("delete between CR and LF", u"x\r\nz", 2, {"<DEL>"}, u"", u"x\rz", 1);
+  select("delete from LF to CR of two breaks", u"a\r\nX\r\nb", 2, 3, {"<DEL>"}, u"", u"a\r\nb", 1);
+  select("type over LF to CR of two breaks", u"a\r\nX\r\nb", 2, 3, {"y"}, u"", u"a\ry\nb", 1);
+  row("undo and redo of the meeting", u"a\rX\nb", 2, {"<DEL>", "<UNDO>", "<REDO>"}, u"", u"a\r\nb", 3);
+}
+
+void PaneTest::typing() {
+  QFETCH(QString, text);
+  QFETCH(qint64, start);
+  QFETCH(qint64, length);
+  QFETCH(QStringList, keys);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, expected);
+  QFETCH(int, changes);
+  pane_->setText(ToText(text));
+  pane_->setSelection(start, length);
+  if (!clipboard.isEmpty()) QApplication::clipboard()->setText(clipboard);
+
+  int signals_seen = 0;
+  QStringList stale;  // counts that were not up to date when the signal came
+  connect(pane_.get(), &Pane::textChanged, this, [&] {
+    ++signals_seen;
+    const Text now = pane_->text();
+    if (pane_->length() != static_cast<std::int64_t>(now.size()) || pane_->lineCount() != CountLines(now))
+      stale << Visible(now);
+  });
+  for (const QString& key : keys) {
+    Press(pane_->editorWidget(), key);
+    CheckConsistent(*pane_, qPrintable(key));
+  }
+  QCOMPARE(Visible(pane_->text()), Visible(expected));
+  QCOMPARE(signals_seen, changes);
+  QVERIFY2(stale.isEmpty(), qPrintable(stale.join(", ")));
+}
+
+// ---- copy and cut give other programs real CR and LF
+
+void PaneTest::copyAndCut_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qint64>("start");
+  QTest::addColumn<qint64>("length");
+  QTest::addColumn<bool>("cut");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("left");
+  auto row = [](const char* name, const char16_t* text, qint64 s, qint64 l, bool cut, const char16_t* clip,
+                const char16_t* left) { QTest::newRow(name) << Q(text) << s << l << cut << Q(clip) << Q(left); };
+  row("copy lone marks", u"ab\rc\nd\r\ne", 1, 5, false, u"b\rc\nd", u"ab\rc\nd\r\ne");
+  row("copy a break and marks", u"ab\rc\nd\r\ne", 1, 8, false, u"b\rc\nd\r\ne", u"ab\rc\nd\r\ne");
+  row("copy non-ASCII", u"\u00E9\U0001F600\r", 0, 4, false, u"\u00E9\U0001F600\r", u"\u00E9\U0001F600\r");
+  row("cut lone CR", u"a\rb", 1, 1, true, u"\r", u"ab");
+  row("cut that makes a break", u"a\rX\nb", 2, 1, true, u"X", u"a\r\nb");
+}
+
+void PaneTest::copyAndCut() {
+  QFETCH(QString, text);
+  QFETCH(qint64, start);
+  QFETCH(qint64, length);
+  QFETCH(bool, cut);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, left);
+  pane_->setText(ToText(text));
+  pane_->setSelection(start, length);
+  Press(pane_->editorWidget(), cut ? "<CUT>" : "<COPY>");
+  QCOMPARE(Visible(QApplication::clipboard()->text()), Visible(clipboard));
+  QCOMPARE(Visible(pane_->text()), Visible(left));
+  CheckConsistent(*pane_, "after copy or cut");
+}
+
+// ---- edits through the adapter
+
+void PaneTest::replaceSelection_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qint64>("start");
+  QTest::addColumn<qint64>("length");
+  QTest::addColumn<QString>("insert");
+  QTest::addColumn<QString>("expected");
+  auto row = [](const char* name, const char16_t* text, qint64 s, qint64 l, const char16_t* insert,
+                const char16_t* expected) { QTest::newRow(name) << Q(text) << s << l << Q(insert) << Q(expected); };
+  row("replace inside a line", u"abcdef", 1, 3, u"XY", u"aXYef");
+  row("insert at the caret", u"abc", 1, 0, u"\r\n", u"a\r\nbc");
+  row("replace across a break", u"ab\r\ncd", 1, 4, u"-", u"a-d");
+  row("insert lone marks", u"ab", 1, 0, u"\r\n\n\r", u"a\r\n\n\rb");
+  row("LF after a lone CR makes a break", u"a\r", 2, 0, u"\nb", u"a\r\nb");
+  row("CR before a lone LF makes a break", u"\nb", 0, 0, u"a\r", u"a\r\nb");
+  row("insert between CR and LF splits the break", u"a\r\nb", 2, 0, u"x", u"a\rx\nb");
+  row("remove the LF of a break", u"a\r\nb", 2, 1, u"", u"a\rb");
+  row("replace from the LF of a break", u"a\r\nb\r\nc", 2, 2, u"\nz", u"a\r\nz\r\nc");
+  row("replace up to the CR of a break", u"a\r\nb", 1, 1, u"x", u"ax\nb");
+  row("replace from LF to CR of two breaks", u"a\r\nb\r\nc", 2, 3, u"", u"a\r\nc");
+  row("replace everything by nothing", u"a\rb\r\n", 0, 5, u"", u"");
+  row("astral and non-ASCII", u"ab", 1, 1, u"\U0001F600\u00E9", u"a\U0001F600\u00E9");
+  row("lone surrogate stored as U+FFFD", u"ab", 1, 0, u"\xD800", u"a\uFFFDb");
+}
+
+void PaneTest::replaceSelection() {
+  QFETCH(QString, text);
+  QFETCH(qint64, start);
+  QFETCH(qint64, length);
+  QFETCH(QString, insert);
+  QFETCH(QString, expected);
+  pane_->setText(ToText(text));
+  pane_->setSelection(start, length);
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->replaceSelection(ToText(insert));
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(Visible(pane_->text()), Visible(expected));
+  QCOMPARE(pane_->selectionStart(), start + insert.size());
+  QCOMPARE(pane_->selectionLength(), 0);
+  CheckConsistent(*pane_, "after replaceSelection");
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(text));
+  CheckConsistent(*pane_, "after undo");
+}
+
+void PaneTest::appendText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("appended");
+  QTest::addColumn<QString>("expected");
+  auto row = [](const char* name, const char16_t* text, const char16_t* appended, const char16_t* expected) {
+    QTest::newRow(name) << Q(text) << Q(appended) << Q(expected);
+  };
+  row("to an empty pane", u"", u"x\ry\r\n", u"x\ry\r\n");
+  row("after a break", u"a\r\n", u"b\r\n", u"a\r\nb\r\n");
+  row("LF after a lone CR makes a break", u"a\r", u"\nb", u"a\r\nb");
+  row("lone LF stays lone", u"a", u"\nb", u"a\nb");
+}
+
+void PaneTest::appendText() {
+  QFETCH(QString, text);
+  QFETCH(QString, appended);
+  QFETCH(QString, expected);
+  pane_->setText(ToText(text));
+  pane_->setSelection(0, 0);
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->appendText(ToText(appended));
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(Visible(pane_->text()), Visible(expected));
+  QCOMPARE(pane_->selectionStart(), 0);
+  CheckConsistent(*pane_, "after appendText");
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(text));
+  CheckConsistent(*pane_, "after undo");
+}
+
+// A big text into an empty pane takes the fast way of setText: the same text
+// and counts, one change.
+void PaneTest::appendBigTextToEmptyPane() {
+  Text big;
+  while (big.size() < (std::size_t{1} << 20)) big += u"line \u00E9\r with a lone CR\r\n";
+  big += u"end";
+  pane_->setText(u"");
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->appendText(big);
+  QCOMPARE(changes.count(), 1);
+  QVERIFY(pane_->text() == big);
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(big.size()));
+  QCOMPARE(pane_->lineCount(), CountLines(big));
+  pane_->appendText(u"\r\nmore");
+  QCOMPARE(pane_->lineCount(), CountLines(big) + 1);
+}
+
+// Bytes `at` bytes into a run of 'x': the conversion works in blocks, so a
+// mark is placed at and around their edges.
+std::string At(std::size_t at, std::string_view mark, std::size_t after = 3) {
+  return std::string(at, 'x') + std::string(mark) + std::string(after, 'y');
+}
+
+void PaneTest::storeUtf8InPlace_data() {
+  QTest::addColumn<std::string>("utf8");
+  QTest::addColumn<bool>("stored");  // false: a noncharacter, the bytes stay
+  QTest::newRow("empty") << std::string() << true;
+  QTest::newRow("only a lone LF") << std::string("\n") << true;
+  QTest::newRow("only a lone CR") << std::string("\r") << true;
+  QTest::newRow("CR LF kept") << std::string("a\r\nb") << true;
+  QTest::newRow("lone marks and a break") << std::string("a\rb\r\nc\n") << true;
+  QTest::newRow("LF then CR") << std::string("a\n\rb") << true;
+  QTest::newRow("CR CR LF") << std::string("a\r\r\nb") << true;
+  for (std::size_t at : {30, 31, 32, 33, 63, 64}) {
+    QTest::addRow("CR LF at %zu", at) << At(at, "\r\n") << true;
+    QTest::addRow("lone CR at %zu", at) << At(at, "\r") << true;
+    QTest::addRow("lone LF at %zu", at) << At(at, "\n") << true;
+    QTest::addRow("U+FFFF at %zu", at) << At(at, "\xEF\xBF\xBF") << false;
+    QTest::addRow("U+1FFFE at %zu", at) << At(at, "\xF0\x9F\xBF\xBE") << false;
+  }
+  QTest::newRow("lone CR last of a block") << At(31, "\r", 0) << true;
+  QTest::newRow("lone CR at the very end") << At(40, "\r", 0) << true;
+  QTest::newRow("U+FDD0") << At(10, "\xEF\xB7\x90") << false;
+  QTest::newRow("U+FDEF") << At(10, "\xEF\xB7\xAF") << false;
+  QTest::newRow("U+FFFE cut by the end") << At(62, "\xEF\xBF\xBE", 0) << false;
+  QTest::newRow("U+10FFFF") << At(5, "\xF4\x8F\xBF\xBF") << false;
+  QTest::newRow("letters that are characters") << At(40, "\xEF\xBF\xBD\xEF\xB7\xB0\xF4\x8F\xBF\xBD\xC3\xA9\xF0\x9F\x98\x80\r") << true;
+}
+
+// In place, the bytes become what the pane stores for their text.
+void PaneTest::storeUtf8InPlace() {
+  QFETCH(std::string, utf8);
+  QFETCH(bool, stored);
+  const std::optional<Text> text = TryDecodeUtf8(utf8);
+  QVERIFY(text);
+  std::string bytes = utf8;
+  QCOMPARE(StoreUtf8InPlace(bytes), stored);
+  QVERIFY(bytes == (stored ? ToStored(*text) : utf8));
+}
+
+void PaneTest::appendUtf8_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<std::string>("utf8");
+  std::string big;
+  for (int i = 0; big.size() < (std::size_t{1} << 20) + 100; ++i) {
+    big += "line " + std::to_string(i) + (i % 3 ? " caf\xC3\xA9\n lone LF\r\n" : " \xF0\x9F\x98\x80 CR\r mark\r\n");
+  }
+  // More than a megabyte of bytes, fewer than a million units.
+  std::string wide;
+  while (wide.size() < (std::size_t{1} << 20) + 10) wide += "\xE2\x82\xAC\xE2\x82\xAC\r\n";
+  QTest::newRow("small into empty") << QString() << std::string("a\nb\r\n");
+  QTest::newRow("small after text") << QString("x\r") << std::string("\nb\r\n");
+  QTest::newRow("big into empty") << QString() << big;
+  QTest::newRow("big ending in a lone CR") << QString() << big + "end\r";
+  QTest::newRow("big after text") << QString("x") << big;
+  QTest::newRow("big with a noncharacter") << QString() << big + "\xEF\xBF\xBF\r\n";
+  QTest::newRow("many bytes, fewer units") << QString() << wide;
+}
+
+// The same pane as appending the decoded text: text, counts, stored form,
+// visible lines, and the one change it makes.
+void PaneTest::appendUtf8() {
+  QFETCH(QString, before);
+  QFETCH(std::string, utf8);
+  const Text text = *TryDecodeUtf8(utf8);
+  Pane expected;
+  expected.setText(ToText(before));
+  expected.appendText(text);
+  pane_->setText(ToText(before));
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->appendUtf8(utf8);
+  QCOMPARE(changes.count(), 1);
+  QVERIFY(pane_->text() == expected.text());
+  QVERIFY(StoredBytes(*pane_) == StoredBytes(expected));
+  CheckConsistent(*pane_, "after appendUtf8");
+  // A small append stays one undoable edit; a big text into an empty pane starts the history.
+  EditorOf(*pane_)->undo();
+  EditorOf(expected)->undo();
+  QVERIFY(pane_->text() == expected.text());
+}
+
+// Keys and replacements anywhere, the replacements against a model of the text:
+// the pane's text is always the model, and undoing everything gives back the
+// text that was set.
+void PaneTest::randomEditsKeepTheModel() {
+  const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xy", u""};
+  const char* keys[] = {"<BS>", "<DEL>", "<ENTER>", "k", "<PASTE>", "<UNDO>", "<REDO>", "<CUT>"};
+  std::mt19937 rng(5);
+  Text model = u"start\r\nwith\rlone\nmarks";
+  pane_->setText(model);
+  QApplication::clipboard()->setText(Q(u"p\rq\n"));
+  int edits = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const auto size = static_cast<std::int64_t>(model.size());
+    std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
+    std::int64_t length = static_cast<std::int64_t>(rng() % 4);
+    pane_->setSelection(start, length);
+    if (rng() % 3 != 0) {
+      Press(pane_->editorWidget(), keys[rng() % 8]);
+      model = pane_->text();  // keys follow the editor's own rules
+      CheckConsistent(*pane_, qPrintable(QString("after a key at step %1").arg(step)));
+    } else {
+      Text insert;
+      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % 8];
+      start = pane_->selectionStart();
+      length = pane_->selectionLength();
+      model = model.substr(0, start) + insert + model.substr(start + length);
+      pane_->replaceSelection(insert);
+      QVERIFY2(pane_->text() == model, qPrintable(QString("step %1 (%4, %5, %6): %2 != %3").arg(step).arg(Visible(pane_->text()), Visible(model)).arg(start).arg(length).arg(Visible(insert))));
+      CheckConsistent(*pane_, qPrintable(QString("after a replacement at step %1").arg(step)));
+    }
+    ++edits;
+  }
+  for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(u"start\r\nwith\rlone\nmarks"));
+  CheckConsistent(*pane_, "after undoing everything");
+}
+
+// ---- the widget
+
+void PaneTest::setSelectionScrollsToIt() {
+  Text text;
+  for (int i = 0; i < 3000; ++i) text += u"line\r\n";
+  pane_->setText(text);
+  PaneEditor* editor = EditorOf(*pane_);
+  QCOMPARE(editor->Sci(B::SCI_GETFIRSTVISIBLELINE), 0);
+  pane_->setSelection(2500 * 6, 4);
+  const std::intptr_t first = editor->Sci(B::SCI_GETFIRSTVISIBLELINE);
+  QVERIFY(first <= 2500 && 2500 < first + editor->Sci(B::SCI_LINESONSCREEN));
+}
+
+void PaneTest::mouseReleaseReportsTheSelection() {
+  pane_->setText(u"some words on a line");
+  QWidget* viewport = EditorOf(*pane_)->viewport();
+  Text seen;
+  int releases = 0;
+  connect(pane_.get(), &Pane::mouseReleased, this, [&] {
+    ++releases;
+    seen = pane_->selectedText();
+  });
+  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(3, 5));
+  QTest::mouseMove(viewport, QPoint(60, 5));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(60, 5));
+  QCOMPARE(releases, 1);
+  QVERIFY(!seen.empty());
+  QCOMPARE(Visible(seen), Visible(pane_->selectedText()));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(3, 5));
+  QCOMPARE(releases, 2);
+  QVERIFY(seen.empty());
+}
+
+void PaneTest::selectionStaysVisibleWithoutFocus() {
+  pane_->setText(u"xxxxxxxxxxxxxxxx");
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  other_->show();
+  other_->activateWindow();
+  other_->setFocus();
+  QTRY_VERIFY(!pane_->editorWidget()->hasFocus());
+  const QImage unselected = EditorOf(*pane_)->viewport()->grab().toImage();
+  pane_->setSelection(0, 16);
+  const QImage selected = EditorOf(*pane_)->viewport()->grab().toImage();
+  QCOMPARE(HighlightPixels(unselected, highlight), 0);
+  QVERIFY(HighlightPixels(selected, highlight) > 100);
+}
+
+void PaneTest::longLinesDontWrapAndBothScrollBarsShow() {
+  pane_->setText(Text(2000, u'w') + u"\r\nshort");
+  PaneEditor* editor = EditorOf(*pane_);
+  QCOMPARE(editor->Sci(B::SCI_VISIBLEFROMDOCLINE, 1), 1);  // line 0 takes one display line
+  QVERIFY(editor->horizontalScrollBar()->isVisible());
+  QVERIFY(editor->verticalScrollBar()->isVisible());
+  // No margin in front of the text.
+  QVERIFY(editor->Sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
+}
+
+void PaneTest::plainAccessibleObject() {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane_->editorWidget());
+  QVERIFY(accessible);
+  QCOMPARE(accessible->object(), pane_->editorWidget());
+  QCOMPARE(accessible->role(), QAccessible::EditableText);
+  // QScintilla's own object, with a text interface, counts from the start of
+  // the document on every paint.
+  QVERIFY(accessible->textInterface() == nullptr);
+}
+
+void PaneTest::fontSizeApplies() {
+  PaneEditor* editor = EditorOf(*pane_);
+  const auto width = [&] {
+    return editor->Sci(B::SCI_TEXTWIDTH, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>("abcdefgh"));
+  };
+  QCOMPARE(pane_->paneFont().pointSizeF(), 8.25);
+  const std::intptr_t small = width();
+  QFont font = pane_->paneFont();
+  font.setPointSizeF(12);
+  pane_->setPaneFont(font);
+  QCOMPARE(pane_->paneFont().pointSizeF(), 12.0);
+  QCOMPARE(pane_->paneFont().family(), font.family());
+  QVERIFY(width() > small);
+}
+
+QTEST_MAIN(PaneTest)
+#include "tst_pane.moc"

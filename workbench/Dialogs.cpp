@@ -1,0 +1,32 @@
+#include "workbench/Dialogs.h"
+
+#include "workbench/forms/FDlgFs.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace molvek {
+
+QString QtDialogs::AskInput(QWidget* parent, const QString& prompt, const QString& caption,
+                            const QString& default_answer) {
+  QInputDialog box(parent);
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(caption);
+  box.setLabelText(prompt);
+  box.setTextValue(default_answer);
+  if (box.exec() != QDialog::Accepted) return QString();
+  return box.textValue();
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& message, const QString& caption) {
+  // The message is often the user's own text: show it as it stands, never as markup.
+  QMessageBox box(QMessageBox::NoIcon, caption, message, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+QString QtDialogs::ChooseFile(QWidget* parent, int mode, const QString& start_folder) {
+  return RunFileDialog(parent, mode, start_folder, *this);
+}
+
+}  // namespace molvek

@@ -1,0 +1,119 @@
+#include "workbench/Pane.h"
+
+#include "platform/codec.h"
+#include "workbench/PaneBytes.h"
+#include "workbench/PaneEditor.h"
+#include "workbench/text/counters.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace molvek {
+namespace {
+
+using B = QsciScintillaBase;
+
+// The size the panes start with, the first entry of the Fonts menu.
+constexpr double kStartPointSize = 8.25;
+
+// A text of this many characters or more, appended to an empty pane, goes
+// in as a new document.
+constexpr std::size_t kBigText = std::size_t{1} << 20;
+
+}  // namespace
+
+Pane::Pane(QWidget* parent) : QWidget(parent), editor_(new PaneEditor(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(editor_);
+  setFocusProxy(editor_);
+  connect(editor_, &PaneEditor::changed, this, &Pane::textChanged);
+  connect(editor_, &PaneEditor::mouseReleased, this, &Pane::mouseReleased);
+  QFont font = QApplication::font();
+  font.setPointSizeF(kStartPointSize);
+  setPaneFont(font);
+}
+
+// The editor outlives this part of the pane by a little: the events it gets
+// while Qt deletes it must not reach the pane's signals.
+Pane::~Pane() { disconnect(editor_, nullptr, this, nullptr); }
+
+Text Pane::text() const {
+  const std::int64_t units = editor_->Units();
+  Text text(static_cast<std::size_t>(units), u'\0');
+  const std::int64_t bytes = editor_->ByteLength();
+  const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
+  text.resize(DecodeStored(std::string_view(stored, static_cast<std::size_t>(bytes)), text.data()));
+  return text;
+}
+
+void Pane::setText(TextView text) { editor_->ReplaceAll(text); }
+
+void Pane::appendText(TextView text) {
+  // A big text into an empty pane goes as a new document: much faster than an
+  // undoable append, and undo would hold a second copy of it.
+  if (length() == 0 && text.size() >= kBigText) {
+    setText(text);
+    return;
+  }
+  editor_->Append(text);
+}
+
+void Pane::appendUtf8(std::string utf8) {
+  // A text never has more units than bytes, so only a big one is counted.
+  if (length() == 0 && utf8.size() >= kBigText && DecodedLength(utf8, Encoding::Utf8) >= kBigText &&
+      StoreUtf8InPlace(utf8)) {
+    editor_->ReplaceAllStored(utf8);
+    return;
+  }
+  std::optional<Text> text = TryDecodeUtf8(utf8);
+  if (!text) text = DecodeWindows1252(utf8);  // not UTF-8 after all: no byte is lost
+  utf8 = std::string();                       // a big text is not held twice
+  appendText(*text);
+}
+
+std::int64_t Pane::length() const { return editor_->Units(); }
+
+std::int64_t Pane::lineCount() const {
+  char16_t second_last = 0;
+  char16_t last = 0;
+  editor_->LastTwoUnits(second_last, last);
+  return CountLinesFrom(editor_->CRs(), editor_->Units(), second_last, last);
+}
+
+std::int64_t Pane::selectionStart() const { return editor_->UnitsBefore(editor_->Sci(B::SCI_GETSELECTIONSTART)); }
+
+std::int64_t Pane::selectionLength() const {
+  return editor_->UnitsBefore(editor_->Sci(B::SCI_GETSELECTIONEND)) - selectionStart();
+}
+
+Text Pane::selectedText() const {
+  return editor_->TextOf(editor_->Sci(B::SCI_GETSELECTIONSTART), editor_->Sci(B::SCI_GETSELECTIONEND));
+}
+
+void Pane::setSelection(std::int64_t start, std::int64_t length) {
+  const std::int64_t units = editor_->Units();
+  start = std::clamp<std::int64_t>(start, 0, units);
+  length = std::clamp<std::int64_t>(length, 0, units - start);
+  const std::int64_t anchor = editor_->PositionOfUnits(start);
+  const std::int64_t caret = length == 0 ? anchor : editor_->PositionOfUnits(start + length);
+  editor_->Sci(B::SCI_SETSEL, anchor, caret);
+  editor_->Sci(B::SCI_SCROLLRANGE, anchor, caret);
+}
+
+void Pane::replaceSelection(TextView text) {
+  editor_->ReplaceRange(editor_->Sci(B::SCI_GETSELECTIONSTART), editor_->Sci(B::SCI_GETSELECTIONEND), text);
+}
+
+QFont Pane::paneFont() const { return font_; }
+
+void Pane::setPaneFont(const QFont& font) {
+  font_ = font;
+  editor_->ApplyFont(font);
+}
+
+QWidget* Pane::editorWidget() const { return editor_; }
+
+}  // namespace molvek

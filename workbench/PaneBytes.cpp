@@ -1,0 +1,364 @@
+#include "workbench/PaneBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace molvek {
+namespace {
+
+// The loops over a block of this many units or bytes are written so that the
+// compiler turns them into vector code: they read straight from the source,
+// write into a local array, and copy that out after. A block that holds
+// anything else goes one character at a time.
+constexpr std::size_t kBlock = 32;
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+bool IsBmpNoncharacter(char16_t u) { return (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE; }
+bool IsNoncharacter(char32_t c) { return (c & 0xFFFE) == 0xFFFE; }
+
+bool IsStoredCR(unsigned char b) { return b == 0x0D || b == kStoredLoneCR; }
+bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
+
+// True when each byte of the block is one unit by itself: ASCII or a stored
+// lone CR / LF. Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below
+// 0x82, so one maximum tells.
+bool SingleByteBlock(const unsigned char* p) {
+  unsigned char highest = 0;
+  for (std::size_t j = 0; j < kBlock; ++j) {
+    const auto shifted = static_cast<unsigned char>(p[j] + 2);
+    highest = shifted > highest ? shifted : highest;
+  }
+  return highest < 0x82;
+}
+
+bool AsciiBlock(const char16_t* t) {
+  char16_t bits = 0;
+  for (std::size_t j = 0; j < kBlock; ++j) bits |= t[j];
+  return bits < 0x80;
+}
+
+// The unit of a byte that is one unit by itself.
+char16_t SingleByteUnit(unsigned char b) {
+  return b < 0x80 ? b : b == kStoredLoneCR ? kCR : b == kStoredLoneLF ? kLF : kReplacement;
+}
+
+// Length of the well-formed character that starts at p (n bytes left), or 0
+// when none does: the editor then steps over that one byte. Noncharacters
+// count as malformed, as the editor counts them.
+int CharacterLength(const unsigned char* p, std::size_t n) {
+  const unsigned char b = p[0];
+  if (b < 0x80) return 1;
+  auto trail = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
+  if (b < 0xC2) return 0;
+  if (b < 0xE0) return trail(1) ? 2 : 0;
+  if (b < 0xF0) {
+    if (!trail(1) || !trail(2)) return 0;
+    if (b == 0xE0 && p[1] < 0xA0) return 0;                                   // overlong
+    if (b == 0xED && p[1] >= 0xA0) return 0;                                  // a surrogate
+    if (b == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;                  // U+FFFE, U+FFFF
+    if (b == 0xEF && p[1] == 0xB7 && p[2] >= 0x90 && p[2] <= 0xAF) return 0;  // U+FDD0..U+FDEF
+    return 3;
+  }
+  if (b < 0xF5) {
+    if (!trail(1) || !trail(2) || !trail(3)) return 0;
+    if (b == 0xF0 && p[1] < 0x90) return 0;                               // overlong
+    if (b == 0xF4 && p[1] > 0x8F) return 0;                               // beyond U+10FFFF
+    if ((p[1] & 0x0F) == 0x0F && p[2] == 0xBF && p[3] >= 0xBE) return 0;  // U+xFFFE, U+xFFFF
+    return 4;
+  }
+  return 0;
+}
+
+char32_t CodePoint(const unsigned char* p, int length) {
+  switch (length) {
+    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    default:
+      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+             (p[3] & 0x3F);
+  }
+}
+
+unsigned char* PutThreeBytes(unsigned char* o, char32_t c) {
+  o[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+  o[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+  o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  return o + 3;
+}
+
+// The stored byte of an ASCII unit, given the units around it (0 at an edge).
+unsigned char StoredAscii(char16_t prev, char16_t u, char16_t next) {
+  const bool lone_cr = u == kCR && next != kLF;
+  const bool lone_lf = u == kLF && prev != kCR;
+  return lone_cr ? kStoredLoneCR : lone_lf ? kStoredLoneLF : static_cast<unsigned char>(u);
+}
+
+// Stores the unit (or surrogate pair) at t[i], i < to; returns the next index.
+std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_t to, unsigned char*& o) {
+  const char16_t u = t[i];
+  if (u < 0x80) {
+    *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
+  } else if (u < 0x800) {
+    *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+    *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+  } else if (IsHighSurrogate(u) && i + 1 < to && IsLowSurrogate(t[i + 1])) {
+    const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+    if (IsNoncharacter(c)) {
+      o = PutThreeBytes(PutThreeBytes(o, kReplacement), kReplacement);
+    } else {
+      *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    return i + 2;
+  } else if ((u & 0xF800) == 0xD800 || IsBmpNoncharacter(u)) {
+    o = PutThreeBytes(o, kReplacement);
+  } else {
+    o = PutThreeBytes(o, u);
+  }
+  return i + 1;
+}
+
+// Decodes the character at p[i]; returns the next index.
+std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char16_t*& o) {
+  const int length = CharacterLength(p + i, n - i);
+  if (length <= 1) {
+    *o++ = SingleByteUnit(p[i]);
+    return i + 1;
+  }
+  const char32_t c = CodePoint(p + i, length);
+  if (length == 4) {
+    *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    *o++ = static_cast<char16_t>(c);
+  }
+  return i + static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
+std::size_t StoredSize(TextView text) {
+  std::size_t size = 0;
+  bool any_surrogate = false;
+  for (const char16_t u : text) {
+    size += 1 + (u >= 0x80) + (u >= 0x800);
+    any_surrogate |= (u & 0xF800) == 0xD800;
+  }
+  if (!any_surrogate) return size;
+  // A pair takes 4 bytes, not 3 + 3, unless it is a noncharacter (two U+FFFD).
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (!IsHighSurrogate(text[i]) || !IsLowSurrogate(text[i + 1])) continue;
+    const char32_t c = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (!IsNoncharacter(c)) size -= 2;
+    ++i;
+  }
+  return size;
+}
+
+void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& out) {
+  to = std::min(to, text.size());
+  if (from >= to) return;
+  const std::size_t start = out.size();
+  out.resize(start + StoredSize(text.substr(from, to - from)));
+  unsigned char* o = reinterpret_cast<unsigned char*>(out.data()) + start;
+  const char16_t* t = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  while (i < to) {
+    // A block of ASCII units, with both neighbours inside the text.
+    if (i > 0 && i + kBlock < n && i + kBlock <= to && AsciiBlock(t + i)) {
+      unsigned char stored[kBlock];
+      for (std::size_t j = 0; j < kBlock; ++j) stored[j] = StoredAscii(t[i + j - 1], t[i + j], t[i + j + 1]);
+      std::memcpy(o, stored, kBlock);
+      o += kBlock;
+      i += kBlock;
+      continue;
+    }
+    for (const std::size_t stop = std::min(to, i + kBlock); i < stop;) i = StoreOne(t, n, i, to, o);
+  }
+}
+
+namespace {
+
+// Whether the character of valid UTF-8 that starts at p[i] is a noncharacter.
+bool NoncharacterAt(const unsigned char* p, std::size_t n, std::size_t i) {
+  auto at = [&](std::size_t k) -> unsigned { return i + k < n ? p[i + k] : 0u; };
+  if (p[i] == 0xEF) return (at(1) == 0xBF && at(2) >= 0xBE) || (at(1) == 0xB7 && at(2) >= 0x90 && at(2) <= 0xAF);
+  return p[i] >= 0xF0 && (at(1) & 0x0F) == 0x0F && at(2) == 0xBF && at(3) >= 0xBE;
+}
+
+bool HoldsNoncharacter(const unsigned char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += kBlock) {
+    const std::size_t end = std::min(n, i + kBlock);
+    unsigned char highest = 0;
+    for (std::size_t j = i; j < end; ++j) highest = p[j] > highest ? p[j] : highest;
+    if (highest < 0xEF) continue;  // no lead byte of a noncharacter here
+    for (std::size_t j = i; j < end; ++j) {
+      if (p[j] >= 0xEF && NoncharacterAt(p, n, j)) return true;
+    }
+  }
+  return false;
+}
+
+unsigned char StoredByte(unsigned char prev, unsigned char b, unsigned char next) {
+  const bool lone_cr = b == 0x0D && next != 0x0A;
+  const bool lone_lf = b == 0x0A && prev != 0x0D;
+  return lone_cr ? kStoredLoneCR : lone_lf ? kStoredLoneLF : b;
+}
+
+}  // namespace
+
+bool StoreUtf8InPlace(std::string& bytes) {
+  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  if (HoldsNoncharacter(p, n)) return false;
+  // Each block is read with its two neighbours as they were before the
+  // block before it was written back.
+  unsigned char prev = 0;
+  std::size_t i = 0;
+  for (; i + kBlock < n; i += kBlock) {
+    unsigned char in[kBlock + 2];
+    in[0] = prev;
+    std::memcpy(in + 1, p + i, kBlock + 1);
+    unsigned char out[kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) out[j] = StoredByte(in[j], in[j + 1], in[j + 2]);
+    prev = in[kBlock];
+    std::memcpy(p + i, out, kBlock);
+  }
+  for (; i < n; ++i) {
+    const unsigned char b = p[i];
+    p[i] = StoredByte(prev, b, i + 1 < n ? p[i + 1] : 0);
+    prev = b;
+  }
+  return true;
+}
+
+std::string ToStored(TextView text) {
+  std::string out;
+  AppendStored(text, 0, text.size(), out);
+  return out;
+}
+
+std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units) {
+  std::size_t end = std::min(text.size(), from + std::max<std::size_t>(max_units, 1));
+  if (end < text.size() && IsHighSurrogate(text[end - 1]) && IsLowSurrogate(text[end])) ++end;
+  if (end < text.size() && text[end - 1] == kCR && text[end] == kLF) ++end;
+  return end;
+}
+
+StoredCounts CountStored(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  StoredCounts counts;
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+      unsigned crs = 0;
+      for (std::size_t j = 0; j < kBlock; ++j) crs += (p[i + j] == 0x0D) + (p[i + j] == kStoredLoneCR);
+      counts.crs += crs;
+      counts.units += kBlock;
+      i += kBlock;
+      continue;
+    }
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const int length = CharacterLength(p + i, n - i);
+      counts.crs += IsStoredCR(p[i]);
+      counts.units += length == 4 ? 2 : 1;
+      i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
+  }
+  return counts;
+}
+
+std::size_t DecodeStored(std::string_view bytes, char16_t* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  char16_t* o = out;
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+      char16_t units[kBlock];
+      for (std::size_t j = 0; j < kBlock; ++j) {
+        const unsigned char b = p[i + j];
+        units[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
+      }
+      std::memcpy(o, units, sizeof units);
+      o += kBlock;
+      i += kBlock;
+      continue;
+    }
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) i = DecodeOne(p, n, i, o);
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+Text FromStored(std::string_view bytes) {
+  Text text(static_cast<std::size_t>(CountStored(bytes).units), u'\0');
+  DecodeStored(bytes, text.data());
+  return text;
+}
+
+std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  std::int64_t counted = 0;
+  while (i < n && counted < units) {
+    if (i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) && SingleByteBlock(p + i)) {
+      i += kBlock;
+      counted += kBlock;
+      continue;
+    }
+    const int length = CharacterLength(p + i, n - i);
+    const int width = length == 4 ? 2 : 1;
+    if (counted + width > units) break;  // inside a surrogate pair
+    counted += width;
+    i += length > 0 ? static_cast<std::size_t>(length) : 1;
+  }
+  return i;
+}
+
+std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std::size_t to) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  to = std::min(to, n);
+  auto wanted = [&](std::size_t i) -> unsigned char {
+    const unsigned char b = p[i];
+    if (IsStoredCR(b)) return i + 1 < n && IsStoredLF(p[i + 1]) ? 0x0D : kStoredLoneCR;
+    if (IsStoredLF(b)) return i > 0 && IsStoredCR(p[i - 1]) ? 0x0A : kStoredLoneLF;
+    return b;
+  };
+  std::vector<StoredFix> fixes;
+  std::size_t i = from;
+  while (i < to) {
+    // Most blocks are right already: find that out without a branch per byte.
+    if (i > 0 && i + kBlock < n && i + kBlock <= to) {
+      unsigned char wrong = 0;
+      for (std::size_t j = i; j < i + kBlock; ++j) {
+        const unsigned char b = p[j];
+        const bool cr = (b == 0x0D) | (b == kStoredLoneCR);
+        const bool lf = (b == 0x0A) | (b == kStoredLoneLF);
+        const bool next_lf = (p[j + 1] == 0x0A) | (p[j + 1] == kStoredLoneLF);
+        const bool prev_cr = (p[j - 1] == 0x0D) | (p[j - 1] == kStoredLoneCR);
+        const unsigned char want = cr ? (next_lf ? 0x0D : kStoredLoneCR) : lf ? (prev_cr ? 0x0A : kStoredLoneLF) : b;
+        wrong |= want != b;
+      }
+      if (wrong == 0) {
+        i += kBlock;
+        continue;
+      }
+    }
+    for (const std::size_t stop = std::min(to, i + kBlock); i < stop; ++i) {
+      const unsigned char want = wanted(i);
+      if (want != p[i]) fixes.push_back({i, static_cast<char>(want)});
+    }
+  }
+  return fixes;
+}
+
+}  // namespace molvek

@@ -1,0 +1,94 @@
+// The bytes a pane's editor stores for a text, and the way back.
+//
+// The editor keeps UTF-8 and breaks its visible lines at every CR and every
+// LF byte, so a pane stores a line break (CR LF) as it is, each lone CR as the
+// byte 0xFE and each lone LF as the byte 0xFF: bytes that UTF-8 never holds,
+// so the mapping is exact both ways and every stored CR LF pair is a real line
+// break. A UTF-16 unit that the editor can't hold as a character of its own (a
+// lone surrogate, or a unit of a noncharacter such as U+FFFF, between whose
+// bytes the editor's caret could land) is stored as U+FFFD, one unit for one,
+// so lengths and positions stay as they were.
+//
+//   ToStored(u"a\rb\r\nc\n") == "a\xFE" "b\r\nc\xFF"
+//   FromStored("a\xFE" "b\r\nc\xFF") == u"a\rb\r\nc\n"
+//
+// Decoding follows the editor's own reading of its bytes: a byte that does not
+// start a well-formed character counts as one unit, read as CR (0xFE), LF
+// (0xFF) or U+FFFD.
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molvek {
+
+inline constexpr unsigned char kStoredLoneCR = 0xFE;
+inline constexpr unsigned char kStoredLoneLF = 0xFF;
+
+// Turns valid UTF-8 in place into the stored bytes of the text it encodes,
+// when that keeps every byte but the lone CRs and LFs (0xFE, 0xFF): true
+// then. A noncharacter (which the pane stores as U+FFFD) leaves the bytes as
+// they were and gives false, for the caller to go through the text instead.
+//
+//   "a\rb\r\nc\n" -> "a\xFE" "b\r\nc\xFF"   "\xEF\xBF\xBF" (U+FFFF) -> false
+[[nodiscard]] bool StoreUtf8InPlace(std::string& bytes);
+
+// Number of bytes that `ToStored(text)` gives.
+[[nodiscard]] std::size_t StoredSize(TextView text);
+
+// Appends the stored bytes of text[from, to) to `out`. A CR or LF at an edge
+// of the range is lone or not by the units of `text` just outside it, so a
+// text stored in pieces gives the same bytes as stored whole. `from` and `to`
+// must not fall between the two halves of a surrogate pair (`PieceEnd`).
+void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& out);
+
+// The stored bytes of a whole text.
+[[nodiscard]] std::string ToStored(TextView text);
+
+// End of a piece of about `max_units` units that starts at `from`, moved so
+// that it splits neither a surrogate pair nor a CR LF pair; at most text.size().
+[[nodiscard]] std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units);
+
+// Units and CR characters (0x0D and 0xFE) of stored bytes that start at a
+// character boundary.
+struct StoredCounts {
+  std::int64_t units = 0;
+  std::int64_t crs = 0;
+};
+[[nodiscard]] StoredCounts CountStored(std::string_view bytes);
+
+// Decodes stored bytes into `out`, which holds `CountStored(bytes).units`
+// units; returns the number written.
+std::size_t DecodeStored(std::string_view bytes, char16_t* out);
+
+// The text of stored bytes.
+[[nodiscard]] Text FromStored(std::string_view bytes);
+
+// Offset of the byte after the first `units` units of `bytes`; a count that
+// ends between the two units of a surrogate pair gives the start of that
+// character, and more units than the bytes hold give bytes.size().
+[[nodiscard]] std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units);
+
+// One byte that has to change for the stored form to be exact again.
+struct StoredFix {
+  std::size_t offset;
+  char byte;
+};
+
+// The bytes in [from, to) of `bytes` that are not what `ToStored` gives for
+// the text they read as: a CR (0x0D or 0xFE) is 0x0D exactly when an LF
+// (0x0A or 0xFF) follows, an LF is 0x0A exactly when a CR precedes. The first
+// and last byte of `bytes` only serve as neighbours when they lie outside
+// [from, to). After an edit, the bytes around it are put right this way:
+//
+//   deleting X in "a" 0xFE "X" 0xFF "b" leaves 0xFE 0xFF side by side, which
+//   read back as CR LF: the fixes make them 0x0D 0x0A, a line break that the
+//   pane then shows as one.
+[[nodiscard]] std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std::size_t to);
+
+}  // namespace molvek

@@ -1,0 +1,155 @@
+// The editor widget inside a pane: QScintilla set up for big plain texts.
+//
+// It holds the pane's text in the stored form of PaneBytes.h (UTF-8, lone CR
+// and lone LF as 0xFE and 0xFF), keeps the pane's counts (UTF-16 units and CR
+// characters) up to date from the editor's before-insert and before-delete
+// notifications, puts the stored form right around each edit, and emits
+// `changed()` once after each change, with the counts already updated.
+//
+// Settings that keep a keystroke in a 100 MB text well under a millisecond:
+// the editor reports only the before-insert/before-delete modifications (the
+// others run QScintilla's accessibility code, which counts characters from
+// the start of the document on every edit), the editor gets a plain
+// accessible object (QScintilla's own one counts from the start on every
+// paint), and each document is made without style bytes and with spare room.
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace molvek {
+
+class PaneEditor : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  explicit PaneEditor(QWidget* parent = nullptr);
+
+  // Gives every PaneEditor a plain accessible object; idempotent. Must run
+  // before the first editor is shown (the constructor calls it).
+  static void InstallPlainAccessibility();
+
+  // Sends a message to the editor with full-width arguments and result.
+  std::intptr_t Sci(unsigned int message, std::uintptr_t w = 0, std::intptr_t l = 0) const;
+
+  // Replaces the document by a new one holding `text`; the undo history starts empty.
+  void ReplaceAll(TextView text);
+  // The same with the text's bytes already in stored form.
+  void ReplaceAllStored(std::string_view stored);
+  // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
+  // caret after it; returns that position.
+  std::int64_t ReplaceRange(std::int64_t from, std::int64_t to, TextView text);
+  // Appends `text` at the end as one undoable edit; the caret stays.
+  void Append(TextView text);
+
+  // UTF-16 units and CR characters of the text.
+  [[nodiscard]] std::int64_t Units();
+  [[nodiscard]] std::int64_t CRs();
+  // The last two units of the text (0 where it is shorter).
+  void LastTwoUnits(char16_t& second_last, char16_t& last) const;
+
+  [[nodiscard]] std::int64_t ByteLength() const;
+  // The stored bytes [from, to), valid until the next change.
+  [[nodiscard]] std::string_view Bytes(std::int64_t from, std::int64_t to) const;
+  // The text of the stored bytes [from, to).
+  [[nodiscard]] Text TextOf(std::int64_t from, std::int64_t to) const;
+
+  // Units before byte position `position`, and the byte position after
+  // `units` units (clamped to the text; inside a surrogate pair, the start of
+  // that character). Both work from the editor's line index, within one line.
+  [[nodiscard]] std::int64_t UnitsBefore(std::int64_t position);
+  [[nodiscard]] std::int64_t PositionOfUnits(std::int64_t units);
+
+  // Font family, size (fractional points), bold and italic for all the text.
+  void ApplyFont(const QFont& font);
+
+  // Held while the pane or an event changes the text: when the outermost
+  // scope ends, the edits are settled and `changed()` is emitted once.
+  class EditScope {
+   public:
+    explicit EditScope(PaneEditor& editor);
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+   private:
+    QPointer<PaneEditor> editor_;
+  };
+
+ signals:
+  void changed();
+  void mouseReleased();
+
+ protected:
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+ private:
+  // Marks the text as changed, so that the outermost scope emits `changed()`
+  // even when the edit left the bytes as they were.
+  void MarkChanged() { changed_ = true; }
+  void ConfigureView();
+  void ConfigureDocument();
+  void NewDocument(std::size_t bytes);
+  // Fills the new document through `insert`, with no undo and no fix-ups.
+  void LoadNewDocument(const std::function<void()>& insert);
+  void EnsureLineIndex();
+  // The byte at `position`, or -1 outside the document.
+  [[nodiscard]] int ByteAt(std::int64_t position) const;
+  // Inserts `text` at byte `position` in pieces; returns the position after it.
+  std::int64_t InsertPieces(std::int64_t position, TextView text);
+
+  void OnModified(int position, int type, const char* text, int length, int lines_added, int line,
+                  int fold_now, int fold_before, int token, int annotation_lines);
+  void CountPendingInsertion();
+  void MarkInserted(std::int64_t position, std::int64_t length);
+  void MarkDeleted(std::int64_t position, std::int64_t length);
+  void ExtendDirty(std::int64_t from, std::int64_t to);
+  void FixStoredForm();
+  void MoveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret);
+  void Settle();
+  void PostSettle();
+
+  using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
+  DirectFunction direct_function_ = nullptr;
+  void* direct_pointer_ = nullptr;
+
+  std::int64_t units_ = 0;
+  std::int64_t crs_ = 0;
+  // An insertion announced but not yet counted: its bytes are read at the
+  // next notification or when the change settles, once they are in place.
+  bool insertion_pending_ = false;
+  std::int64_t insertion_position_ = 0;
+  std::int64_t insertion_length_ = 0;
+  // Byte positions [dirty_from_, dirty_to_] whose stored form may be wrong.
+  bool dirty_ = false;
+  std::int64_t dirty_from_ = 0;
+  std::int64_t dirty_to_ = 0;
+  bool loading_ = false;     // a whole text in stored form goes into a new document
+  bool fixing_ = false;      // our own fix-ups run: counts don't change
+  bool pane_edit_ = false;   // the change came through the pane, which places the caret
+  bool changed_ = false;
+  // The editor's UTF-16 line index goes wrong when an edit touches the CR or
+  // the LF side of a line end (inserting or deleting next to a CR or an LF,
+  // or inserted text that starts with LF or ends with CR). The pane's own
+  // edits never do on text in stored form; others, such as typing between
+  // the CR and the LF of a break or undoing that, mark it stale, and it is
+  // built again before the next position is converted.
+  bool line_index_ = false;  // the document has the index
+  bool line_index_stale_ = false;
+  int scope_depth_ = 0;
+  bool settle_posted_ = false;
+};
+
+}  // namespace molvek

@@ -1,0 +1,10 @@
+#include "workbench/ProgramState.h"
+
+namespace molvek {
+
+ProgramState& Program() {
+  static ProgramState state;
+  return state;
+}
+
+}  // namespace molvek

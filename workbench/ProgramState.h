@@ -1,0 +1,24 @@
+// Program-wide state: what outlives the windows that use it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace molvek {
+
+struct ProgramState {
+  // The interface language of the tools editor and the About box:
+  // 0 English, 1 Catalan, 2 Spanish. The main window sets it to 0 at start.
+  std::int16_t LanguageIndex = 0;
+  // The description the About box shows; set by the main window at start.
+  QString AboutDescription;
+  // The program's arguments after its own name, joined by blanks: the word
+  // that chooses the interface language.
+  QString CommandLineWord;
+};
+
+// The one instance of the program.
+[[nodiscard]] ProgramState& Program();
+
+}  // namespace molvek

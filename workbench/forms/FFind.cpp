@@ -1,0 +1,145 @@
+#include "workbench/forms/FFind.h"
+
+#include "workbench/CenterOnScreen.h"
+#include "workbench/QtText.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace molvek {
+namespace {
+
+const QColor kDarkRed(128, 0, 0);
+const QColor kReplaceRed(250, 0, 0);
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(role, colour);
+  w->setPalette(p);
+}
+
+// The background of a frame or check box: it is drawn only when filled.
+void SetBackground(QWidget* w, const QColor& colour) {
+  SetColour(w, QPalette::Window, colour);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+FFind::FFind(SearchState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
+  setObjectName(QStringLiteral("FFind"));
+  setAttribute(Qt::WA_DeleteOnClose);  // the close box unloads the form
+  setWindowTitle(QStringLiteral("Find (/Replace)"));
+  BuildControls();
+  Load();
+}
+
+void FFind::BuildControls() {
+  Label1 = Named(new QLabel(QStringLiteral("Find:"), this), "Label1");
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  Label1->setFont(bold);
+  SetColour(Label1, QPalette::WindowText, kDarkRed);
+  IdMot = Named(new QLineEdit(this), "IdMot");
+  OkCerc = Named(new QPushButton(QStringLiteral("OK"), this), "OkCerc");
+  OkCerc->setDefault(true);
+  OkCerc->setAutoDefault(true);
+
+  OpRpl = Named(new QCheckBox(QStringLiteral("replace with"), this), "OpRpl");
+  EdRpl = Named(new QLineEdit(this), "EdRpl");
+  Label2 = Named(new QLabel(QStringLiteral("end"), this), "Label2");
+  IdFi = Named(new QLineEdit(this), "IdFi");
+  Label3 = Named(new QLabel(QString(3, QChar(0x00B7)), this), "Label3");
+  IdRF = Named(new QLineEdit(this), "IdRF");
+
+  Pops = Named(new QGroupBox(QStringLiteral("Options"), this), "Pops");
+  OpWord = Named(new QCheckBox(QStringLiteral("Whole word only"), Pops), "OpWord");
+  OpMjMn = Named(new QCheckBox(QStringLiteral("Case sensitive"), Pops), "OpMjMn");
+  OpSelec = Named(new QCheckBox(QStringLiteral("On selection only"), Pops), "OpSelec");
+  auto* options = new QVBoxLayout(Pops);
+  options->addWidget(OpWord);
+  options->addWidget(OpMjMn);
+  options->addWidget(OpSelec);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(IdMot, 0, 1, 1, 3);
+  grid->addWidget(OkCerc, 0, 4);
+  grid->addWidget(OpRpl, 1, 0);
+  grid->addWidget(EdRpl, 1, 1, 1, 3);
+  grid->addWidget(Label2, 2, 0, Qt::AlignRight);
+  grid->addWidget(IdFi, 2, 1);
+  grid->addWidget(Label3, 2, 2);
+  grid->addWidget(IdRF, 2, 3);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(grid);
+  column->addWidget(Pops);
+  setTabOrder(IdMot, OkCerc);
+
+  connect(OkCerc, &QPushButton::clicked, this, &FFind::OnOkCercClick);
+  connect(IdMot, &QLineEdit::returnPressed, this, &FFind::OnOkCercClick);
+  connect(OpRpl, &QCheckBox::clicked, this, &FFind::OnOpRplClick);
+  connect(OpWord, &QCheckBox::clicked, this, [this](bool checked) { state_.WholeWord = checked; });
+  connect(OpMjMn, &QCheckBox::clicked, this, [this](bool checked) { state_.MatchCase = checked; });
+}
+
+void FFind::Load() {
+  op_rpl_text_colour_ = OpRpl->palette().color(QPalette::WindowText);
+  const QColor background = palette().color(QPalette::Window);
+  for (QWidget* w : {static_cast<QWidget*>(OpRpl), static_cast<QWidget*>(Pops), static_cast<QWidget*>(OpWord),
+                     static_cast<QWidget*>(OpMjMn), static_cast<QWidget*>(OpSelec)}) {
+    SetBackground(w, background);
+  }
+  SetColour(EdRpl, QPalette::Base, background);
+  OpWord->setChecked(state_.WholeWord);
+  OpMjMn->setChecked(state_.MatchCase);
+  OpRpl->setChecked(false);
+  for (QLineEdit* field : {EdRpl, IdFi, IdRF}) field->setEnabled(false);
+  adjustSize();
+  CenterOnScreen(this);
+}
+
+void FFind::OnOpRplClick() {
+  const bool on = OpRpl->isChecked();
+  for (QLineEdit* field : {EdRpl, IdFi, IdRF}) field->setEnabled(on);
+  if (on) {
+    SetColour(OpRpl, QPalette::WindowText, kReplaceRed);
+    SetColour(EdRpl, QPalette::Base, Qt::white);
+    SetColour(IdRF, QPalette::Base, Qt::white);
+    SetColour(IdFi, QPalette::Base, IdMot->palette().color(QPalette::Base));
+    EdRpl->setFocus();
+  } else {
+    const QColor background = palette().color(QPalette::Window);
+    for (QLineEdit* field : {EdRpl, IdRF, IdFi}) SetColour(field, QPalette::Base, background);
+    SetColour(OpRpl, QPalette::WindowText, op_rpl_text_colour_);
+  }
+}
+
+void FFind::OnOkCercClick() {
+  state_.MatchCase = OpMjMn->isChecked();
+  state_.WholeWord = OpWord->isChecked();
+  state_.SearchText = ToText(IdMot->text());
+  state_.ReplaceMode = OpRpl->isChecked();
+  state_.LastReplaceFields = replaceFields();
+  emit okClicked();
+}
+
+ReplaceFields FFind::replaceFields() const {
+  return {ToText(EdRpl->text()), ToText(IdFi->text()), ToText(IdRF->text())};
+}
+
+bool FFind::onSelectionOnly() const { return OpSelec->isChecked(); }
+
+}  // namespace molvek

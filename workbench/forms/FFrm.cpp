@@ -1,0 +1,463 @@
+#include "workbench/forms/FFrm.h"
+
+#include "workbench/CenterOnScreen.h"
+#include "workbench/Dialogs.h"
+#include "workbench/Pane.h"
+#include "workbench/PictureButton.h"
+#include "workbench/ProgramState.h"
+#include "workbench/QtText.h"
+#include "workbench/text/counters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace molvek {
+namespace {
+
+// The window's inner size at design, in twips.
+constexpr int kInnerWidth = 11355;
+constexpr int kInnerHeight = 8775;
+
+// A control's place at design, in twips, relative to its parent.
+struct Twips {
+  int left, top, width, height;
+};
+
+constexpr Twips kText1{1680, 600, 9375, 3600};
+constexpr Twips kText2{1680, 4620, 9375, 3600};
+constexpr Twips kLDescr{0, 8520, 11355, 240};
+
+// The column of buttons at the left.
+constexpr int kColumnLeft = 120;
+constexpr int kColumnWidth = 1440;
+constexpr int kButtonHeight = 360;
+constexpr std::array<Twips, 10> kBt{{
+    {kColumnLeft, 600, kColumnWidth, kButtonHeight},    // a
+    {kColumnLeft, 990, kColumnWidth, kButtonHeight},    // A
+    {kColumnLeft, 1380, kColumnWidth, kButtonHeight},   // Ab cd
+    {kColumnLeft, 1770, kColumnWidth, kButtonHeight},   // Ab Cd
+    {90, 270, 1260, 330},                               // concat, inside Frame1
+    {kColumnLeft, 5580, 1020, kButtonHeight},           // ->| |<-
+    {kColumnLeft, 5160, 1020, kButtonHeight},           // |<-
+    {kColumnLeft, 7800, kColumnWidth, kButtonHeight},   // N -----
+    {5400, 240, 1095, 330},                             // abcd..., above Text1
+    {6600, 240, 450, 330},                              // the symbol a, above Text1
+}};
+constexpr Twips kFrame1{kColumnLeft, 2220, kColumnWidth, 1680};
+constexpr std::array<Twips, 2> kOpL{{{90, 690, 1290, 285}, {90, 990, 1290, 285}}};
+constexpr Twips kOpTrim{90, 1290, 1290, 285};
+constexpr Twips kBtXtr{kColumnLeft, 4020, kColumnWidth, kButtonHeight};
+constexpr Twips kIdClau{kColumnLeft, 4440, kColumnWidth, 315};
+constexpr Twips kEtClau{kColumnLeft, 4800, kColumnWidth, 255};
+constexpr Twips kBtInsL{1230, 5340, 330, 420};  // 22 x 28 pixels at 96 dpi
+// Labels that size to their text: only the top-left corner is fixed.
+constexpr Twips kEtL{1680, 345, 0, 0};
+constexpr Twips kEtNL{3360, 345, 0, 0};
+constexpr Twips kEtSel{kColumnLeft, 30, 0, 0};
+
+const char* const kBtCaptions[10] = {"a", "A", "Ab cd", "Ab Cd", "concat", "->| |<-", " |<-", "N -----",
+                                     "abcd...", "a"};
+const char* const kBtHints[10] = {
+    "To lower case: good day",  "To upper case: GOOD day", "Oration type: Good day",
+    "Title type: Good Day",     "Concatenation paragraf lines ", "Removes empty lines",
+    "Removes spaces at the end of each line", "Lines numeration", "Alphabet letters",
+    "Converts to symbols"};
+const char* const kOpLinCaptions[19] = {"Remove empty lines",
+                                        "Insert empty lines",
+                                        "Extract odd lines",
+                                        "Extract even lines",
+                                        "Extract lines with...",
+                                        "Sort lines/paragraphs",
+                                        "Remove returns",
+                                        "Remove left spaces",
+                                        "Remove right spaces",
+                                        "Intercalate lines from 2 texts",
+                                        "Insert ... at left",
+                                        "Add ... to the end",
+                                        "Remove lines with...",
+                                        "Line fragments up to...",
+                                        "Line fragments from...",
+                                        "Extract column (first TAB)",
+                                        "Swap top <-> bottom",
+                                        "Remove consecutive repeated lines",
+                                        "Line -> Column"};
+constexpr std::array<double, 3> kFontSizes{8.25, 9.75, 12.0};
+
+QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+// Four black lines of text on grey, with red plus signs where empty lines go in.
+QPixmap InsertLinesPicture() {
+  QPixmap picture(22, 28);
+  picture.fill(QColor(192, 192, 192));
+  QPainter painter(&picture);
+  for (int i = 0; i < 4; ++i) painter.fillRect(2, 2 + 7 * i, 12, 2, Qt::black);
+  for (int i = 0; i < 3; ++i) {
+    const int y = 6 + 7 * i;
+    painter.fillRect(15, y, 5, 1, Qt::red);
+    painter.fillRect(17, y - 2, 1, 5, Qt::red);
+  }
+  return picture;
+}
+
+// A page of text lines with a fold, the program's icon.
+QIcon ProgramIcon() {
+  QPixmap icon(32, 32);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  painter.setPen(QColor(40, 40, 40));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(QPolygon({{5, 1}, {21, 1}, {27, 7}, {27, 30}, {5, 30}}));
+  painter.drawLine(21, 1, 21, 7);
+  painter.drawLine(21, 7, 27, 7);
+  for (int y = 11; y <= 26; y += 5) painter.fillRect(9, y, 14, 2, QColor(30, 60, 160));
+  return QIcon(icon);
+}
+
+QFont BoldFont(QFont font) {
+  font.setBold(true);
+  return font;
+}
+
+}  // namespace
+
+FFrm::FFrm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("FFrm"));
+  setWindowTitle(QStringLiteral("MOLVEK: Working with plain text"));
+  setWindowIcon(ProgramIcon());
+  scale_ = TwipScaleOf(*this);
+  BuildControls();
+  BuildMenus();
+  ConnectHandlers();
+  Load();
+}
+
+FFrm::~FFrm() = default;
+
+void FFrm::BuildControls() {
+  background_ = new QWidget(this);
+  background_->setObjectName(QStringLiteral("Background"));
+  background_->setMouseTracking(true);
+  setCentralWidget(background_);
+
+  auto place = [this](QWidget* widget, const Twips& t) {
+    widget->move(PixelsFromTwips(t.left, scale_.x), PixelsFromTwips(t.top, scale_.y));
+    if (t.width > 0) widget->resize(PixelsFromTwips(t.width, scale_.x), PixelsFromTwips(t.height, scale_.y));
+  };
+  auto named = [](QWidget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+  };
+
+  Text1 = new Pane(background_);
+  Text2 = new Pane(background_);
+  named(Text1, QStringLiteral("Text1"));
+  named(Text2, QStringLiteral("Text2"));
+  place(Text1, kText1);
+  place(Text2, kText2);
+  for (Pane* pane : {Text1, Text2}) {
+    QFont font = pane->paneFont();
+    font.setPointSizeF(kFontSizes[0]);
+    pane->setPaneFont(font);
+  }
+
+  Frame1 = new QGroupBox(QStringLiteral("Paragraph"), background_);
+  named(Frame1, QStringLiteral("Frame1"));
+  place(Frame1, kFrame1);
+
+  const QFont bold = BoldFont(font());
+  for (int i = 0; i < 10; ++i) {
+    Bt[i] = new QPushButton(QString::fromLatin1(kBtCaptions[i]), i == 4 ? Frame1 : background_);
+    named(Bt[i], Indexed("Bt", i));
+    place(Bt[i], kBt[i]);
+    if (i <= 3) Bt[i]->setFont(bold);
+    AddHint(Bt[i], QString::fromLatin1(kBtHints[i]));
+  }
+  QFont symbol(QStringLiteral("Symbol"));
+  if (font().pointSizeF() > 0) symbol.setPointSizeF(font().pointSizeF());
+  Bt[9]->setFont(BoldFont(symbol));
+
+  OpL[0] = new QRadioButton(QStringLiteral("Basic (\")"), Frame1);
+  OpL[1] = new QRadioButton(QStringLiteral("Pascal (')"), Frame1);
+  for (int i = 0; i < 2; ++i) {
+    named(OpL[i], Indexed("OpL", i));
+    place(OpL[i], kOpL[i]);
+  }
+  OpL[0]->setChecked(true);
+  OpTrim = new QCheckBox(QStringLiteral("Trim"), Frame1);
+  named(OpTrim, QStringLiteral("OpTrim"));
+  place(OpTrim, kOpTrim);
+
+  BtXtr = new QPushButton(QStringLiteral("--v---"), background_);
+  named(BtXtr, QStringLiteral("BtXtr"));
+  place(BtXtr, kBtXtr);
+  BtXtr->setFont(bold);
+  AddHint(BtXtr, QStringLiteral("Extracts lines containing..."));
+
+  IdClau = new QLineEdit(background_);
+  named(IdClau, QStringLiteral("IdClau"));
+  place(IdClau, kIdClau);
+  IdClau->setFont(bold);
+  AddHint(IdClau, QStringLiteral("Criteri per extreure línies"));
+
+  EtClau = new QLabel(background_);
+  named(EtClau, QStringLiteral("EtClau"));
+  place(EtClau, kEtClau);
+  EtClau->setFont(bold);
+  QPalette key_colours = EtClau->palette();  // blue on light grey
+  key_colours.setColor(QPalette::WindowText, Qt::blue);
+  key_colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  EtClau->setPalette(key_colours);
+  EtClau->setAutoFillBackground(true);
+
+  BtInsL = new PictureButton(background_);
+  named(BtInsL, QStringLiteral("BtInsL"));
+  place(BtInsL, kBtInsL);
+  BtInsL->setPixmap(InsertLinesPicture());
+  BtInsL->resize(BtInsL->pixmap().size());
+  AddHint(BtInsL, QStringLiteral("Inserts empty lines into text"));
+
+  EtL = new QLabel(QStringLiteral("L = 0"), background_);
+  EtNL = new QLabel(QStringLiteral("NL = 0"), background_);
+  EtSel = new QLabel(background_);
+  named(EtL, QStringLiteral("EtL"));
+  named(EtNL, QStringLiteral("EtNL"));
+  named(EtSel, QStringLiteral("EtSel"));
+  for (auto [label, at] : {std::pair{EtL, kEtL}, {EtNL, kEtNL}, {EtSel, kEtSel}}) {
+    place(label, at);
+    label->adjustSize();
+  }
+
+  LDescr = new QLabel(background_);
+  named(LDescr, QStringLiteral("LDescr"));
+  place(LDescr, kLDescr);
+  LDescr->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  background_->installEventFilter(this);
+
+  background_->resize(PixelsFromTwips(kInnerWidth, scale_.x), PixelsFromTwips(kInnerHeight, scale_.y));
+}
+
+void FFrm::BuildMenus() {
+  auto menu = [this](const char* name, const QString& caption) {
+    QMenu* m = menuBar()->addMenu(caption);
+    m->setObjectName(QLatin1String(name));
+    return m;
+  };
+  auto entry = [](QMenu* m, const QString& name, const QString& caption) {
+    QAction* a = m->addAction(caption);
+    a->setObjectName(name);
+    return a;
+  };
+  auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
+
+  OpsFtx = menu("OpsFtx", QStringLiteral("File"));
+  const char* const file_captions[4] = {"New", "Open", "Save text 2", "Save text 1"};
+  for (int i = 0; i < 4; ++i) OpFtx[i] = entry(OpsFtx, Indexed("OpFtx", i), QLatin1String(file_captions[i]));
+  separator(OpsFtx, "sp");
+  OpSurt = entry(OpsFtx, QStringLiteral("OpSurt"), QStringLiteral("Exit"));
+
+  OpLins = menu("OpLins", QStringLiteral("Lines"));
+  for (int i = 0; i < 19; ++i) OpLin[i] = entry(OpLins, Indexed("OpLin", i), QLatin1String(kOpLinCaptions[i]));
+
+  OpsCerc = menu("OpsCerc", QStringLiteral("Find"));
+  OpCerc = entry(OpsCerc, QStringLiteral("OpCerc"), QStringLiteral("Find word"));
+  OpCerc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  CercMes = entry(OpsCerc, QStringLiteral("CercMes"), QStringLiteral("Find next"));
+  CercMes->setShortcut(QKeySequence(Qt::Key_F3));
+  OpPars = entry(OpsCerc, QStringLiteral("OpPars"), QStringLiteral("Count brackets"));
+
+  OpEdit = menu("OpEdit", QStringLiteral("Edition"));
+  OpEd[0] = entry(OpEdit, Indexed("OpEd", 0), QStringLiteral("Swap text with previous word"));
+  OpEd[1] = entry(OpEdit, Indexed("OpEd", 1), QStringLiteral("Swap text with next word"));
+
+  OpSelec = menu("OpSelec", QStringLiteral("Selection"));
+  const char* const selection_captions[4] = {"Selection data", "Swap 2 words", "Invert string",
+                                             "Invert groups of N chars in a string"};
+  for (int i = 0; i < 4; ++i) OpSel[i] = entry(OpSelec, Indexed("OpSel", i), QLatin1String(selection_captions[i]));
+
+  Fonts = menu("Fonts", QStringLiteral("Fonts"));
+  const char* const font_captions[3] = {"size 8.25", "size 9.75", "size 12"};
+  for (int i = 0; i < 3; ++i) {
+    OpFnt[i] = entry(Fonts, Indexed("OpFnt", i), QLatin1String(font_captions[i]));
+    OpFnt[i]->setCheckable(true);
+  }
+  OpFnt[0]->setChecked(true);
+
+  Tools = menu("Tools", QStringLiteral("&Tools"));
+  OpEdTools = entry(Tools, QStringLiteral("OpEdTools"), QStringLiteral("Edit Tools"));
+  separator(Tools, "sept");
+  for (int i = 0; i < 12; ++i) {
+    ITool[i] = entry(Tools, Indexed("ITool", i + 1), QString());
+    ITool[i]->setVisible(false);
+  }
+
+  OpInf0 = menu("OpInf0", QStringLiteral("Info"));
+  OpInfo = entry(OpInf0, QStringLiteral("OpInfo"), QStringLiteral("Info"));
+  OpQuant = entry(OpInf0, QStringLiteral("OpQuant"), QStringLiteral("About ..."));
+}
+
+void FFrm::ConnectHandlers() {
+  for (int i = 0; i < 10; ++i) connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
+  for (int i = 0; i < 2; ++i) connect(OpL[i], &QRadioButton::clicked, this, [this, i] { OnOpL(i); });
+  connect(OpTrim, &QCheckBox::clicked, this, &FFrm::OnOpTrim);
+  connect(OpPars, &QAction::triggered, this, &FFrm::OnOpPars);
+
+  for (int i = 0; i < 4; ++i) connect(OpSel[i], &QAction::triggered, this, [this, i] { OnOpSel(i); });
+  for (int i = 0; i < 2; ++i) connect(OpEd[i], &QAction::triggered, this, [this, i] { OnOpEd(i); });
+
+  for (int i = 0; i < 19; ++i) connect(OpLin[i], &QAction::triggered, this, [this, i] { OnOpLin(i); });
+  connect(BtXtr, &QPushButton::clicked, this, &FFrm::OnBtXtr);
+  connect(BtInsL, &PictureButton::clicked, this, &FFrm::OnBtInsL);
+  connect(IdClau, &QLineEdit::textChanged, this, &FFrm::OnIdClauChange);
+
+  connect(OpCerc, &QAction::triggered, this, &FFrm::OnOpCerc);
+  connect(CercMes, &QAction::triggered, this, &FFrm::OnCercMes);
+
+  for (int i = 0; i < 4; ++i) connect(OpFtx[i], &QAction::triggered, this, [this, i] { OnOpFtx(i); });
+
+  connect(OpEdTools, &QAction::triggered, this, &FFrm::OnOpEdTools);
+  for (int i = 0; i < 12; ++i) connect(ITool[i], &QAction::triggered, this, [this, i] { OnITool(i + 1); });
+  connect(OpInfo, &QAction::triggered, this, &FFrm::OnOpInfo);
+  connect(OpQuant, &QAction::triggered, this, &FFrm::OnOpQuant);
+
+  for (int i = 0; i < 3; ++i) connect(OpFnt[i], &QAction::triggered, this, [this, i] { OnOpFnt(i); });
+  connect(OpSurt, &QAction::triggered, this, &FFrm::OnOpSurt);
+  connect(Text1, &Pane::textChanged, this, &FFrm::OnText1Change);
+  connect(Text1, &Pane::mouseReleased, this, &FFrm::OnText1MouseUp);
+  connect(Text2, &Pane::mouseReleased, this, &FFrm::OnText2MouseUp);
+}
+
+// The start-up sequence, in its order.
+void FFrm::Load() {
+  Program().LanguageIndex = 0;
+  FillToolsMenu();  // reads the tools list from the directory the program started in
+
+  const QSize inner = background_->size();
+  start_.StartInnerWidth = RoundHalfEven(TwipsFromPixels(inner.width(), scale_.x));
+  start_.StartInnerHeight = RoundHalfEven(TwipsFromPixels(inner.height(), scale_.y));
+  start_.StartPaneWidth = RoundHalfEven(TwipsFromPixels(Text1->width(), scale_.x));
+  start_.StartPaneHeight = RoundHalfEven(TwipsFromPixels(Text1->height(), scale_.y));
+  start_.StartText2Top = RoundHalfEven(TwipsFromPixels(Text2->y(), scale_.y));
+  resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+
+  state_.LineBreak = Text(kLineBreak);
+  state_.Quoting = StartUpQuoteTables();
+  state_.QuoteStyle = 0;
+
+  CenterOnScreen(this);
+  OpSelec->menuAction()->setEnabled(false);
+  state_.PaneFontName = Text2->paneFont().family();
+  Program().AboutDescription = QStringLiteral("Tools for the management of plain text");
+
+  state_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+  QDir::setCurrent(state_.ProgramFolder);
+}
+
+void FFrm::ApplyLayout() {
+  const QSize inner = background_->size();
+  for (const LayoutStep& step :
+       ResizeLayout(start_, TwipsFromPixels(inner.width(), scale_.x), TwipsFromPixels(inner.height(), scale_.y))) {
+    Apply(step);
+  }
+}
+
+void FFrm::Apply(const LayoutStep& step) {
+  const int x = PixelsFromTwips(static_cast<double>(step.twips), scale_.x);
+  const int y = PixelsFromTwips(static_cast<double>(step.twips), scale_.y);
+  switch (step.target) {
+    case LayoutTarget::Text1Width: Text1->resize(x, Text1->height()); break;
+    case LayoutTarget::Text2Width: Text2->resize(x, Text2->height()); break;
+    case LayoutTarget::Text1Height: Text1->resize(Text1->width(), y); break;
+    case LayoutTarget::Text2Top: Text2->move(Text2->x(), y); break;
+    case LayoutTarget::Text2Height: Text2->resize(Text2->width(), y); break;
+    case LayoutTarget::LDescrTop: LDescr->move(LDescr->x(), y); break;
+  }
+}
+
+bool FFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == background_) {
+    if (event->type() == QEvent::Resize) {
+      ApplyLayout();
+    } else if (event->type() == QEvent::MouseMove) {
+      // Moves that a control passes on to its parent are not the background's.
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (background_->childAt(at) == nullptr) SetHint(QString());
+    }
+    return false;
+  }
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    const auto hint = hints_.constFind(watched);
+    if (hint != hints_.cend()) SetHint(*hint);
+  }
+  return false;
+}
+
+void FFrm::AddHint(QWidget* control, const QString& hint) {
+  hints_.insert(control, hint);
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+}
+
+void FFrm::SetHint(const QString& hint) {
+  if (LDescr->text() != hint) LDescr->setText(hint);
+}
+
+bool FFrm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Text1->editorWidget()->setFocus(Qt::ActiveWindowFocusReason);
+  return QMainWindow::event(event);
+}
+
+void FFrm::closeEvent(QCloseEvent* event) {
+  for (QPointer<QWidget>* form : {&find_form_, &sort_form_}) {
+    if (*form) {
+      (*form)->close();
+      (*form)->deleteLater();
+      *form = nullptr;
+    }
+  }
+  event->accept();
+}
+
+void FFrm::OnText1Change() {
+  EtL->setText(ToQString(LengthCaption(Text1->length())));
+  EtL->adjustSize();
+  EtNL->setText(ToQString(LineCountCaption(Text1->lineCount())));
+  EtNL->adjustSize();
+}
+
+void FFrm::OnSelectionMouseUp(const Pane& pane) {
+  OpSelec->menuAction()->setEnabled(pane.selectionLength() > 0);
+  EtSel->clear();
+  EtSel->adjustSize();
+}
+
+void FFrm::OnText1MouseUp() { OnSelectionMouseUp(*Text1); }
+
+void FFrm::OnText2MouseUp() { OnSelectionMouseUp(*Text2); }
+
+void FFrm::OnOpFnt(int index) {
+  for (Pane* pane : {Text1, Text2}) {
+    QFont font = pane->paneFont();
+    font.setPointSizeF(kFontSizes[index]);
+    pane->setPaneFont(font);
+  }
+  for (int i = 0; i < 3; ++i) OpFnt[i]->setChecked(i == index);
+}
+
+void FFrm::OnOpSurt() {
+  // Ends the program at once: no window is closed first, nothing is asked.
+  QCoreApplication::exit(0);
+}
+
+}  // namespace molvek

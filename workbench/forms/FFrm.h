@@ -1,0 +1,186 @@
+// The main window: the source pane `Text1` above, the result pane `Text2`
+// below, a column of operation buttons at the left, the counters of `Text1`,
+// a status line of hints along the bottom, and the menu bar through which
+// every other command is reached.
+//
+// This file and FFrm.cpp hold the window itself: its controls and menus, its
+// start-up, the resize layout, the counters, the hints, the Selection-menu
+// enabling, the Fonts menu, Exit, Unload and Activate. The handlers of the
+// operations live one family to a file: FFrm_buttons.cpp, FFrm_selection.cpp,
+// FFrm_sort.cpp, FFrm_lines.cpp, FFrm_find.cpp, FFrm_files.cpp, FFrm_tools.cpp.
+//
+// Every control and menu entry carries its name as objectName ("Text1",
+// "Bt(4)", "OpLin(12)"), so that tests and later windows find it.
+#pragma once
+
+#include "workbench/ResizeLayout.h"
+#include "workbench/Twips.h"
+#include "workbench/text/quoting.h"
+#include "workbench/text/text.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace molvek {
+
+class Dialogs;
+class Pane;
+class PictureButton;
+
+// The state of the main window that the operations read. Set once at start,
+// except `QuoteStyle`, which the option buttons `OpL` change. Index 0 of the
+// quoting tables is the Basic style, index 1 the Pascal style.
+struct FFrmState {
+  Text LineBreak;
+  std::int16_t QuoteStyle = 0;
+  // QuoteChar, DoubledQuote, ContinuationBreak, BreakLiteral, StatementEnd.
+  QuoteTables Quoting;
+  // The font family of `Text2` at start; operations give it back to `Text2`.
+  QString PaneFontName;
+  // The folder of the executable, made the current directory at start.
+  QString ProgramFolder;
+};
+
+class FFrm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Runs the start-up sequence; the caller shows the window.
+  explicit FFrm(Dialogs& dialogs, QWidget* parent = nullptr);
+  ~FFrm() override;
+
+  [[nodiscard]] Pane* text1() const { return Text1; }
+  [[nodiscard]] Pane* text2() const { return Text2; }
+  [[nodiscard]] const FFrmState& state() const { return state_; }
+  [[nodiscard]] const StartSizes& startSizes() const { return start_; }
+  // The twips per pixel the window was laid out with.
+  [[nodiscard]] TwipScale twipScale() const { return scale_; }
+
+ protected:
+  bool event(QEvent* event) override;              // Activate
+  void closeEvent(QCloseEvent* event) override;    // Unload
+  bool eventFilter(QObject* watched, QEvent* event) override;  // hints, background, resize
+
+  // The Find form and the sorting form while they are loaded; null otherwise.
+  // Closing this window unloads them.
+  QPointer<QWidget> find_form_;
+  QPointer<QWidget> sort_form_;
+
+ private slots:
+  // FFrm_buttons.cpp
+  void OnBt(int index);
+  void OnOpL(int index);
+  void OnOpTrim();
+  void OnOpPars();
+  // FFrm_selection.cpp
+  void OnOpSel(int index);
+  void OnOpEd(int index);
+  // FFrm_sort.cpp
+  void OnOpLinSort();
+  // FFrm_lines.cpp
+  void OnOpLin(int index);
+  void OnBtXtr();
+  void OnBtInsL();
+  void OnIdClauChange();
+  // FFrm_find.cpp
+  void OnOpCerc();
+  void OnCercMes();
+  // FFrm_files.cpp
+  void OnOpFtx(int index);
+  // FFrm_tools.cpp
+  void OnOpEdTools();
+  void OnITool(int index);
+  void OnOpInfo();
+  void OnOpQuant();
+  // FFrm.cpp
+  void OnOpFnt(int index);
+  void OnOpSurt();
+  void OnText1Change();
+  void OnText1MouseUp();
+  void OnText2MouseUp();
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void ConnectHandlers();
+  void Load();
+  // FFrm_find.cpp
+  void ShowFind(Pane* pane);
+  void OnOkCerc();
+  void FindAndReplace(const Text& text, bool match_case, bool whole_word,
+                      std::optional<std::int64_t> from = std::nullopt);
+  std::optional<std::int64_t> FindInPane(const Text& pane_text, const Text& text, Pane* pane, bool match_case,
+                                         bool whole_word, std::int64_t from);
+  [[nodiscard]] Pane* SearchPaneWidget() const;
+  // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
+  void FillToolsMenu();
+
+  void ApplyLayout();
+  void Apply(const LayoutStep& step);
+  // `control` shows `hint` in LDescr when the pointer moves over it.
+  void AddHint(QWidget* control, const QString& hint);
+  void SetHint(const QString& hint);
+  void OnSelectionMouseUp(const Pane& pane);
+
+  Dialogs& dialogs_;
+  FFrmState state_;
+  StartSizes start_;
+  TwipScale scale_;
+  QHash<const QObject*, QString> hints_;  // the controls with a hint
+
+  // Controls, named as their objectName.
+  QWidget* background_ = nullptr;  // the window's own surface under the controls
+  Pane* Text1 = nullptr;
+  Pane* Text2 = nullptr;
+  std::array<QPushButton*, 10> Bt{};
+  QGroupBox* Frame1 = nullptr;
+  std::array<QRadioButton*, 2> OpL{};
+  QCheckBox* OpTrim = nullptr;
+  QPushButton* BtXtr = nullptr;
+  QLineEdit* IdClau = nullptr;
+  QLabel* EtClau = nullptr;
+  PictureButton* BtInsL = nullptr;
+  QLabel* EtL = nullptr;
+  QLabel* EtNL = nullptr;
+  QLabel* EtSel = nullptr;
+  QLabel* LDescr = nullptr;
+
+  // Menus and their entries.
+  QMenu* OpsFtx = nullptr;
+  QMenu* OpLins = nullptr;
+  QMenu* OpsCerc = nullptr;
+  QMenu* OpEdit = nullptr;
+  QMenu* OpSelec = nullptr;
+  QMenu* Fonts = nullptr;
+  QMenu* Tools = nullptr;
+  QMenu* OpInf0 = nullptr;
+  std::array<QAction*, 4> OpFtx{};
+  QAction* OpSurt = nullptr;
+  std::array<QAction*, 19> OpLin{};
+  QAction* OpCerc = nullptr;
+  QAction* CercMes = nullptr;
+  QAction* OpPars = nullptr;
+  std::array<QAction*, 2> OpEd{};
+  std::array<QAction*, 4> OpSel{};
+  std::array<QAction*, 3> OpFnt{};
+  QAction* OpEdTools = nullptr;
+  std::array<QAction*, 12> ITool{};  // ITool(1) is ITool[0]
+  QAction* OpInfo = nullptr;
+  QAction* OpQuant = nullptr;
+};
+
+}  // namespace molvek

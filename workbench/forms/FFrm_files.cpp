@@ -1,0 +1,63 @@
+// The main window's File menu: new, open, save.
+//
+// A file that can't be opened, read or written is reported in a message box
+// that names the path and the system's reason, and nothing else changes: a
+// failed or cancelled Open leaves Text1 and the caption as they were, a
+// failed or cancelled Save leaves the old file whole.
+#include "workbench/Dialogs.h"
+#include "workbench/FileProgressDialog.h"
+#include "workbench/Pane.h"
+#include "workbench/TextFiles.h"
+#include "workbench/forms/FFrm.h"
+
+#include <QFileInfo>
+
+namespace molvek {
+namespace {
+
+const QString kCaption = QStringLiteral("MOLVEK: Working with plain text");
+
+// Appends the file's lines to `pane` in one change; false if nothing was appended.
+bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path) {
+  FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
+  QString reason;
+  if (!AppendTextFile(path, pane, &reason, progress.callback())) {
+    if (!progress.cancelled()) {
+      dialogs.ShowMessage(window, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
+    }
+    return false;
+  }
+  return true;
+}
+
+void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path) {
+  const Text text = pane.text();
+  FileProgressDialog progress(window, QStringLiteral("Saving ") + path, static_cast<std::int64_t>(text.size()));
+  const FileResult saved = WriteTextFile(text, path, progress.callback());
+  if (!saved.ok && !saved.cancelled) {
+    dialogs.ShowMessage(window, path + QStringLiteral(": ") + saved.reason, QStringLiteral("I can't save file"));
+  }
+}
+
+}  // namespace
+
+void FFrm::OnOpFtx(int index) {
+  // OpFtx(0)..OpFtx(3): new, open into Text1, save Text2, save Text1.
+  if (index == 0) {
+    Text1->setText(TextView());
+    Text2->setText(TextView());
+    setWindowTitle(kCaption);
+    Text1->editorWidget()->setFocus();
+    return;
+  }
+  const int mode = index == 1 ? 0 : 1;
+  const QString path = dialogs_.ChooseFile(this, mode, state_.ProgramFolder);
+  if (path.isEmpty()) return;
+  if (index == 1) {
+    if (OpenInto(this, dialogs_, *Text1, path)) setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+  } else {
+    SaveFrom(this, dialogs_, index == 2 ? *Text2 : *Text1, path);
+  }
+}
+
+}  // namespace molvek

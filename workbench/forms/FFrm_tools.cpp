@@ -1,0 +1,37 @@
+// The main window's Tools and Info menus.
+#include "workbench/forms/FFrm.h"
+
+#include "platform/launch.h"
+#include "workbench/Dialogs.h"
+#include "workbench/ProgramState.h"
+#include "workbench/ToolsMenu.h"
+#include "workbench/forms/FTools.h"
+#include "workbench/forms/Fabout.h"
+#include "workbench/tools/about.h"
+#include "workbench/tools/tool_launch.h"
+
+namespace molvek {
+
+void FFrm::FillToolsMenu() { molvek::FillToolsMenu(*this, ProgramTools(), dialogs_); }
+
+void FFrm::OnOpEdTools() { ShowToolsEditor(this, Program(), ProgramTools(), dialogs_); }
+
+void FFrm::OnITool(int index) {
+  const LaunchResult launched = LaunchTool(ProgramTools().tools, index);
+  if (!launched.ok) dialogs_.ShowMessage(this, launched.message, QStringLiteral("MOLVEK"));
+}
+
+void FFrm::OnOpInfo() {
+  const StartResult opened = OpenInTextEditor(QStringLiteral("Info.txt"));
+  if (!opened.ok) {
+    dialogs_.ShowMessage(this, QStringLiteral("Info.txt can't be opened in the text editor: %1.").arg(opened.reason),
+                         QStringLiteral("MOLVEK"));
+  }
+}
+
+void FFrm::OnOpQuant() {
+  ShowAbout(Program(), QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
+            QString::fromLatin1(kAboutYear));
+}
+
+}  // namespace molvek

@@ -1,0 +1,240 @@
+#include "workbench/forms/FTools.h"
+
+#include "platform/directory.h"
+#include "platform/process.h"
+#include "workbench/Dialogs.h"
+#include "workbench/ToolsMenu.h"
+#include "workbench/tools/language.h"
+#include "workbench/tools/tool_editing.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace molvek {
+namespace {
+
+const QColor kBackground(190, 209, 246);
+const QColor kDarkRed(128, 0, 0);
+const QColor kCyan(0, 255, 255);
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidget* host)
+    : QWidget(nullptr, Qt::Window), program_(program), state_(tools), dialogs_(dialogs), ToolsHost(host) {
+  setObjectName(QStringLiteral("FTools"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  EditorStartFolder = CurrentDirectory();
+  EditorReady = false;
+  BuildControls();
+  Paint(Ped, QPalette::Window, kBackground);  // the frame takes the form's colour
+  Ped->setAutoFillBackground(true);
+  const LanguageChoice choice = ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex);
+  program_.LanguageIndex = choice.LanguageIndex;
+  NoLanguageSource = choice.NoLanguageSource;
+  if (!choice.problem.isEmpty()) dialogs_.ShowMessage(this, choice.problem, QStringLiteral("MOLVEK"));
+  SetCaptions();
+  SelectedTool = 0;
+  const ReadToolsResult read = ReadTools(state_.tools);
+  const QString message = ReadToolsMessage(read, QString::fromLatin1(kToolsFileName), &state_.told_too_many_tools);
+  if (!message.isEmpty()) dialogs_.ShowMessage(this, message, QStringLiteral("MOLVEK"));
+  if (read.ok) RefreshToolList();
+  EditorReady = true;
+  Ed[0]->setFocus(Qt::OtherFocusReason);  // taken when the window first shows
+}
+
+void FTools::BuildControls() {
+  QFont bold = font();
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  setFont(bold);
+  QFont regular = bold;
+  regular.setBold(false);
+  Paint(this, QPalette::Window, kBackground);
+  setAutoFillBackground(true);
+
+  EtTools = new QLabel(this);
+  EtTools->setObjectName(QStringLiteral("EtTools"));
+  Paint(EtTools, QPalette::WindowText, kDarkRed);
+  Lst = new QListWidget(this);
+  Lst->setObjectName(QStringLiteral("Lst"));
+  BtNou = Button(QStringLiteral("BtNou"), QStringLiteral("+"), this);
+  BtBrr = Button(QStringLiteral("BtBrr"), QStringLiteral("-"), this);
+  for (QPushButton* b : {BtNou, BtBrr}) Paint(b, QPalette::Button, kCyan);
+  BtEsc = Button(QStringLiteral("BtEsc"), QStringLiteral("Esc"), this);
+  BtOk = Button(QStringLiteral("BtOk"), QStringLiteral("Ok"), this);
+
+  Ped = new QGroupBox(this);
+  Ped->setObjectName(QStringLiteral("Ped"));
+  auto* fields = new QGridLayout(Ped);
+  for (int i = 0; i < 4; ++i) {
+    Et[i] = new QLabel(Ped);
+    Et[i]->setObjectName(QStringLiteral("Et(%1)").arg(i));
+    Ed[i] = new QLineEdit(Ped);
+    Ed[i]->setObjectName(QStringLiteral("Ed(%1)").arg(i));
+    Ed[i]->setFont(regular);
+    fields->addWidget(Et[i], 2 * i, 0, 1, 2);
+    fields->addWidget(Ed[i], 2 * i + 1, 0, 1, i == 1 ? 1 : 2);
+  }
+  BtCerc = Button(QStringLiteral("BtCerc"), QStringLiteral(u"···"), Ped);
+  fields->addWidget(BtCerc, 3, 1);
+  OkEd = Button(QStringLiteral("OkEd"), QStringLiteral("<-"), Ped);
+  fields->addWidget(OkEd, 8, 0, Qt::AlignLeft);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(BtNou);
+  side->addWidget(BtBrr);
+  side->addStretch();
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(BtEsc);
+  bottom->addWidget(BtOk);
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(EtTools, 0, 0);
+  grid->addWidget(Lst, 1, 0);
+  grid->addLayout(side, 1, 1);
+  grid->addLayout(bottom, 2, 0);
+  grid->addWidget(Ped, 0, 2, 3, 1);
+  Lst->setMinimumWidth(140);
+  Ped->setMinimumWidth(240);
+
+  // A line is chosen by a click or by moving the selection with the keys,
+  // not by the list taking the focus (which only sets its current row).
+  connect(Lst, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = Lst->selectedItems();
+    if (chosen.size() == 1) ChooseLine(Lst->row(chosen.front()));
+  });
+  connect(Lst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseLine(Lst->row(item)); });
+  connect(BtNou, &QPushButton::clicked, this, &FTools::AddNew);
+  connect(BtBrr, &QPushButton::clicked, this, &FTools::DeleteChosen);
+  connect(OkEd, &QPushButton::clicked, this, &FTools::StoreFields);
+  connect(BtCerc, &QPushButton::clicked, this, &FTools::Browse);
+  connect(BtOk, &QPushButton::clicked, this, &FTools::SaveAndClose);
+  connect(BtEsc, &QPushButton::clicked, this, &QWidget::close);
+  // Enter moves on to the next field, and from the last one to "<-".
+  for (int i = 0; i < 4; ++i) {
+    QWidget* next = i < 3 ? static_cast<QWidget*>(Ed[i + 1]) : OkEd;
+    connect(Ed[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(Qt::OtherFocusReason); });
+  }
+}
+
+void FTools::SetCaptions() {
+  const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(program_.LanguageIndex);
+  setWindowTitle(captions.window);
+  EtTools->setText(captions.tools);
+  Ped->setTitle(captions.tool);
+  Et[0]->setText(captions.title);
+  Et[1]->setText(captions.file);
+  Et[2]->setText(captions.work_dir);
+  Et[3]->setText(captions.params);
+}
+
+void FTools::RefreshToolList() {
+  const QSignalBlocker quiet(Lst);
+  Lst->clear();
+  for (int i = 1; i <= state_.tools.ToolCount; ++i) Lst->addItem(state_.tools.ToolTable[i].Title);
+  ClearToolFields();
+}
+
+void FTools::ClearToolFields() {
+  for (QLineEdit* field : Ed) field->clear();
+  SelectedTool = 0;
+  {
+    const QSignalBlocker quiet(Lst);
+    Lst->setCurrentRow(-1);
+    Lst->clearSelection();
+  }
+  if (EditorReady) Ed[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void FTools::ShowTool(int slot) {
+  const ToolEntry& tool = state_.tools.ToolTable[slot];
+  Ed[0]->setText(tool.Title);
+  Ed[1]->setText(tool.File);
+  Ed[2]->setText(tool.WorkDir);
+  Ed[3]->setText(tool.Params);
+}
+
+void FTools::ChooseLine(int row) {
+  if (row < 0 || row >= state_.tools.ToolCount) return;
+  SelectedTool = static_cast<std::int16_t>(row + 1);
+  ShowTool(SelectedTool);
+}
+
+void FTools::AddNew() { ClearToolFields(); }
+
+void FTools::DeleteChosen() {
+  if (DeleteTool(state_.tools, SelectedTool)) RefreshToolList();
+}
+
+void FTools::StoreFields() {
+  const ToolFields fields{Ed[0]->text(), Ed[1]->text(), Ed[2]->text(), Ed[3]->text()};
+  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::ListFull) {
+    dialogs_.ShowMessage(this,
+                         QStringLiteral("The list already holds %1 tools, the most the Tools menu can show. "
+                                        "Delete a tool before adding another.")
+                             .arg(kMaxTools),
+                         windowTitle());
+    return;  // the fields keep what was typed
+  }
+  RefreshToolList();
+  ClearToolFields();
+}
+
+void FTools::Browse() {
+  const QString path = dialogs_.ChooseFile(this, 0, EditorStartFolder);
+  if (!path.isEmpty()) {
+    const FileAndFolder split = SplitChosenPath(path, PathSeparator());
+    Ed[1]->setText(split.file);
+    Ed[2]->setText(split.folder);
+  }
+  QString ignored;
+  (void)SetCurrentDirectory(EditorStartFolder, &ignored);
+}
+
+void FTools::SaveAndClose() {
+  const FileResult written = WriteTools(state_.tools);
+  if (!written.ok) {
+    dialogs_.ShowMessage(this,
+                         QStringLiteral("%1 can't be written: %2. The list stays here; nothing was saved.")
+                             .arg(QString::fromLatin1(kToolsFileName), written.reason),
+                         QStringLiteral("MOLVEK"));
+    return;
+  }
+  if (NoLanguageSource && ToolsHost) FillToolsMenu(*ToolsHost, state_, dialogs_);
+  close();
+}
+
+FTools* ShowToolsEditor(QWidget* host, ProgramState& program, ToolsState& tools, Dialogs& dialogs) {
+  static QPointer<FTools> open;
+  if (!open) {
+    open = new FTools(program, tools, dialogs, host);
+  } else {
+    open->SetHost(host);
+  }
+  open->show();
+  open->raise();
+  open->activateWindow();
+  return open;
+}
+
+}  // namespace molvek
+
+#include "moc_FTools.cpp"

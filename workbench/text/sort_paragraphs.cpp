@@ -1,0 +1,463 @@
+#include "workbench/text/sort_paragraphs.h"
+
+#include "workbench/text/letter_case.h"
+#include "workbench/text/lines.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+// How the insertion sort is reproduced in O(n log n).
+//
+// Let t be a block's first line, trimmed and in upper case (its key when it is
+// placed), and u the same line without its leading blanks only (t followed by
+// the line's trailing blanks). The key K of a new block starts with u CR LF,
+// and no placed key holds a CR LF, so comparing a placed key p with K is
+// decided within u CR LF, and never gives equality. Call E = u CR LF. The
+// insertion sort then puts a new block before the first placed block with
+// p > E (ascending), or with p < E (descending).
+//
+// Every t lies below its own E, and usually no key lies in between: then
+// ascending is a stable sort by t, and descending its exact reverse. A key lies
+// in (t, E) when it goes on past t with a character that compares below the
+// blanks and CR LF there (a tab, a control character): this is where the
+// comparison is no ordering, and the insertion sort's result depends on the
+// source order. Its structure, with r the rank of t among the distinct keys
+// and q the number of distinct keys below E (so r < q):
+//
+// Ascending: give each placed block the largest key from the top of the list
+// down to it (a running maximum; non-decreasing down the list). A new block
+// goes before the first block whose running maximum passes E, and the blocks
+// behind it keep their running maxima, all above E > t. So the list is always
+// sorted by the running maximum, stably, and the new block's own value is the
+// largest value already taken in [r, q), or r when there is none.
+//
+// Descending: give each block the smallest key from the top down to it (a
+// running minimum; non-increasing). A new block goes before the first block
+// whose running minimum is below E, and every value in [r, q) behind it drops
+// to r. So the blocks form groups of equal value, sorted by value downward;
+// the new block makes a group r of itself followed by the groups in [r, q),
+// from the highest value to the lowest.
+//
+// A small ordered set of ranks (a bitmap tree) answers "largest value <= x"
+// in a few word operations, so both passes cost little next to the sort.
+
+namespace molvek {
+namespace {
+
+constexpr char16_t kBlank = u' ';
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+// The blocks of a text. Block b's text is [starts[b], starts[b + 1]) of the
+// regular part of the source followed by `tail`: blocks whose lines all end
+// with CR LF in the source are slices of it; the rest (a last line without a
+// break, the empty lines that lone CRs add, the completing empty lines) are
+// written out in `tail`.
+struct Blocks {
+  TextView source;
+  Text tail;
+  std::vector<std::size_t> starts;
+  // Each block's u (above), one after the other, each followed by a CR that
+  // keeps two neighbours from forming a surrogate pair when upper-cased.
+  Text keys;
+  std::vector<std::size_t> key_starts;
+  std::vector<std::size_t> key_lengths;  // of t, without the trailing blanks
+  // Whether a key holds a character below the blank. A key can lie between
+  // some t and its E only if it does: it goes on past t with blanks and then
+  // a character below the blank, or with CR and one below LF.
+  bool keys_hold_controls = false;
+
+  [[nodiscard]] std::size_t Count() const { return key_lengths.size(); }
+  [[nodiscard]] std::size_t Size() const { return source.size() + tail.size(); }
+  [[nodiscard]] const char16_t* TextOf(std::size_t b) const {
+    return starts[b] < source.size() ? source.data() + starts[b] : tail.data() + (starts[b] - source.size());
+  }
+  [[nodiscard]] std::size_t LengthOf(std::size_t b) const { return starts[b + 1] - starts[b]; }
+  [[nodiscard]] TextView Key(std::size_t b) const { return TextView(keys).substr(key_starts[b], key_lengths[b]); }
+  [[nodiscard]] TextView Query(std::size_t b) const {
+    return TextView(keys).substr(key_starts[b], key_starts[b + 1] - key_starts[b] - 1);
+  }
+};
+
+std::size_t CountLineBreaks(TextView text) {
+  std::size_t pairs = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) pairs += (text[i - 1] == kCR) & (text[i] == kLF);
+  return pairs;
+}
+
+void AddKey(Blocks& blocks, TextView first_line) {
+  const std::size_t lead = first_line.find_first_not_of(kBlank);
+  const TextView u = lead == TextView::npos ? TextView() : first_line.substr(lead);
+  const std::size_t last = u.find_last_not_of(kBlank);
+  blocks.key_starts.push_back(blocks.keys.size());
+  blocks.key_lengths.push_back(last == TextView::npos ? 0 : last + 1);
+  blocks.keys.append(u);
+  blocks.keys.push_back(kCR);
+}
+
+Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
+  Blocks blocks;
+  LineWalker walker(text);
+  const auto lines = static_cast<std::uint64_t>(walker.Count());
+  // The first `pairs` lines are pieces that end with CR LF in the source.
+  const std::uint64_t regular_lines = std::min<std::uint64_t>(CountLineBreaks(text), lines) / n * n;
+  const std::uint64_t block_count = lines / n + (lines % n != 0);
+  blocks.starts.reserve(block_count + 1);
+  blocks.key_starts.reserve(block_count + 1);
+  blocks.key_lengths.reserve(block_count);
+  blocks.keys.reserve(n == 1 ? text.size() : 0);
+
+  std::size_t regular_end = 0;
+  TextView line;
+  for (std::uint64_t i = 0; i < regular_lines; ++i) {
+    walker.Next(line);
+    const auto offset = static_cast<std::size_t>(line.data() - text.data());
+    if (i % n == 0) {
+      blocks.starts.push_back(offset);
+      AddKey(blocks, line);
+    }
+    regular_end = offset + line.size() + kLineBreak.size();
+  }
+  blocks.source = text.substr(0, regular_end);
+
+  const std::uint64_t rest = lines - regular_lines;
+  if (rest > 0) {
+    const std::uint64_t padding = (n - lines % n) % n;
+    const std::uint64_t room = blocks.tail.max_size() / 4 - text.size();
+    if (rest > room || padding > room - rest) throw std::length_error("the sorted text would be too large");
+    blocks.tail.reserve(text.size() - regular_end + 2 * (rest + padding));
+    for (std::uint64_t i = 0; i < rest; ++i) {
+      walker.Next(line);
+      if (i % n == 0) {
+        blocks.starts.push_back(regular_end + blocks.tail.size());
+        AddKey(blocks, line);
+      }
+      blocks.tail.append(line).append(kLineBreak);
+    }
+    for (std::uint64_t i = 0; i < padding; ++i) blocks.tail.append(kLineBreak);
+  }
+  blocks.starts.push_back(regular_end + blocks.tail.size());
+  blocks.key_starts.push_back(blocks.keys.size());
+  UpperInPlace(blocks.keys);
+  std::size_t controls = 0;
+  for (char16_t c : blocks.keys) controls += c < kBlank;
+  blocks.keys_hold_controls = controls > blocks.Count();  // more than the separators
+  return blocks;
+}
+
+// Whether `key` < u CR LF, by UTF-16 code, a prefix being smaller.
+bool IsBelowQuery(TextView key, TextView u) {
+  const std::size_t common = std::min(key.size(), u.size());
+  const int c = key.substr(0, common).compare(u.substr(0, common));
+  if (c != 0) return c < 0;
+  if (key.size() <= u.size()) return true;
+  return key.substr(u.size()) < kLineBreak;
+}
+
+// ---- Sorting the blocks by t, on several threads ----
+
+struct Item {
+  std::uint64_t prefix;  // the first four units of t, zero-padded: orders like t where it differs
+  std::size_t block;
+};
+
+std::uint64_t PrefixOf(TextView key) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < key.size() ? key[i] : 0);
+  return p;
+}
+
+// t, then the source order: a strict total order, so every thread count gives one result.
+struct ByKey {
+  const Blocks* blocks;
+  bool operator()(const Item& a, const Item& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = blocks->Key(a.block).compare(blocks->Key(b.block));
+    return c != 0 ? c < 0 : a.block < b.block;
+  }
+  [[nodiscard]] bool SameKey(const Item& a, const Item& b) const {
+    return a.prefix == b.prefix && blocks->Key(a.block) == blocks->Key(b.block);
+  }
+};
+
+void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(task, i);
+  if (count > 0) task(0);
+  for (auto& t : threads) t.join();
+}
+
+std::size_t ThreadsFor(std::size_t items) {
+  if (items < (1u << 16)) return 1;
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  return std::bit_floor(std::min<std::size_t>(hardware, 16));
+}
+
+// How many of the first `d` merged items come from `a` (the rest from `b`).
+std::size_t SplitPoint(const Item* a, std::size_t na, const Item* b, std::size_t nb, std::size_t d,
+                       const ByKey& less) {
+  std::size_t lo = d > nb ? d - nb : 0;
+  std::size_t hi = std::min(d, na);
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (less(a[mid], b[d - mid - 1])) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+void ParallelSort(std::vector<Item>& items, const ByKey& less) {
+  const std::size_t n = items.size();
+  const std::size_t parts = ThreadsFor(n);
+  if (parts == 1) {
+    std::sort(items.begin(), items.end(), less);
+    return;
+  }
+  std::vector<std::size_t> bounds(parts + 1);
+  for (std::size_t i = 0; i <= parts; ++i) bounds[i] = n / parts * i + std::min(i, n % parts);
+  RunTasks(parts, [&](std::size_t i) {
+    std::sort(items.begin() + bounds[i], items.begin() + bounds[i + 1], less);
+  });
+  // Merge runs pairwise; each merge is cut into pieces so that all threads work.
+  std::vector<Item> merged(n);
+  for (std::size_t width = 1; width < parts; width *= 2) {
+    const std::size_t pieces = width * 2;  // per merge
+    RunTasks(parts, [&](std::size_t task) {
+      const std::size_t run = task / pieces * pieces;
+      const std::size_t piece = task % pieces;
+      const Item* a = items.data() + bounds[run];
+      const Item* b = items.data() + bounds[run + width];
+      const std::size_t na = bounds[run + width] - bounds[run];
+      const std::size_t nb = bounds[run + pieces] - bounds[run + width];
+      const std::size_t d0 = (na + nb) * piece / pieces;
+      const std::size_t d1 = (na + nb) * (piece + 1) / pieces;
+      const std::size_t i0 = SplitPoint(a, na, b, nb, d0, less);
+      const std::size_t i1 = SplitPoint(a, na, b, nb, d1, less);
+      std::merge(a + i0, a + i1, b + (d0 - i0), b + (d1 - i1), merged.data() + bounds[run] + d0, less);
+    });
+    items.swap(merged);
+  }
+}
+
+// ---- The ordered set of ranks ----
+
+// A set of integers in [0, size) as a tree of 64-bit words: a bit on one
+// level says that the word below it is not empty.
+class RankSet {
+ public:
+  explicit RankSet(std::size_t size) {
+    do {
+      size = (size + 63) / 64;
+      levels_.emplace_back(size, 0);
+    } while (size > 1);
+  }
+
+  void Insert(std::size_t x) {
+    for (auto& level : levels_) {
+      level[x / 64] |= Bit(x % 64);
+      x /= 64;
+    }
+  }
+
+  void Erase(std::size_t x) {
+    for (auto& level : levels_) {
+      level[x / 64] &= ~Bit(x % 64);
+      if (level[x / 64] != 0) return;
+      x /= 64;
+    }
+  }
+
+  // The largest member <= x, or kNone.
+  [[nodiscard]] std::size_t Largest(std::size_t x) const {
+    std::size_t level = 0;
+    // Climb until a word holds a member at or below x.
+    while (true) {
+      const std::uint64_t word = levels_[level][x / 64] & UpTo(x % 64);
+      if (word != 0) {
+        x = x / 64 * 64 + (63 - std::countl_zero(word));
+        break;
+      }
+      if (x < 64 || ++level == levels_.size()) return kNone;
+      x = x / 64 - 1;
+    }
+    // Descend to the largest member under that bit.
+    while (level-- > 0) x = x * 64 + (63 - std::countl_zero(levels_[level][x]));
+    return x;
+  }
+
+ private:
+  static std::uint64_t Bit(std::size_t i) { return std::uint64_t{1} << i; }
+  static std::uint64_t UpTo(std::size_t i) { return i == 63 ? ~std::uint64_t{0} : Bit(i + 1) - 1; }
+
+  std::vector<std::vector<std::uint64_t>> levels_;
+};
+
+// ---- Writing the result ----
+
+// The blocks in the order block_at(0), block_at(1), ..., copied on several threads.
+Text Concatenate(const Blocks& blocks, const std::function<std::size_t(std::size_t)>& block_at) {
+  const std::size_t n = blocks.Count();
+  Text out(blocks.Size(), u'\0');
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::size_t> sizes(parts + 1, 0);
+  auto range = [&](std::size_t part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
+  RunTasks(parts, [&](std::size_t part) {
+    const auto [from, to] = range(part);
+    for (std::size_t k = from; k < to; ++k) sizes[part + 1] += blocks.LengthOf(block_at(k));
+  });
+  for (std::size_t part = 0; part < parts; ++part) sizes[part + 1] += sizes[part];
+  RunTasks(parts, [&](std::size_t part) {
+    const auto [from, to] = range(part);
+    char16_t* at = out.data() + sizes[part];
+    for (std::size_t k = from; k < to; ++k) {
+      const std::size_t b = block_at(k);
+      at = std::copy_n(blocks.TextOf(b), blocks.LengthOf(b), at);
+    }
+  });
+  return out;
+}
+
+// ---- The order where keys lie between a t and its E ----
+
+struct Ranks {
+  std::vector<std::size_t> rank;   // r of each block
+  std::vector<std::size_t> limit;  // q of each block
+  std::size_t distinct = 0;
+};
+
+std::vector<std::size_t> AscendingOrder(const Ranks& ranks) {
+  const std::size_t n = ranks.rank.size();
+  RankSet taken(ranks.distinct);
+  std::vector<std::size_t> value(n);
+  std::vector<std::size_t> first(ranks.distinct + 1, 0);
+  for (std::size_t b = 0; b < n; ++b) {
+    const std::size_t r = ranks.rank[b];
+    const std::size_t largest = taken.Largest(ranks.limit[b] - 1);
+    value[b] = largest != kNone && largest > r ? largest : r;
+    taken.Insert(value[b]);
+    ++first[value[b] + 1];
+  }
+  // A stable counting sort by value.
+  for (std::size_t v = 0; v < ranks.distinct; ++v) first[v + 1] += first[v];
+  std::vector<std::size_t> order(n);
+  for (std::size_t b = 0; b < n; ++b) order[first[value[b]]++] = b;
+  return order;
+}
+
+std::vector<std::size_t> DescendingOrder(const Ranks& ranks) {
+  const std::size_t n = ranks.rank.size();
+  RankSet groups(ranks.distinct);
+  std::vector<std::size_t> head(ranks.distinct, kNone), tail(ranks.distinct, kNone), next(n, kNone);
+  for (std::size_t b = 0; b < n; ++b) {
+    const std::size_t r = ranks.rank[b];
+    std::size_t last = b;
+    for (std::size_t hi = ranks.limit[b] - 1;;) {
+      const std::size_t g = groups.Largest(hi);
+      if (g == kNone || g < r) break;
+      next[last] = head[g];
+      last = tail[g];
+      groups.Erase(g);
+      if (g == 0) break;
+      hi = g - 1;
+    }
+    head[r] = b;
+    tail[r] = last;
+    groups.Insert(r);
+  }
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  for (std::size_t g = ranks.distinct == 0 ? kNone : groups.Largest(ranks.distinct - 1); g != kNone;
+       g = g == 0 ? kNone : groups.Largest(g - 1)) {
+    for (std::size_t b = head[g]; b != kNone; b = next[b]) {
+      order.push_back(b);
+      if (b == tail[g]) break;
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) {
+  if (lines_per_block < 1) throw std::invalid_argument("lines per paragraph must be 1 or more");
+  const Blocks blocks = SplitIntoBlocks(text, static_cast<std::uint64_t>(lines_per_block));
+  const std::size_t n = blocks.Count();
+  if (n == 0) return Text();
+
+  const ByKey less{&blocks};
+  std::vector<Item> items(n);
+  for (std::size_t b = 0; b < n; ++b) items[b] = {PrefixOf(blocks.Key(b)), b};
+  ParallelSort(items, less);
+
+  auto sorted_order = [&] {
+    if (direction == kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
+    return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
+  };
+  if (!blocks.keys_hold_controls) return sorted_order();
+
+  // Runs of equal t in the sorted items: the ranks.
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::vector<std::size_t>> part_starts(parts);
+  RunTasks(parts, [&](std::size_t part) {
+    for (std::size_t k = std::max<std::size_t>(1, n * part / parts); k < n * (part + 1) / parts; ++k) {
+      if (!less.SameKey(items[k - 1], items[k])) part_starts[part].push_back(k);
+    }
+  });
+  std::vector<std::size_t> group_starts{0};
+  for (const auto& starts : part_starts) group_starts.insert(group_starts.end(), starts.begin(), starts.end());
+  const std::size_t distinct = group_starts.size();
+  group_starts.push_back(n);
+  auto key_of_rank = [&](std::size_t g) { return blocks.Key(items[group_starts[g]].block); };
+
+  // For each block, the ranks below its E.
+  Ranks ranks;
+  ranks.distinct = distinct;
+  ranks.rank.resize(n);
+  ranks.limit.resize(n);
+  std::vector<char> part_between(parts, 0);
+  RunTasks(parts, [&](std::size_t part) {
+    for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
+      for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
+        const std::size_t b = items[k].block;
+        const TextView query = blocks.Query(b);
+        // Up to the first rank that is not below E; mostly the next one.
+        std::size_t lo = g + 1, hi = distinct;
+        if (lo < hi && !IsBelowQuery(key_of_rank(lo), query)) hi = lo;
+        while (lo < hi) {
+          const std::size_t mid = lo + (hi - lo) / 2;
+          if (IsBelowQuery(key_of_rank(mid), query)) lo = mid + 1; else hi = mid;
+        }
+        ranks.rank[b] = g;
+        ranks.limit[b] = lo;
+        if (lo > g + 1) part_between[part] = 1;
+      }
+    }
+  });
+  if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
+
+  items = {};
+  const std::vector<std::size_t> order = direction == kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
+  return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
+}
+
+std::optional<std::int64_t> ParseLinesPerBlock(TextView typed) {
+  const std::size_t first = typed.find_first_not_of(kBlank);
+  if (first == TextView::npos) return std::nullopt;
+  TextView digits = typed.substr(first, typed.find_last_not_of(kBlank) - first + 1);
+  if (digits.front() == u'+') digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  std::int64_t n = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (n > (std::numeric_limits<std::int64_t>::max() - (c - u'0')) / 10) return std::nullopt;
+    n = n * 10 + (c - u'0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
+}  // namespace molvek

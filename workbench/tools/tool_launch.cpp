@@ -1,0 +1,92 @@
+#include "workbench/tools/tool_launch.h"
+
+#include "platform/directory.h"
+#include "platform/launch.h"
+
+#include <QDir>
+
+namespace molvek {
+namespace {
+
+QString TrimBlanks(const QString& s) {
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s[begin] == u' ') ++begin;
+  while (end > begin && s[end - 1] == u' ') --end;
+  return s.mid(begin, end - begin);
+}
+
+QString Failure(const ToolEntry& tool, const QString& reason) {
+  return QStringLiteral("The tool \"%1\" could not be started: %2.").arg(tool.Title, reason);
+}
+
+}  // namespace
+
+bool IsProgramCommand(const QString& command_line) {
+  const QString lower = command_line.toLower();
+  return lower.contains(QLatin1String(".exe")) || lower.contains(QLatin1String(".com")) ||
+         lower.contains(QLatin1String(".bat"));
+}
+
+QString ToolCommandLine(const ToolEntry& tool, QChar separator) {
+  const QString line = TrimBlanks(tool.File + u' ' + tool.Params);
+  if (tool.WorkDir.isEmpty()) return line;
+  return tool.WorkDir + separator + line;
+}
+
+DirectStart DirectStartOf(const ToolEntry& tool, QChar separator) {
+  const QString file = TrimBlanks(tool.File);
+  if (file.isEmpty()) return {QString(), ToolCommandLine(tool, separator)};
+  const QString program = tool.WorkDir.isEmpty() ? file : tool.WorkDir + separator + file;
+  return {program, TrimBlanks(tool.Params)};
+}
+
+QString BatchLine(const ToolEntry& tool, QChar separator, const std::function<QString(const QString&)>& quote) {
+  const QString file = TrimBlanks(tool.File);
+  if (tool.WorkDir.isEmpty() || file.isEmpty()) return ToolCommandLine(tool, separator);
+  const QString params = TrimBlanks(tool.Params);
+  QString line = quote(tool.WorkDir + separator + file);
+  if (!params.isEmpty()) line += u' ' + params;
+  return line;
+}
+
+ToolStarter PlatformToolStarter() {
+  return {[](const QString& program, const QString& parameters, const QString& folder) {
+            return StartProgramLine(program, parameters, folder, WindowMode::Normal);
+          },
+          [](const QString& batch_path, const QString& folder) { return StartBatchFile(batch_path, folder); }};
+}
+
+LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& starter) {
+  if (slot < 1 || slot > list.ToolCount) {
+    return {false, QStringLiteral("Tool %1 is no longer in the tools list.").arg(slot)};
+  }
+  ToolEntry tool = list.ToolTable[slot];
+  const QChar separator = PathSeparator();
+  const CurrentDirectoryRestorer restorer;
+  if (!tool.WorkDir.isEmpty()) {
+    if (QDir::isRelativePath(tool.WorkDir)) tool.WorkDir = restorer.Remembered() + separator + tool.WorkDir;
+    QString reason;
+    if (!SetCurrentDirectory(tool.WorkDir, &reason)) {
+      return {false, Failure(tool, QStringLiteral("the work directory %1 can't be used: %2").arg(tool.WorkDir, reason))};
+    }
+  }
+  const QString folder = CurrentDirectory();
+  StartResult started;
+  if (IsProgramCommand(ToolCommandLine(tool, separator))) {
+    const DirectStart direct = DirectStartOf(tool, separator);
+    started = starter.start_program(direct.program, direct.parameters, folder);
+  } else {
+    const QString batch = QDir(folder).absoluteFilePath(BatchFileName());
+    const FileResult written = SaveFileBytes(batch, BatchFileBytes(BatchLine(tool, separator, QuoteForBatch)));
+    if (!written.ok) {
+      return {false, Failure(tool, QStringLiteral("%1 can't be written in %2 (%3)")
+                                       .arg(BatchFileName(), folder, written.reason))};
+    }
+    started = starter.start_batch(batch, folder);
+  }
+  if (!started.ok) return {false, Failure(tool, started.reason)};
+  return {true, QString()};
+}
+
+}  // namespace molvek

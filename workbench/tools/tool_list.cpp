@@ -1,0 +1,108 @@
+#include "workbench/tools/tool_list.h"
+
+#include "platform/codec.h"
+
+#include <QFileInfo>
+
+namespace molvek {
+namespace {
+
+// Reads the lines of a text one by one: each ends at CR LF, at a CR alone or
+// at the end of the text; a lone LF is an ordinary character.
+class LineReader {
+ public:
+  explicit LineReader(QStringView text) : text_(text) {}
+
+  [[nodiscard]] bool AtEnd() const { return pos_ >= text_.size(); }
+
+  QString Next() {
+    qsizetype end = text_.indexOf(u'\r', pos_);
+    if (end < 0) end = text_.size();
+    const QString line = text_.mid(pos_, end - pos_).toString();
+    pos_ = end;
+    if (pos_ < text_.size()) {
+      ++pos_;  // the CR, and the LF of a CR LF
+      if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
+    }
+    return line;
+  }
+
+ private:
+  QStringView text_;
+  qsizetype pos_ = 0;
+};
+
+QString Decode(const std::string& bytes) {
+  const std::u16string text = DecodeText(bytes);
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ReadToolsResult ParseTools(QStringView text, ToolList& list) {
+  ReadToolsResult result;
+  result.ok = true;
+  list.ToolCount = 0;
+  ToolEntry& scratch = list.ToolTable[0];
+  scratch = ToolEntry();
+  LineReader reader(text);
+  while (!reader.AtEnd()) {
+    scratch.Title = reader.Next();
+    if (scratch.Title.isEmpty()) break;  // the closing empty line
+    if (list.ToolCount == kMaxTools) {
+      result.too_many = true;
+      break;
+    }
+    if (!reader.AtEnd()) scratch.File = reader.Next();
+    if (!reader.AtEnd()) scratch.WorkDir = reader.Next();
+    if (!reader.AtEnd()) scratch.Params = reader.Next();
+    ++list.ToolCount;
+    list.ToolTable[list.ToolCount] = scratch;
+  }
+  return result;
+}
+
+QString FormatTools(const ToolList& list) {
+  const QString crlf = QStringLiteral("\r\n");
+  QString text;
+  for (int i = 1; i <= list.ToolCount; ++i) {
+    const ToolEntry& tool = list.ToolTable[i];
+    text += tool.Title + crlf + tool.File + crlf + tool.WorkDir + crlf + tool.Params + crlf;
+  }
+  return text + crlf;
+}
+
+ReadToolsResult ReadTools(ToolList& list, const QString& path) {
+  list.ToolCount = 0;
+  ReadToolsResult result;
+  if (!QFileInfo::exists(path)) {
+    result.missing = true;
+    return result;
+  }
+  const std::optional<std::string> bytes = ReadFileBytes(path, &result.reason);
+  if (!bytes) return result;
+  return ParseTools(Decode(*bytes), list);
+}
+
+FileResult WriteTools(const ToolList& list, const QString& path) {
+  const QString text = FormatTools(list);
+  return SaveFileBytes(path, EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                            static_cast<std::size_t>(text.size()))));
+}
+
+QString ReadToolsMessage(const ReadToolsResult& result, const QString& path, bool* told_too_many) {
+  if (!result.ok) {
+    if (result.missing) return QString();
+    return QStringLiteral("The tools list %1 can't be read: %2.").arg(path, result.reason);
+  }
+  if (result.too_many && !*told_too_many) {
+    *told_too_many = true;
+    return QStringLiteral("The tools list %1 holds more than %2 tools. Only the first %2 are loaded; "
+                          "saving in the tools editor keeps just these.")
+        .arg(path)
+        .arg(kMaxTools);
+  }
+  return QString();
+}
+
+}  // namespace molvek
