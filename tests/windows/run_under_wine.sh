@@ -7,6 +7,9 @@
 #                                                    run BUILD/tests/TEST.exe under Wine in LOCALE,
 #                                                    its GoogleTest cases that match FILTER
 #   run_under_wine.sh stop SOURCE BUILD              stop the Wine processes of BUILD/wine-prefix
+#   run_under_wine.sh compile SOURCE BUILD QT_INCLUDES...
+#                                                    compile platform/'s Qt and Windows sources for
+#                                                    Windows against these Qt headers, without linking
 #
 # Wine runs headless (no DISPLAY, so no window can wait for a click), with
 # its own prefix inside the build tree, so a run starts clean and touches
@@ -101,6 +104,24 @@ case "$mode" in
     "$wineserver" -k >/dev/null 2>&1
     "$wineserver" -w >/dev/null 2>&1
     exit 0
+    ;;
+  compile)
+    # Qt for Windows can't be built here, so the sources that need it are
+    # only compiled (-fsyntax-only) against the host's Qt headers, which are
+    # the same for every system but for their configuration.
+    shift 3
+    compiler=x86_64-w64-mingw32-g++-posix
+    command -v "$compiler" >/dev/null || skip "no mingw-w64 cross compiler (Debian package g++-mingw-w64-x86-64-posix)"
+    includes=(-I"$source_dir")
+    for folder in "$@"; do includes+=(-I"$folder"); done
+    status=0
+    for source in "$source_dir"/platform/*_qt.cpp "$source_dir"/platform/*_win.cpp; do
+      echo "compiling ${source#"$source_dir"/} for Windows"
+      # -Wno-attributes: the host's Qt configuration declares nothing dllimport.
+      "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wno-attributes -DUNICODE -D_UNICODE \
+        "${includes[@]}" "$source" || status=1
+    done
+    exit "$status"
     ;;
   *)
     echo "unknown mode $mode" >&2
