@@ -19,7 +19,7 @@
 set -uo pipefail
 
 readonly SKIP=77
-mode=${1:?mode: build, run or stop}
+mode=${1:?mode: build, run, stop or compile}
 source_dir=${2:?source folder}
 build_dir=${3:?build folder}
 
