@@ -52,6 +52,10 @@ char PathSeparator() { return '\\'; }
 ArgumentCharacters SystemArgumentCharacters() {
   // The C runtime gives the arguments in the ANSI code page.
   ArgumentCharacters arguments;
+  if (GetACP() == CP_UTF8) {
+    arguments.characters = Characters::Utf8;
+    return arguments;
+  }
   CPINFO info{};
   if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2) {
     arguments.characters = Characters::DoubleByte;

@@ -24,6 +24,7 @@ static_assert(kPiece <= INT_MAX / 2);
 
 struct AnsiCodePage {
   bool utf8 = false;
+  std::size_t max_char_size = 1;       // bytes of the longest character
   bool double_byte = false;            // Japanese, Chinese, Korean: lead bytes start two-byte characters
   std::array<bool, 256> lead_byte{};   // by byte value, when double_byte
   bool every_byte_round_trips = false; // a single-byte page that gives each byte back
@@ -50,7 +51,8 @@ const AnsiCodePage& ThisCodePage() {
     p.utf8 = GetACP() == CP_UTF8;
     if (p.utf8) return p;
     CPINFO info{};
-    p.double_byte = GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1;
+    p.max_char_size = GetCPInfo(CP_ACP, &info) ? std::max<UINT>(info.MaxCharSize, 1) : 2;
+    p.double_byte = p.max_char_size > 1;
     if (p.double_byte) {
       for (int b = 0; b < 256; ++b) p.lead_byte[static_cast<std::size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b));
     } else {
@@ -111,10 +113,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
-  CPINFO info{};
-  const std::size_t most = GetCPInfo(CP_ACP, &info) ? std::max<UINT>(info.MaxCharSize, 1) : 2;
   std::string bytes;
-  bytes.resize(text.size() * most);
+  bytes.resize(text.size() * ThisCodePage().max_char_size);
   std::size_t written = 0;
   InPieces(
       text.size(),

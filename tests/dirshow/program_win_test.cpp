@@ -59,11 +59,12 @@ const std::string k300 = "C:\\" + std::string(297, 'a');
 const std::string k300Dotted = "C:\\d.e\\" + std::string(293, 'b');
 // 0x95 0x5C is one Japanese character (U+8868) whose second byte is a backslash's.
 const std::string kKanji = "\x95\x5C";
-std::string Kanji(int n) {
+std::string Repeat(const std::string& piece, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += kKanji;
+  for (int i = 0; i < n; ++i) s += piece;
   return s;
 }
+std::string Kanji(int n) { return Repeat(kKanji, n); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirshowCut,
@@ -82,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"accented_letters_one_byte_each", 1252, {"C:\\Caf\xE9\\men\xFA.txt"}, "C:\\Caf\xE9\\"},
         CutCase{"japanese_second_byte_is_no_backslash", 932, {"C:\\x.y\\" + kKanji}, "C:\\x.y\\"},
         CutCase{"japanese_folder_kept_whole", 932, {"C:\\" + kKanji + "\\a.txt"}, "C:\\" + kKanji + "\\"},
+        // Where the ANSI code page is UTF-8, a character is a UTF-8 sequence.
+        CutCase{"utf8_code_page_letters_never_split", CP_UTF8, {"C:\\" + Repeat("\xC3\xA9", 300)},
+                "C:\\" + Repeat("\xC3\xA9", 252)},
+        CutCase{"utf8_code_page_file_opens_its_folder", CP_UTF8, {"C:\\Caf\xC3\xA9\\a.txt"}, "C:\\Caf\xC3\xA9\\"},
         // 4 + 2 * 150 bytes: the 255th byte is the first half of a character.
         CutCase{"japanese_cut_never_halves_a_character", 932, {"C:\\a" + Kanji(150)}, "C:\\a" + Kanji(125)}),
     [](const auto& info) { return std::string(info.param.name); });
