@@ -49,6 +49,15 @@ Text Pane::text() const {
   return text;
 }
 
+std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
+  const std::int64_t bytes = editor_->ByteLength();
+  const std::int64_t position = editor_->PositionOfUnits(near);
+  const StoredPlace place{static_cast<std::size_t>(position), editor_->UnitsBefore(position)};
+  const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
+  return std::make_unique<StoredPieces>(std::string_view(stored, static_cast<std::size_t>(bytes)), editor_->Units(),
+                                        place);
+}
+
 void Pane::setText(TextView text) { editor_->ReplaceAll(text); }
 
 void Pane::appendText(TextView text) {

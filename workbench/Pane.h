@@ -11,6 +11,7 @@
 #pragma once
 
 #include "workbench/text/text.h"
+#include "workbench/text/text_pieces.h"
 
 #include <QFont>
 #include <QWidget>
@@ -31,6 +32,9 @@ class Pane : public QWidget {
 
   // The whole text.
   [[nodiscard]] Text text() const;
+  // The text read in pieces, without a copy of the whole; reading is quickest
+  // from `near` on. Valid until the next change of the text.
+  [[nodiscard]] std::unique_ptr<TextPieces> pieces(std::int64_t near = 0) const;
   // Replaces the whole text, as an operation writes its result; the undo
   // history starts again from it, and the caret goes to the start.
   void setText(TextView text);

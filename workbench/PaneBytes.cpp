@@ -303,7 +303,7 @@ Text FromStored(std::string_view bytes) {
   return text;
 }
 
-std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
+StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -320,7 +320,74 @@ std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
     counted += width;
     i += length > 0 ? static_cast<std::size_t>(length) : 1;
   }
-  return i;
+  return {i, counted};
+}
+
+std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
+  return StoredPlaceOfUnits(bytes, units).offset;
+}
+
+StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16_t* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(units, 0));
+  char16_t* o = out;
+  std::size_t i = 0;
+  while (i < n && static_cast<std::size_t>(o - out) < wanted) {
+    if (i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted && SingleByteBlock(p + i)) {
+      char16_t block[kBlock];
+      for (std::size_t j = 0; j < kBlock; ++j) {
+        const unsigned char b = p[i + j];
+        block[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
+      }
+      std::memcpy(o, block, sizeof block);
+      o += kBlock;
+      i += kBlock;
+      continue;
+    }
+    if (p[i] < 0x80) {
+      *o++ = p[i++];
+      continue;
+    }
+    i = DecodeOne(p, n, i, o);
+  }
+  return {i, static_cast<std::int64_t>(o - out)};
+}
+
+StoredPieces::StoredPieces(std::string_view bytes, std::int64_t units, StoredPlace near)
+    : bytes_(bytes), units_(units), places_{near} {}
+
+StoredPlace StoredPieces::PlaceAtOrBefore(std::int64_t units) const {
+  // The last known boundary at or before `units`, then a walk from there.
+  auto known = std::upper_bound(places_.begin(), places_.end(), units,
+                                [](std::int64_t u, const StoredPlace& place) { return u < place.units; });
+  const StoredPlace from = known == places_.begin() ? StoredPlace{} : *std::prev(known);
+  const StoredPlace step = StoredPlaceOfUnits(bytes_.substr(from.offset), units - from.units);
+  return {from.offset + step.offset, from.units + step.units};
+}
+
+TextPiece StoredPieces::Read(std::int64_t from, std::int64_t to) {
+  // Boundaries are kept every this many units of the last piece, so that the
+  // next read, which starts a little before the last one ended, walks little.
+  constexpr std::int64_t kPlaceEvery = 4096;
+  from = std::clamp<std::int64_t>(from, 0, units_);
+  to = std::clamp<std::int64_t>(to, from, units_);
+  const StoredPlace start = PlaceAtOrBefore(from);
+  const auto room = static_cast<std::size_t>(to - start.units + 1);
+  if (room > capacity_) {
+    buffer_ = std::make_unique<char16_t[]>(room);
+    capacity_ = room;
+  }
+  places_.assign(1, start);
+  StoredPlace at = start;
+  while (at.units < to && at.offset < bytes_.size()) {
+    const StoredPlace step = DecodeStoredUnits(bytes_.substr(at.offset), std::min(kPlaceEvery, to - at.units),
+                                               buffer_.get() + (at.units - start.units));
+    if (step.offset == 0) break;
+    at = {at.offset + step.offset, at.units + step.units};
+    places_.push_back(at);
+  }
+  return {start.units, TextView(buffer_.get(), static_cast<std::size_t>(at.units - start.units))};
 }
 
 std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std::size_t to) {

@@ -18,9 +18,11 @@
 #pragma once
 
 #include "workbench/text/text.h"
+#include "workbench/text/text_pieces.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,44 @@ std::size_t DecodeStored(std::string_view bytes, char16_t* out);
 // ends between the two units of a surrogate pair gives the start of that
 // character, and more units than the bytes hold give bytes.size().
 [[nodiscard]] std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units);
+
+// A character boundary in stored bytes: its byte offset and the units before it.
+struct StoredPlace {
+  std::size_t offset = 0;
+  std::int64_t units = 0;
+};
+
+// The boundary after the first `units` units of `bytes`, or the one just
+// before when that count ends inside a surrogate pair (then `units` is one
+// less); the end of the bytes when they hold fewer units.
+[[nodiscard]] StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units);
+
+// Decodes whole characters from the start of `bytes` until at least `units`
+// units are written (one more when the last is a surrogate pair) or the
+// bytes end, into `out`, which holds `units` + 1; returns the bytes read and
+// the units written.
+StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16_t* out);
+
+// A pane's stored text read in pieces of UTF-16 (text_pieces.h), decoded one
+// piece at a time into a buffer of its own. Reads that go forward walk on
+// from the last one; `near` is a known boundary to start from. The bytes must
+// stay as they are while it is used.
+class StoredPieces final : public TextPieces {
+ public:
+  StoredPieces(std::string_view bytes, std::int64_t units, StoredPlace near = {});
+
+  [[nodiscard]] std::int64_t size() const override { return units_; }
+  [[nodiscard]] TextPiece Read(std::int64_t from, std::int64_t to) override;
+
+ private:
+  [[nodiscard]] StoredPlace PlaceAtOrBefore(std::int64_t units) const;
+
+  std::string_view bytes_;
+  std::int64_t units_;
+  std::vector<StoredPlace> places_;  // known boundaries, in order
+  std::unique_ptr<char16_t[]> buffer_;
+  std::size_t capacity_ = 0;
+};
 
 // One byte that has to change for the stored form to be exact again.
 struct StoredFix {

@@ -2,15 +2,13 @@
 #include "workbench/Dialogs.h"
 #include "workbench/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/tools/language.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QStringList words = QCoreApplication::arguments();
-  words.removeFirst();
-  molvek::Program().CommandLineWord = words.join(QLatin1Char(' '));
+  molvek::Program().CommandLineWord = molvek::CommandLineWord(QCoreApplication::arguments());
 
   molvek::QtDialogs dialogs;
   molvek::FFrm window(dialogs);

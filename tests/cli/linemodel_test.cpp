@@ -102,3 +102,28 @@ TEST(CliLineModel, CountLinesAgreesWithTheDecodedText) {
 
 }  // namespace
 }  // namespace molvek::cli::testing
+
+#include "platform/codec.h"
+#include "workbench/text/lines.h"
+
+#include <random>
+
+namespace molvek::cli::testing {
+namespace {
+
+// count-lines reads the bytes without decoding them; on any input it must
+// give CountLines of the decoded text, whichever decoding the input takes.
+TEST(CliLineModel, CountLinesOfBytesEqualsCountLinesOfTheText) {
+  const std::string pieces[] = {"a", "\r", "\n", "\r\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xFF", "\xC3"};
+  std::mt19937 rng(20261220);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    for (int k = static_cast<int>(rng() % 8); k > 0; --k) bytes += pieces[rng() % 6];
+    if (rng() % 4 == 0) bytes.insert(rng() % (bytes.size() + 1), pieces[6 + rng() % 2]);  // not UTF-8
+    const std::string expected = std::to_string(CountLines(DecodeText(bytes))) + "\n";
+    ASSERT_EQ(RunCli({"count-lines"}, bytes).out, expected) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

@@ -117,6 +117,7 @@ class TestFFrm : public QObject {
   void selectionMenuOnMouseRelease_data();
   void selectionMenuOnMouseRelease();
   void selectionMenuAfterDragAndClick();
+  void selectionMenuIgnoresKeyboardSelections();
 
   void hints_data();
   void hints();
@@ -585,6 +586,28 @@ void TestFFrm::selectionMenuAfterDragAndClick() {
   QCOMPARE(window_->text2()->selectionLength(), 0);
   QVERIFY(window_->text1()->selectionLength() > 0);
   QVERIFY(!menu->isEnabled());
+}
+
+void TestFFrm::selectionMenuIgnoresKeyboardSelections() {
+  QAction* menu = Find<QMenu>("OpSelec")->menuAction();
+  Pane* text1 = window_->text1();
+  text1->setText(u"abcdef\r\nghi");
+  QWidget* editor = text1->editorWidget();
+  QTRY_COMPARE(QApplication::focusWidget(), editor);
+
+  // A selection made with the keyboard leaves the menu disabled...
+  QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+  QCOMPARE(text1->selectionLength(), 6);
+  QVERIFY(!menu->isEnabled());
+
+  // ...until a mouse release over the pane sees it.
+  QTest::mouseRelease(MouseSurface(text1), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(menu->isEnabled());
+
+  // Dropping the selection with the keyboard leaves the menu enabled.
+  QTest::keyClick(editor, Qt::Key_Down);
+  QCOMPARE(text1->selectionLength(), 0);
+  QVERIFY(menu->isEnabled());
 }
 
 void TestFFrm::hints_data() {

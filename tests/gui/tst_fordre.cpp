@@ -123,6 +123,9 @@ void TestFordre::loadFillsTheControls() {
     // Centred when loaded, before the platform gave the window its frame.
     centre_offset = form->frameGeometry().center() - form->screen()->geometry().center();
     frame_margins = QPoint(form->frameGeometry().width() - form->width(), form->frameGeometry().height() - form->height());
+    // For a look by eye: MOLVEK_SCREENSHOT=path.png saves the form as shown.
+    const QString screenshot = qEnvironmentVariable("MOLVEK_SCREENSHOT");
+    if (!screenshot.isEmpty()) QVERIFY(form->grab().save(screenshot));
   }));
   QCOMPARE(title, QStringLiteral("Sorting"));
   QVERIFY(modal);

@@ -82,6 +82,7 @@ class TestFTools : public QObject {
   void okWithALanguageWordLeavesTheMenu();
   void escWritesNothingButKeepsTheTable();
   void closingTheWindowIsEsc();
+  void escapeKeyIsEsc();
   void thirteenthToolIsRefused();
   void openingChoosesNoLine();
   void enterMovesTheFocus();
@@ -199,8 +200,12 @@ void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
   QCOMPARE(Lst(e)->count(), 2);
   QCOMPARE(Lst(e)->item(1)->text(), "Two");
 
-  // "+" and "<-": a full path sets the work directory by itself.
+  // A tool chosen, then "+" and "<-": a new tool, the chosen one untouched;
+  // a full path sets the work directory by itself.
+  ClickLine(e, 1);
+  QCOMPARE(Ed(e, 0)->text(), "Two");
   Click(e, "BtNou");
+  QCOMPARE(Ed(e, 0)->text(), QString());
   const QChar sep = PathSeparator();
   Type(e, 0, "Three, \"quoted\"");
   Type(e, 1, QStringList{"", "opt", "my tools", "run.sh"}.join(sep));
@@ -208,6 +213,8 @@ void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
   Type(e, 3, "a,b ");
   Click(e, "OkEd");
   QCOMPARE(Lst(e)->count(), 3);
+  QVERIFY(state_.tools.ToolTable[2] == (ToolEntry{"Two", "two.exe", "", "-x"}));
+  QCOMPARE(Lst(e)->item(2)->text(), "Three, \"quoted\"");
   QCOMPARE(Ed(e, 0)->text(), QString());
   QCOMPARE(Lst(e)->currentRow(), -1);
 
@@ -276,6 +283,22 @@ void TestFTools::closingTheWindowIsEsc() {
   e->close();
   QTRY_VERIFY(!guard);
   QCOMPARE(ReadAll(ToolsRel()), ToolsFile(1));
+}
+
+void TestFTools::escapeKeyIsEsc() {
+  WriteAll(ToolsRel(), ToolsFile(1));
+  FTools* e = Open();
+  e->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(e));
+  Click(e, "BtNou");
+  Type(e, 0, "x");
+  Click(e, "OkEd");
+  QPointer<FTools> guard(e);
+  Ed(e, 1)->setFocus();
+  QTest::keyClick(Ed(e, 1), Qt::Key_Escape);
+  QTRY_VERIFY(!guard);
+  QCOMPARE(ReadAll(ToolsRel()), ToolsFile(1));
+  QCOMPARE(state_.tools.ToolCount, 2);  // what "<-" stored stays in the table
 }
 
 void TestFTools::thirteenthToolIsRefused() {

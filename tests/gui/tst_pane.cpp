@@ -140,6 +140,8 @@ class PaneTest : public QObject {
   void storedForm_data();
   void storedForm();
   void storedPiecesJoinExactly();
+  void storedTextReadsInPieces();
+  void paneReadsInPieces();
   void malformedBytesCountAsTheEditorCounts_data();
   void malformedBytesCountAsTheEditorCounts();
 
@@ -281,6 +283,62 @@ void PaneTest::storedPiecesJoinExactly() {
     }
     for (const StoredFix& fix : StoredFixes(swapped, 0, swapped.size())) swapped[fix.offset] = fix.byte;
     QCOMPARE(QByteArray::fromStdString(swapped).toHex(), QByteArray::fromStdString(whole).toHex());
+  }
+}
+
+// Pieces of a stored text, asked for in any order and cut anywhere (inside a
+// surrogate pair too), hold the units asked for, at the right place.
+void PaneTest::storedTextReadsInPieces() {
+  const char16_t alphabet[] = {u'a', u'\r', u'\n', u'\u00E9', u'\u4E2D', u' '};
+  std::mt19937 rng(23);
+  for (int round = 0; round < 1000; ++round) {
+    Text text;
+    const int n = static_cast<int>(rng() % 9000);
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k = rng() % 8;
+      if (k >= 6) text += u"\U0001F600";
+      else text += alphabet[k];
+      if (rng() % 50 == 0) text += Text(rng() % 200, u'b');  // runs of single bytes
+    }
+    const std::string stored = ToStored(text);
+    const auto units = static_cast<std::int64_t>(text.size());
+    const std::int64_t near = units == 0 ? 0 : static_cast<std::int64_t>(rng() % (text.size() + 1));
+    const StoredPlace place = StoredPlaceOfUnits(stored, near);
+    StoredPieces pieces(stored, units, place);
+    QCOMPARE(pieces.size(), units);
+    std::int64_t from = near;
+    for (int read = 0; read < 6; ++read) {
+      // Mostly forward, overlapping a little, as a search reads; sometimes anywhere.
+      if (rng() % 3 == 0) from = units == 0 ? 0 : static_cast<std::int64_t>(rng() % (text.size() + 1));
+      const std::int64_t to = std::min(units, from + static_cast<std::int64_t>(rng() % 6000));
+      const TextPiece piece = pieces.Read(from, to);
+      QVERIFY2(piece.start <= from && piece.start >= from - 1, qPrintable(QString::number(round)));
+      QVERIFY(piece.start + static_cast<std::int64_t>(piece.units.size()) >= to);
+      QCOMPARE(Visible(piece.units),
+               Visible(TextView(text).substr(static_cast<std::size_t>(piece.start), piece.units.size())));
+      from = std::max(from, to - static_cast<std::int64_t>(rng() % 5));
+    }
+  }
+}
+
+void PaneTest::paneReadsInPieces() {
+  Text text;
+  for (int i = 0; i < 20000; ++i) text += i % 7 == 0 ? u"caf\u00E9 \U0001F600\r\n"s : i % 11 == 0 ? u"a\rb\n"s : u"line "s;
+  pane_->setText(text);
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (const std::int64_t near : {std::int64_t{0}, size / 3, size / 3 + 1, size}) {
+    const auto pieces = pane_->pieces(near);
+    QCOMPARE(pieces->size(), size);
+    Text read;
+    for (std::int64_t at = near; at < size;) {
+      const TextPiece piece = pieces->Read(at, std::min(size, at + 1000));
+      QVERIFY(piece.start <= at);
+      const TextView units = piece.units.substr(static_cast<std::size_t>(at - piece.start));
+      QVERIFY(!units.empty());
+      read += units;
+      at += static_cast<std::int64_t>(units.size());
+    }
+    QCOMPARE(Visible(read), Visible(TextView(text).substr(static_cast<std::size_t>(near))));
   }
 }
 

@@ -137,6 +137,86 @@ TEST_F(FindNextAgreesWithTheSteps, OnRandomTexts) {
   }
 }
 
+// A reader that gives more than it is asked for, as a reader that cuts only
+// at character boundaries may, and checks that it is asked within the text.
+class GenerousPieces final : public TextPieces {
+ public:
+  GenerousPieces(TextView text, std::int64_t before, std::int64_t after)
+      : text_(text), before_(before), after_(after) {}
+  [[nodiscard]] std::int64_t size() const override { return static_cast<std::int64_t>(text_.size()); }
+  [[nodiscard]] TextPiece Read(std::int64_t from, std::int64_t to) override {
+    EXPECT_LE(0, from);
+    EXPECT_LE(from, to);
+    EXPECT_LE(to, size());
+    const std::int64_t start = std::max<std::int64_t>(0, from - before_);
+    const std::int64_t end = std::min(size(), to + after_);
+    ++reads;
+    return {start, text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))};
+  }
+  int reads = 0;
+
+ private:
+  TextView text_;
+  std::int64_t before_;
+  std::int64_t after_;
+};
+
+TEST_F(FindNextAgreesWithTheSteps, WhenTheTextIsReadInSmallPieces) {
+  std::mt19937 rng(77);
+  const Text alphabet = u"aAb -\t.\r\n\u00C9\u00E9\xD801\xDC00\xDC28";
+  for (int round = 0; round < 20000; ++round) {
+    Text text(rng() % 30, u'a');
+    for (auto& c : text) c = alphabet[rng() % alphabet.size()];
+    Text what(1 + rng() % 3, u'a');
+    for (auto& c : what) c = alphabet[rng() % (rng() % 4 == 0 ? alphabet.size() : 6)];
+    const auto from = static_cast<std::int64_t>(rng() % (text.size() + 2));
+    const SearchOptions options{.match_case = rng() % 2 == 0, .whole_word = rng() % 2 == 0};
+    std::optional<TextSpan> range;
+    if (rng() % 3 == 0) {
+      const auto start = static_cast<std::int64_t>(rng() % (text.size() + 1));
+      range = TextSpan{start, static_cast<std::int64_t>(rng() % (text.size() + 2 - start))};
+    }
+    GenerousPieces pieces(text, rng() % 3, rng() % 3);
+    const std::int64_t piece_units = 1 + rng() % 5;
+    ASSERT_EQ(FindNext(pieces, what, from, options, range, piece_units), FindNext(text, what, from, options, range))
+        << "round " << round << " from " << from << " pieces of " << piece_units;
+    ASSERT_EQ(FindNext(pieces, what, from, options), ReferenceFind(text, what, static_cast<std::size_t>(from), options))
+        << "round " << round;
+  }
+}
+
+TEST(FindNext, ReadsOnlyUpToANearbyOccurrence) {
+  const Text text = u"x needle " + Text(1000, u'y');
+  GenerousPieces pieces(text, 0, 0);
+  EXPECT_EQ(FindNext(pieces, u"needle", 0, kPlain, std::nullopt, 16), 2);
+  EXPECT_EQ(pieces.reads, 1);
+}
+
+TEST(PlanReplacement, IsTheSameWhenTheTextIsReadInPieces) {
+  std::mt19937 rng(5);
+  const Text alphabet = u"ab[]x ";
+  for (int round = 0; round < 5000; ++round) {
+    Text text(1 + rng() % 25, u'a');
+    for (auto& c : text) c = alphabet[rng() % alphabet.size()];
+    const auto start = static_cast<std::int64_t>(rng() % text.size());
+    const auto length = static_cast<std::int64_t>(rng() % (text.size() - start + 1));
+    Text marker(rng() % 3, u'a');
+    for (auto& c : marker) c = alphabet[rng() % alphabet.size()];
+    const ReplaceFields fields{u"<", marker, u">"};
+    std::optional<TextSpan> range;
+    if (rng() % 2 == 0) range = TextSpan{0, static_cast<std::int64_t>(rng() % (text.size() + 1))};
+    GenerousPieces pieces(text, rng() % 3, rng() % 3);
+    const auto in_pieces = PlanReplacement(pieces, start, length, fields, range, 1 + rng() % 4);
+    const auto whole = PlanReplacement(text, start, length, fields, range);
+    ASSERT_EQ(in_pieces.has_value(), whole.has_value()) << "round " << round;
+    if (!whole) continue;
+    EXPECT_EQ(in_pieces->start, whole->start);
+    EXPECT_EQ(in_pieces->length, whole->length);
+    EXPECT_EQ(in_pieces->inserted, whole->inserted);
+    EXPECT_EQ(in_pieces->caret, whole->caret);
+  }
+}
+
 TEST(FindNext, WalksTheTextLikeRepeatedFindNext) {
   // Each find moves the selection onto what it found; the walk visits every
   // plain occurrence in order and comes round again.

@@ -247,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AlphabetCase{"letters_blanks_tabs_breaks",
                                  {u"a", u"b", u"A", u"B", u" ", u" ", u"\t", u"\r\n", u"\r\n"}},
                     AlphabetCase{"with_lone_cr_and_lf", {u"a", u"b", u" ", u"\t", u"\r\n", u"\r", u"\n"}},
-                    AlphabetCase{"many_keys", {u"a", u"b", u"c", u"d", u"e", u"\t", u" ", u"\r\n"}}),
+                    AlphabetCase{"many_keys", {u"a", u"b", u"c", u"d", u"e", u"\t", u" ", u"\r\n"}},
+                    // Controls on both sides of LF and CR, after a lone CR as well.
+                    AlphabetCase{"controls_around_cr_and_lf",
+                                 {u"a", u"A", u" ", u" ", u"\x01", u"\v", u"\f", u"\x1f", u"\r", u"\r\n", u"\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text large enough to be sorted on several threads, without keys between a

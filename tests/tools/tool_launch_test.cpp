@@ -170,6 +170,21 @@ TEST_F(LaunchToolTest, RelativeWorkDirectoryIsTakenFromTheCurrentOne) {
   EXPECT_EQ(FileBytes(home_ + "/sub/" + BatchFileName()), BatchFileBytes(QuoteForBatch(home_ + "/sub/a.txt")));
 }
 
+// The folder a relative work directory is resolved against is not part of the
+// tool's command line: a program folder named like a program doesn't make a
+// document a program.
+TEST_F(LaunchToolTest, ProgramFolderDoesNotDecideHowARelativeToolStarts) {
+  const QString home = root_.filePath("tools.exe.com");
+  ASSERT_TRUE(QDir().mkpath(home + "/sub"));
+  ASSERT_TRUE(SetCurrentDirectory(home, nullptr));
+  const LaunchResult r = LaunchTool(ListOf({{"Rel", "a.txt", "sub", ""}}), 1, recorder_.Starter());
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_EQ(recorder_.calls.size(), 1u);
+  EXPECT_EQ(recorder_.calls[0].what, "batch");
+  EXPECT_EQ(FileBytes(home + "/sub/" + BatchFileName()), BatchFileBytes(QuoteForBatch(home + "/sub/a.txt")));
+  EXPECT_EQ(CurrentDirectory(), QDir::cleanPath(home));
+}
+
 struct FailureCase {
   const char* name;
   ToolEntry tool;

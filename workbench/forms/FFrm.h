@@ -123,8 +123,8 @@ class FFrm : public QMainWindow {
   void OnOkCerc();
   void FindAndReplace(const Text& text, bool match_case, bool whole_word,
                       std::optional<std::int64_t> from = std::nullopt);
-  std::optional<std::int64_t> FindInPane(const Text& pane_text, const Text& text, Pane* pane, bool match_case,
-                                         bool whole_word, std::int64_t from);
+  std::optional<std::int64_t> FindInPane(const Text& text, Pane* pane, bool match_case, bool whole_word,
+                                         std::int64_t from);
   [[nodiscard]] Pane* SearchPaneWidget() const;
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();

@@ -82,9 +82,8 @@ void FFrm::FindAndReplace(const Text& text, bool match_case, bool whole_word, st
   SearchState& state = ProgramSearchState();
   Pane* pane = SearchPaneWidget();
   if (pane == nullptr) return;
-  const Text pane_text = pane->text();
   const std::int64_t start = from.value_or(SelectionOf(*pane).end());
-  const auto found = FindInPane(pane_text, text, pane, match_case, whole_word, start);
+  const auto found = FindInPane(text, pane, match_case, whole_word, start);
   if (!found || !state.ReplaceMode) return;
 
   // The replace fields of the window, or of the last OK once it is closed.
@@ -92,7 +91,8 @@ void FFrm::FindAndReplace(const Text& text, bool match_case, bool whole_word, st
   const bool form_open = form != nullptr && form->isVisible();
   const ReplaceFields fields = form_open ? form->replaceFields() : state.LastReplaceFields;
   const auto length = static_cast<std::int64_t>(text.size());
-  const auto edit = PlanReplacement(pane_text, *found, length, fields, state.Range);
+  // Read from the found text on: what lies before it is not needed.
+  const auto edit = PlanReplacement(*pane->pieces(*found), *found, length, fields, state.Range);
   if (!edit) return;  // the end marker isn't there: the found text stays selected
   pane->setSelection(edit->start, edit->length);
   pane->replaceSelection(edit->inserted);  // one undoable edit
@@ -101,10 +101,12 @@ void FFrm::FindAndReplace(const Text& text, bool match_case, bool whole_word, st
   state.LeftSelection = TextSpan{edit->caret, 0};
 }
 
-std::optional<std::int64_t> FFrm::FindInPane(const Text& pane_text, const Text& text, Pane* pane, bool match_case,
-                                             bool whole_word, std::int64_t from) {
+std::optional<std::int64_t> FFrm::FindInPane(const Text& text, Pane* pane, bool match_case, bool whole_word,
+                                             std::int64_t from) {
   SearchState& state = ProgramSearchState();
-  const auto found = FindNext(pane_text, text, from, {.match_case = match_case, .whole_word = whole_word},
+  // The pane's text is read a piece at a time from `from` on, so a find close
+  // by costs little however big the pane is.
+  const auto found = FindNext(*pane->pieces(from), text, from, {.match_case = match_case, .whole_word = whole_word},
                               state.Range);
   if (!found) {
     QWidget* parent = find_form_ && find_form_->isVisible() ? find_form_.data() : this;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace molvek {
@@ -128,6 +129,8 @@ void FTools::BuildControls() {
   connect(BtCerc, &QPushButton::clicked, this, &FTools::Browse);
   connect(BtOk, &QPushButton::clicked, this, &FTools::SaveAndClose);
   connect(BtEsc, &QPushButton::clicked, this, &QWidget::close);
+  // The key the button is named after does what the button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, BtEsc, &QPushButton::click);
   // Enter moves on to the next field, and from the last one to "<-".
   for (int i = 0; i < 4; ++i) {
     QWidget* next = i < 3 ? static_cast<QWidget*>(Ed[i + 1]) : OkEd;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "workbench/text/text.h"
+#include "workbench/text/text_pieces.h"
 
 #include <optional>
 
@@ -55,6 +56,15 @@ struct TextSpan {
                                                    SearchOptions options,
                                                    std::optional<TextSpan> range = std::nullopt);
 
+// How many units a search reads at a time from a text in pieces.
+inline constexpr std::int64_t kSearchPieceUnits = std::int64_t{1} << 20;
+
+// The same search on a text read in pieces of about `piece_units` units
+// (text_pieces.h): a find near the selection reads only the text up to it.
+[[nodiscard]] std::optional<std::int64_t> FindNext(TextPieces& text, TextView what, std::int64_t from,
+                                                   SearchOptions options, std::optional<TextSpan> range = std::nullopt,
+                                                   std::int64_t piece_units = kSearchPieceUnits);
+
 // The caption and message of the box shown when nothing is found: the
 // search text, in lower case unless the search was case-sensitive.
 inline constexpr TextView kNotFoundCaption = u"Not found...";
@@ -91,6 +101,11 @@ struct ReplaceEdit {
 [[nodiscard]] std::optional<ReplaceEdit> PlanReplacement(TextView text, std::int64_t found_start,
                                                          std::int64_t found_length, const ReplaceFields& fields,
                                                          std::optional<TextSpan> range = std::nullopt);
+// The same on a text read in pieces.
+[[nodiscard]] std::optional<ReplaceEdit> PlanReplacement(TextPieces& text, std::int64_t found_start,
+                                                         std::int64_t found_length, const ReplaceFields& fields,
+                                                         std::optional<TextSpan> range = std::nullopt,
+                                                         std::int64_t piece_units = kSearchPieceUnits);
 
 // `text` with the edit made.
 [[nodiscard]] Text ApplyReplacement(TextView text, const ReplaceEdit& edit);

@@ -63,6 +63,9 @@ LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& start
   }
   ToolEntry tool = list.ToolTable[slot];
   const QChar separator = PathSeparator();
+  // Judged on the line as the tool holds it: the folder a relative work
+  // directory is resolved against must not decide how the tool starts.
+  const bool program = IsProgramCommand(ToolCommandLine(tool, separator));
   const CurrentDirectoryRestorer restorer;
   if (!tool.WorkDir.isEmpty()) {
     if (QDir::isRelativePath(tool.WorkDir)) tool.WorkDir = restorer.Remembered() + separator + tool.WorkDir;
@@ -73,7 +76,7 @@ LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& start
   }
   const QString folder = CurrentDirectory();
   StartResult started;
-  if (IsProgramCommand(ToolCommandLine(tool, separator))) {
+  if (program) {
     const DirectStart direct = DirectStartOf(tool, separator);
     started = starter.start_program(direct.program, direct.parameters, folder);
   } else {
