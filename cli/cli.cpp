@@ -43,7 +43,7 @@ void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std:
   while (start < bytes.size()) {
     const std::size_t pair = bytes.find("\r\n", start + std::max<std::size_t>(piece_bytes, 2) - 2);
     const std::size_t end = pair == std::string_view::npos ? bytes.size() : pair + 2;
-    DecodeTextAs(bytes.substr(start, end - start), encoding, piece);
+    DecodeAs(bytes.substr(start, end - start), encoding, piece);
     take(piece);
     start = end;
   }

@@ -29,14 +29,10 @@ int RunCaseInSlices(const Context& ctx, void (*map)(Text&)) {
   constexpr std::size_t kSlice = std::size_t{1} << 16;
   const std::string_view bytes = ctx.ReadSourceBytes();
   const Encoding encoding = DetectEncoding(bytes);
-  auto is_continuation = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
   for (std::size_t from = 0; from < bytes.size();) {
-    std::size_t to = std::min(bytes.size(), from + kSlice);
-    if (encoding == Encoding::Utf8) {
-      while (to < bytes.size() && is_continuation(to)) --to;
-    }
+    const std::size_t to = CharacterBoundaryBefore(bytes, from, std::min(bytes.size(), from + kSlice), encoding);
     const std::string_view slice = bytes.substr(from, to - from);
-    Text text = encoding == Encoding::Utf8 ? TryDecodeUtf8(slice).value() : DecodeWindows1252(slice);
+    Text text = DecodeAs(slice, encoding);
     map(text);
     ctx.WriteText(text);
     from = to;

@@ -4,9 +4,9 @@
 #include "dirshow/shell.h"
 
 int main(int argc, char** argv) {
-  const dirshow::Characters characters =
-      dirshow::ArgumentsAreUtf8() ? dirshow::Characters::Utf8 : dirshow::Characters::Bytes;
-  const std::string path = dirshow::CutPath(argc > 1 ? argv[1] : "", dirshow::PathSeparator(), characters);
+  const dirshow::ArgumentCharacters arguments = dirshow::SystemArgumentCharacters();
+  const std::string path = dirshow::CutPath(argc > 1 ? argv[1] : "", dirshow::PathSeparator(), arguments.characters,
+                                            arguments.lead_bytes);
   if (!dirshow::OpenWithShell(path)) dirshow::ReportNotFound(path);
   return 0;
 }

@@ -2,6 +2,8 @@
 // and report a path the shell refused. One source per system.
 #pragma once
 
+#include "dirshow/cut.h"
+
 #include <string>
 
 namespace dirshow {
@@ -9,8 +11,12 @@ namespace dirshow {
 // The path separator of the system: '\' or '/'.
 [[nodiscard]] char PathSeparator();
 
-// How the system counts the characters of a command-line argument.
-[[nodiscard]] bool ArgumentsAreUtf8();
+// How the system's command-line arguments make characters (see cut.h).
+struct ArgumentCharacters {
+  Characters characters = Characters::Bytes;
+  LeadBytes lead_bytes;  // for Characters::DoubleByte
+};
+[[nodiscard]] ArgumentCharacters SystemArgumentCharacters();
 
 // Asks the shell to open `path` (a folder or a file); false when it refused.
 [[nodiscard]] bool OpenWithShell(const std::string& path);

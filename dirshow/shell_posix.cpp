@@ -16,7 +16,7 @@ namespace dirshow {
 
 char PathSeparator() { return '/'; }
 
-bool ArgumentsAreUtf8() { return true; }
+ArgumentCharacters SystemArgumentCharacters() { return {Characters::Utf8, {}}; }
 
 bool OpenWithShell(const std::string& path) {
   // A relative path that begins with '-' would be read as an option of

@@ -3,7 +3,10 @@
 // On Linux that is UTF-8; a byte sequence that isn't valid UTF-8 is read as
 // Windows-1252, so an old file from Windows keeps its accented letters and
 // no byte is lost. Writing gives UTF-8 (a lone surrogate, which UTF-8 can't
-// hold, is written as U+FFFD). On Windows both use the ANSI code page.
+// hold, is written as U+FFFD). On Windows both use the ANSI code page with
+// the system's own tables; a character that the code page lacks is written
+// as '?', never as a look-alike (a fullwidth '%' stays out of a batch file).
+// A Windows whose ANSI code page is UTF-8 follows the Linux rules.
 #pragma once
 
 #include <optional>
@@ -26,19 +29,29 @@ namespace molvek {
 // trip come back as they are, others are recoded in one pass.
 [[nodiscard]] std::string RecodeText(std::string_view bytes);
 
-// Which decoding `DecodeText` uses for these bytes. Either way every byte
-// below 0x80 decodes to the one character of that code, and no other bytes
-// give such a character, so a CR can be counted in the bytes.
-enum class Encoding { Utf8, Windows1252 };
+// Which decoding `DecodeText` uses for these bytes: Utf8 or Windows1252 on
+// Linux (and on a Windows whose ANSI code page is UTF-8), AnsiCodePage on
+// other Windows systems (on Linux it reads as Windows-1252). In each, CR and
+// LF are the bytes 13 and 10 and never part of another character (the second
+// byte of a double-byte character is 0x40 or more), so a CR can be counted
+// in the bytes.
+enum class Encoding { Utf8, Windows1252, AnsiCodePage };
 [[nodiscard]] Encoding DetectEncoding(std::string_view bytes);
 
-// Bytes to text with the decoding `encoding`, which must be the one that
-// `DetectEncoding` chose for a text that `bytes` is a part of, cut at
-// character boundaries: so the parts of a text, decoded one by one, put
-// together give `DecodeText` of the whole.
-[[nodiscard]] std::u16string DecodeTextAs(std::string_view bytes, Encoding encoding);
+// A part of a text detected as `encoding`, which starts and ends at
+// character boundaries, decoded as `DecodeText` decodes the whole.
+[[nodiscard]] std::u16string DecodeAs(std::string_view bytes, Encoding encoding);
 // The same into `out`, replacing its text and reusing its storage.
-void DecodeTextAs(std::string_view bytes, Encoding encoding, std::u16string& out);
+void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out);
+
+// Where to cut `bytes` (a text detected as `encoding`) at or before `to`
+// without splitting a character, given that `from` < `to` is a character
+// boundary: the last boundary in (from, to], or the end of the character at
+// `from` when that one reaches past `to`.
+//
+//   CharacterBoundaryBefore("a\xC3\xA9b", 0, 2, Encoding::Utf8) == 1
+[[nodiscard]] std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
+                                                  Encoding encoding);
 
 // The number of UTF-16 units that `bytes` (a part that starts at a character
 // boundary of a text detected as `encoding`) decodes to.
@@ -52,6 +65,8 @@ void DecodeTextAs(std::string_view bytes, Encoding encoding, std::u16string& out
 // UTF-8 to text, or nothing at the first byte sequence that isn't valid UTF-8.
 [[nodiscard]] std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
+// `CharacterBoundaryBefore` for UTF-8.
+[[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
 // EncodeUtf8(DecodeWindows1252(bytes)) in one pass.
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 // Both into `out`, replacing its text and reusing its storage; false, with

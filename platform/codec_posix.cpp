@@ -12,13 +12,7 @@ std::u16string DecodeText(std::string_view bytes) {
   return DecodeWindows1252(bytes);
 }
 
-std::u16string DecodeTextAs(std::string_view bytes, Encoding encoding) {
-  std::u16string text;
-  DecodeTextAs(bytes, encoding, text);
-  return text;
-}
-
-void DecodeTextAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
+void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
   if (encoding == Encoding::Utf8 && DecodeUtf8Into(bytes, out)) return;
   DecodeWindows1252Into(bytes, out);
 }
@@ -28,6 +22,18 @@ std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 // Valid UTF-8 holds no surrogate and no overlong form, so it decodes and
 // encodes to itself; anything else went through Windows-1252.
 bool RoundTripsUnchanged(std::string_view bytes) { return IsValidUtf8(bytes); }
+
+std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
+  if (encoding == Encoding::Utf8) {
+    if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
+  }
+  return DecodeWindows1252(bytes);
+}
+
+std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
+                                    Encoding encoding) {
+  return encoding == Encoding::Utf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
+}
 
 std::string RecodeText(std::string_view bytes) {
   return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);

@@ -121,6 +121,7 @@ std::size_t CountByte(std::string_view bytes, char byte) {
 
 std::size_t DecodedLength(std::string_view bytes, Encoding encoding) {
   if (encoding == Encoding::Windows1252) return bytes.size();
+  if (encoding == Encoding::AnsiCodePage) return DecodeAs(bytes, encoding).size();
   // UTF-8: one unit per byte that starts a character, two for a 4-byte one.
   std::size_t units = 0;
   for (unsigned char b : bytes) units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
@@ -203,6 +204,16 @@ void DecodeWindows1252Into(std::string_view bytes, std::u16string& out) {
     const unsigned char b = p[i];
     out[i++] = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
   }
+}
+
+std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to) {
+  auto is_continuation = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+  std::size_t cut = to;
+  while (cut > from && cut < bytes.size() && is_continuation(cut)) --cut;
+  if (cut > from) return cut;
+  // The character at `from` reaches past `to`.
+  for (cut = from + 1; cut < bytes.size() && is_continuation(cut);) ++cut;
+  return cut;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {

@@ -95,8 +95,10 @@ FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> 
   const QFileInfo info(path);
   // QFileInfo::exists follows links: a dangling link is a new file.
   if (const QString why = NotAFileReason(info); !why.isEmpty()) return {false, false, why};
-  // Replace the file a link points to, not the link.
-  const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+  // Replace the file a link points to, not the link. Only a symbolic link:
+  // on Windows isSymLink() is true for a .lnk shortcut too, and saving a
+  // text as "x.lnk" must not overwrite the program the shortcut starts.
+  const QString target = info.isSymbolicLink() ? info.symLinkTarget() : path;
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly)) return {false, false, file.errorString()};
 

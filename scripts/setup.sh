@@ -10,6 +10,7 @@ MOLVEK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-urw-base35
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 molvek_install_packages() {

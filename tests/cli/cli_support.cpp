@@ -1,12 +1,5 @@
 #include "tests/cli/cli_support.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <sys/wait.h>
-
 namespace molvek::cli::testing {
 
 Result RunCli(const std::vector<std::string>& args, const std::string& input) {
@@ -14,37 +7,6 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input) {
   const Io io{[&] { return std::string_view(input); }, [&](std::string_view s) { r.out += s; },
               [&](std::string_view s) { r.err += s; }};
   r.status = Run(args, io);
-  return r;
-}
-
-namespace {
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-}  // namespace
-
-Result RunProgram(const std::vector<std::string>& args, const std::string& input) {
-  const auto dir = std::filesystem::temp_directory_path() / ("molvek-cli-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "in", std::ios::binary) << input; }
-  std::string cmd = Quote(std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text");
-  for (const auto& a : args) (cmd += ' ') += Quote(a);
-  ((cmd += " < ") += Quote((dir / "in").string())) += " > ";
-  ((cmd += Quote((dir / "out").string())) += " 2> ") += Quote((dir / "err").string());
-  const int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(dir / "out");
-  r.err = Slurp(dir / "err");
-  std::filesystem::remove_all(dir);
   return r;
 }
 

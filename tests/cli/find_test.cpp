@@ -1,4 +1,5 @@
 #include "tests/cli/cli_support.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ void PrintTo(const FindCliCase& c, std::ostream* os) { *os << c.name; }
 
 class CliFind : public ::testing::TestWithParam<FindCliCase> {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 

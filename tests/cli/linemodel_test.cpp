@@ -1,3 +1,4 @@
+#include "cli/commands.h"
 #include "tests/cli/cli_support.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
 TEST(CliHelp, ListsEveryOperation) {
   const Result r = RunCli({"--help"}, "");
   EXPECT_EQ(r.status, kRan);
-  for (const char* op : {"count-lines", "get-line", "last-index-of", "counters", "read-file", "write-file"}) {
+  for (const char* op : {"count-lines", "get-line", "last-index-of", "counters"}) {
     EXPECT_NE(r.out.find(op), std::string::npos) << op;
+  }
+  // A build without Qt Core (the Windows cross build) has no file commands.
+  const bool has_file_commands = !FileCommands().empty();
+  for (const char* op : {"read-file", "write-file"}) {
+    EXPECT_EQ(r.out.find(op) != std::string::npos, has_file_commands) << op;
   }
 }
 

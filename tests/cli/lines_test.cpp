@@ -1,4 +1,5 @@
 #include "tests/cli/cli_support.h"
+#include "tests/test_locale.h"
 
 #include "cli/command.h"
 #include "platform/codec.h"
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliLines, KeysIgnoreTheCaseOfAccentedLettersInTheUsersLocale) {
-  std::setlocale(LC_ALL, "C.UTF-8");
+  molvek::UseCaseTestLocale();
   const Result before = RunCli({"fragments-before", "\xC3\x89T\xC3\x89"}, "un \xC3\xA9t\xC3\xA9 chaud");
   const Result removed = RunCli({"remove-lines-with", "\xC3\xA9"}, "caf\xC3\x89\r\nthe");
   std::setlocale(LC_ALL, "C");
@@ -116,7 +117,10 @@ TEST_F(TempFolder, InterleaveWithAnUnreadableFileIsAUsageErrorNamingIt) {
 
   r = RunCli({"interleave", dir_.string()}, "a");  // a folder opens but can't be read
   EXPECT_EQ(r.status, kUsage);
-  EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
+  // Windows refuses to open a folder as a file: "Permission denied".
+  EXPECT_TRUE(r.err.find("Is a directory") != std::string::npos ||
+              r.err.find("Permission denied") != std::string::npos)
+      << r.err;
 }
 
 // Sources of letters, accented letters, CR LF pairs and lone CRs and LFs;

@@ -1,4 +1,5 @@
 #include "tests/cli/cli_support.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ std::size_t FirstDifference(const std::string& a, const std::string& b) {
 // two at a slice's end, whatever its alignment.
 class CliBigTexts : public ::testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/text/letter_case.h"
+#include "tests/test_locale.h"
 
 #include <clocale>
 #include <random>
@@ -82,7 +83,7 @@ TEST(FindChar, FindsInEveryLaneAndTail) {
 
 class CaselessKeyTest : public testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 

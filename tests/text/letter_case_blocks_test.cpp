@@ -1,6 +1,7 @@
 // Long texts take the eight-units-at-a-time path for ASCII runs: it must
 // give what mapping one character at a time gives, on every mix.
 #include "workbench/text/letter_case.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 class LetterCaseBlocks : public testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 

@@ -1,4 +1,5 @@
 #include "workbench/text/letter_case.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 class LetterCase : public testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
@@ -23,8 +24,9 @@ TEST_F(LetterCase, MapsAsciiAndAccentedLetters) {
 TEST_F(LetterCase, NeverChangesTheLength) {
   // German sharp s has the two-letter upper case SS: it stays.
   EXPECT_EQ(ToUpper(u"stra\u00DFe"), u"STRA\u00DFE");
-  // An astral letter maps as one character (Deseret).
-  EXPECT_EQ(ToLower(u"\U00010400"), u"\U00010428");
+  // An astral letter maps as one character (Deseret), where the C library
+  // maps such letters; elsewhere it stays as it is.
+  EXPECT_EQ(ToLower(u"\U00010400"), kCaseMapsAstralLetters ? u"\U00010428" : u"\U00010400");
   // A lone surrogate is left alone.
   const Text lone(1, char16_t(0xD801));
   EXPECT_EQ(ToUpper(lone), lone);

@@ -9,6 +9,7 @@
 #include "workbench/text/line_layout.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/replace.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
 
 class LinesMenu : public testing::TestWithParam<OpCase> {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
@@ -305,7 +306,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class LinesMenuRule : public testing::TestWithParam<RuleCase> {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 

@@ -3,6 +3,7 @@
 #include "tests/text/random_text.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
+#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 // Letter case follows the locale; these tests run in C.UTF-8.
 class InUtf8Locale : public ::testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void SetUp() override { molvek::UseCaseTestLocale(); }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
@@ -29,6 +30,9 @@ std::string CaseName(const ::testing::TestParamInfo<CaseCase>& info) { return in
 class SentenceCaseTable : public InUtf8Locale, public ::testing::WithParamInterface<CaseCase> {};
 
 TEST_P(SentenceCaseTable, RaisesEachLineStartAndLowersTheRest) {
+  if (NeedsAstralCase(GetParam().text)) {
+    GTEST_SKIP() << "the C library here maps no letter beyond U+FFFF";
+  }
   EXPECT_EQ(SentenceCase(GetParam().text), GetParam().result);
 }
 
@@ -65,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SentenceCaseLineTable,
 class TitleCaseTable : public InUtf8Locale, public ::testing::WithParamInterface<CaseCase> {};
 
 TEST_P(TitleCaseTable, RaisesAfterEachBreaker) {
+  if (NeedsAstralCase(GetParam().text)) {
+    GTEST_SKIP() << "the C library here maps no letter beyond U+FFFF";
+  }
   EXPECT_EQ(TitleCase(GetParam().text), GetParam().result);
 }
 

@@ -17,11 +17,12 @@ char32_t MapChar(char32_t c, CharMap map) {
   if constexpr (sizeof(wchar_t) < 4) {
     if (c > 0xFFFF) return c;
   }
-  const std::wint_t mapped = map(static_cast<std::wint_t>(c));
+  // As char32_t: wint_t is 16 bits on Windows.
+  const auto mapped = static_cast<char32_t>(map(static_cast<std::wint_t>(c)));
   if (mapped > 0x10FFFF || (mapped >= 0xD800 && mapped <= 0xDFFF)) return c;
   // Keep the length in UTF-16 units.
   if ((c > 0xFFFF) != (mapped > 0xFFFF)) return c;
-  return static_cast<char32_t>(mapped);
+  return mapped;
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

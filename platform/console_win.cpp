@@ -1,0 +1,90 @@
+// Standard streams on Windows, in binary mode: the C runtime would otherwise
+// turn LF into CR LF on output and CR LF into LF (and Ctrl+Z into the end)
+// on input.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <io.h>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min, not the min macro
+#endif
+#include <windows.h>
+
+namespace molvek {
+namespace {
+
+void SetBinary(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+// A disk file on standard input, at its start, mapped read-only; empty if it
+// isn't one. The mapping lives until the program ends.
+std::string_view MapStandardInput() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) return {};
+  LARGE_INTEGER size{};
+  LARGE_INTEGER position{};
+  if (!GetFileSizeEx(input, &size) || size.QuadPart <= 0) return {};
+  if (!SetFilePointerEx(input, LARGE_INTEGER{}, &position, FILE_CURRENT) || position.QuadPart != 0) return {};
+  if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) return {};
+  const HANDLE mapping = CreateFileMappingW(input, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return {};
+  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  CloseHandle(mapping);  // the view keeps the mapping alive
+  if (view == nullptr) return {};
+  return {static_cast<const char*>(view), static_cast<std::size_t>(size.QuadPart)};
+}
+
+std::string_view ReadStandardInputStream() {
+  static std::string data;
+  SetBinary(stdin);
+  const int fd = _fileno(stdin);
+  std::size_t size = 0;
+  data.resize(std::size_t{1} << 20);
+  for (;;) {
+    if (size == data.size()) data.resize(data.size() * 2);
+    // _read takes an unsigned count: at most 1 GB a call.
+    const unsigned want = static_cast<unsigned>(std::min<std::size_t>(data.size() - size, std::size_t{1} << 30));
+    const int got = _read(fd, data.data() + size, want);
+    if (got <= 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  data.resize(size);
+  return data;
+}
+
+}  // namespace
+
+std::string_view ReadStandardInput() {
+  static const std::string_view input = [] {
+    const std::string_view mapped = MapStandardInput();
+    return mapped.empty() ? ReadStandardInputStream() : mapped;
+  }();
+  return input;
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+  static const bool binary = (SetBinary(stdout), true);
+  (void)binary;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t n = std::min(kPiece, bytes.size() - done);
+    if (std::fwrite(bytes.data() + done, 1, n, stdout) != n) return false;
+    done += n;
+  }
+  return true;
+}
+
+void WriteStandardError(std::string_view bytes) {
+  static const bool binary = (SetBinary(stderr), true);
+  (void)binary;
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
+
+bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+}  // namespace molvek
