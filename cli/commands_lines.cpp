@@ -125,13 +125,11 @@ std::vector<Command> LinesCommands() {
                            FragmentsBefore));
   c.push_back(WithFragment("fragments-after", "KEY", "FragmentsAfter: each line's part behind KEY",
                            FragmentsAfter));
-  c.push_back(Plain("column", "FragmentsBefore with a TAB as key",
-                    [](TextView t) { return FragmentsBefore(t, u"\t"); }));
+  c.push_back(Plain("column", "FragmentsBefore with a TAB as key", FirstColumn));
   c.push_back(WithFragment("swap-around", "SEPARATOR", "SwapAroundSeparator: the sides of SEPARATOR exchanged",
                            SwapAroundSeparator));
   c.push_back(Plain("remove-repeated-lines", "RemoveRepeatedLines", RemoveRepeatedLines));
-  c.push_back(Plain("line-to-column", "ReplaceAll of \"separators\" by CR LF",
-                    [](TextView t) { return ReplaceAll(t, u"separators", kLineBreak); }));
+  c.push_back(Plain("line-to-column", "ReplaceAll of \"separators\" by CR LF", SeparatorsToLines));
   c.push_back({"replace-all", "FIND REPLACEMENT", "ReplaceAll: every FIND replaced, exact case", 2, 2, {},
                [](const Context& ctx) {
                  const Text find = Fragment(ctx, 0, "FIND");

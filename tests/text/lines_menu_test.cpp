@@ -40,8 +40,8 @@ Text Insert(TextView t, TextView) { return InsertEmptyLines(t); }
 Text Join(TextView t, TextView) { return JoinLines(t); }
 Text LeftSpaces(TextView t, TextView) { return RemoveLeftSpaces(t); }
 Text Repeated(TextView t, TextView) { return RemoveRepeatedLines(t); }
-Text Column(TextView t, TextView) { return FragmentsBefore(t, u"\t"); }
-Text LineToColumn(TextView t, TextView) { return ReplaceAll(t, u"separators", kLineBreak); }
+Text Column(TextView t, TextView) { return FirstColumn(t); }
+Text LineToColumn(TextView t, TextView) { return SeparatorsToLines(t); }
 
 struct OpCase {
   const char* name;

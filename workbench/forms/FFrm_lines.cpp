@@ -61,9 +61,9 @@ Text RunPlainEntry(int index, TextView text) {
     case 6: return JoinLines(text);
     case 7: return RemoveLeftSpaces(text);
     case 8: return RemoveRightSpaces(text);  // what a click of Bt(6) does
-    case 15: return FragmentsBefore(text, u"\t");
+    case 15: return FirstColumn(text);
     case 17: return RemoveRepeatedLines(text);
-    default: return ReplaceAll(text, u"separators", kLineBreak);  // 18
+    default: return SeparatorsToLines(text);  // 18
   }
 }
 

@@ -47,4 +47,6 @@ Text SwapAroundSeparator(TextView text, TextView separator) {
   return out;
 }
 
+Text FirstColumn(TextView text) { return FragmentsBefore(text, u"\t"); }
+
 }  // namespace molvek

@@ -26,4 +26,9 @@ namespace molvek {
 // separator, then the part in front; other lines unchanged.
 [[nodiscard]] Text SwapAroundSeparator(TextView text, TextView separator);
 
+// The first column of a TAB-separated text: `FragmentsBefore` with a TAB as
+// the key, so lines without a TAB give nothing.
+//   FirstColumn(u"a\tb\tc\r\nnocol\r\n\tx") == u"a\r\n\r\n"
+[[nodiscard]] Text FirstColumn(TextView text);
+
 }  // namespace molvek

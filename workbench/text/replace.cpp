@@ -25,4 +25,6 @@ Text ReplaceAll(TextView text, TextView find, TextView replacement) {
   return out;
 }
 
+Text SeparatorsToLines(TextView text) { return ReplaceAll(text, u"separators", kLineBreak); }
+
 }  // namespace molvek

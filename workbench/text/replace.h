@@ -13,4 +13,8 @@ namespace molvek {
 // nothing.
 [[nodiscard]] Text ReplaceAll(TextView text, TextView find, TextView replacement);
 
+// Every occurrence of the word "separators" (exact case) made a line break:
+//   SeparatorsToLines(u"aseparatorsbSeparators") == u"a\r\nbSeparators"
+[[nodiscard]] Text SeparatorsToLines(TextView text);
+
 }  // namespace molvek
