@@ -446,6 +446,12 @@ void FFrm::OnText1MouseUp() { OnSelectionMouseUp(*Text1); }
 
 void FFrm::OnText2MouseUp() { OnSelectionMouseUp(*Text2); }
 
+void FFrm::SetText2Family(const QString& family) {
+  QFont font = Text2->paneFont();
+  font.setFamily(family);
+  Text2->setPaneFont(font);
+}
+
 void FFrm::OnOpFnt(int index) {
   for (Pane* pane : {Text1, Text2}) {
     QFont font = pane->paneFont();

@@ -135,6 +135,9 @@ class FFrm : public QMainWindow {
   void AddHint(QWidget* control, const QString& hint);
   void SetHint(const QString& hint);
   void OnSelectionMouseUp(const Pane& pane);
+  // Text2's font with another family, its size kept. The operations give it
+  // back the family it had at start (Bt(9) switches it to "Symbol").
+  void SetText2Family(const QString& family);
 
   Dialogs& dialogs_;
   FFrmState state_;

@@ -20,17 +20,10 @@ namespace {
 // The typeface in which Bt(9) shows Text2: its letters are Greek and signs.
 const QString kSymbolFamily = QStringLiteral("Symbol");
 
-// The pane's font with another family, its size kept.
-void SetFontFamily(Pane& pane, const QString& family) {
-  QFont font = pane.paneFont();
-  font.setFamily(family);
-  pane.setPaneFont(font);
-}
-
 }  // namespace
 
 void FFrm::OnBt(int index) {
-  SetFontFamily(*Text2, state_.PaneFontName);
+  SetText2Family(state_.PaneFontName);
   switch (index) {
     case 0: {
       Text text = Text1->text();
@@ -56,7 +49,7 @@ void FFrm::OnBt(int index) {
     case 7: Text2->setText(NumberLines(Text1->text())); break;
     case 8: Text1->appendText(AlphabetLetters()); break;  // Text2 stays as it is
     case 9:
-      SetFontFamily(*Text2, kSymbolFamily);
+      SetText2Family(kSymbolFamily);
       Text2->setText(Text1->text());
       break;
     default: break;

@@ -18,13 +18,6 @@
 namespace molvek {
 namespace {
 
-// Gives Text2 back the font name it had at start (Bt(9) switches it to "Symbol").
-void RestorePaneFont(Pane& pane, const QString& family) {
-  QFont font = pane.paneFont();
-  font.setFamily(family);
-  pane.setPaneFont(font);
-}
-
 // The entries that ask for a fragment: the prompt and the caption of their box.
 struct Prompt {
   const char* prompt;
@@ -82,7 +75,7 @@ void ExtractLinesWith(const QString& key, const Pane& text1, Pane& text2, Dialog
 }  // namespace
 
 void FFrm::OnOpLin(int index) {
-  RestorePaneFont(*Text2, state_.PaneFontName);  // every entry, before anything else
+  SetText2Family(state_.PaneFontName);  // every entry, before anything else
   if (index == 5) {
     OnOpLinSort();
     return;
