@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "workbench/Dialogs.h"
 #include "workbench/forms/FolderList.h"
+#include "workbench/forms/FormStyle.h"
 #include "workbench/forms/ImageButton.h"
 
 #include <QComboBox>
@@ -44,12 +45,6 @@ QStringList DriveRoots() {
   });
   if (!roots.contains(root)) roots.prepend(root);
   return roots;
-}
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
 }
 
 }  // namespace
@@ -114,9 +109,7 @@ void FDlgFs::buildControls() {
   small.setItalic(true);
   small.setPointSizeF(small.pointSizeF() * 0.85);
   Label3->setFont(small);
-  QPalette dark_red = Label3->palette();
-  dark_red.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-  Label3->setPalette(dark_red);
+  SetColour(Label3, QPalette::WindowText, QColor(0x80, 0, 0));
   LFlts = Named(new QComboBox(this), "LFlts");
   LFlts->setEditable(true);
   LFlts->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});

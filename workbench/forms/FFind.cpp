@@ -2,6 +2,7 @@
 
 #include "workbench/CenterOnScreen.h"
 #include "workbench/QtText.h"
+#include "workbench/forms/FormStyle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,24 +18,6 @@ namespace {
 
 const QColor kDarkRed(128, 0, 0);
 const QColor kReplaceRed(250, 0, 0);
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-void SetColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
-  QPalette p = w->palette();
-  p.setColor(role, colour);
-  w->setPalette(p);
-}
-
-// The background of a frame or check box: it is drawn only when filled.
-void SetBackground(QWidget* w, const QColor& colour) {
-  SetColour(w, QPalette::Window, colour);
-  w->setAutoFillBackground(true);
-}
 
 }  // namespace
 

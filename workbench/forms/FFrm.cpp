@@ -6,6 +6,7 @@
 #include "workbench/PictureButton.h"
 #include "workbench/ProgramState.h"
 #include "workbench/QtText.h"
+#include "workbench/forms/FormStyle.h"
 #include "workbench/text/counters.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -154,15 +154,11 @@ void FFrm::BuildControls() {
     widget->move(PixelsFromTwips(t.left, scale_.x), PixelsFromTwips(t.top, scale_.y));
     if (t.width > 0) widget->resize(PixelsFromTwips(t.width, scale_.x), PixelsFromTwips(t.height, scale_.y));
   };
-  auto named = [](QWidget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-  };
 
   Text1 = new Pane(background_);
   Text2 = new Pane(background_);
-  named(Text1, QStringLiteral("Text1"));
-  named(Text2, QStringLiteral("Text2"));
+  Named(Text1, QStringLiteral("Text1"));
+  Named(Text2, QStringLiteral("Text2"));
   place(Text1, kText1);
   place(Text2, kText2);
   for (Pane* pane : {Text1, Text2}) {
@@ -172,13 +168,13 @@ void FFrm::BuildControls() {
   }
 
   Frame1 = new QGroupBox(QStringLiteral("Paragraph"), background_);
-  named(Frame1, QStringLiteral("Frame1"));
+  Named(Frame1, QStringLiteral("Frame1"));
   place(Frame1, kFrame1);
 
   const QFont bold = BoldFont(font());
   for (int i = 0; i < 10; ++i) {
     Bt[i] = new QPushButton(QString::fromLatin1(kBtCaptions[i]), i == 4 ? Frame1 : background_);
-    named(Bt[i], Indexed("Bt", i));
+    Named(Bt[i], Indexed("Bt", i));
     place(Bt[i], kBt[i]);
     if (i <= 3) Bt[i]->setFont(bold);
     AddHint(Bt[i], QString::fromLatin1(kBtHints[i]));
@@ -190,38 +186,35 @@ void FFrm::BuildControls() {
   OpL[0] = new QRadioButton(QStringLiteral("Basic (\")"), Frame1);
   OpL[1] = new QRadioButton(QStringLiteral("Pascal (')"), Frame1);
   for (int i = 0; i < 2; ++i) {
-    named(OpL[i], Indexed("OpL", i));
+    Named(OpL[i], Indexed("OpL", i));
     place(OpL[i], kOpL[i]);
   }
   OpL[0]->setChecked(true);
   OpTrim = new QCheckBox(QStringLiteral("Trim"), Frame1);
-  named(OpTrim, QStringLiteral("OpTrim"));
+  Named(OpTrim, QStringLiteral("OpTrim"));
   place(OpTrim, kOpTrim);
 
   BtXtr = new QPushButton(QStringLiteral("--v---"), background_);
-  named(BtXtr, QStringLiteral("BtXtr"));
+  Named(BtXtr, QStringLiteral("BtXtr"));
   place(BtXtr, kBtXtr);
   BtXtr->setFont(bold);
   AddHint(BtXtr, QStringLiteral("Extracts lines containing..."));
 
   IdClau = new QLineEdit(background_);
-  named(IdClau, QStringLiteral("IdClau"));
+  Named(IdClau, QStringLiteral("IdClau"));
   place(IdClau, kIdClau);
   IdClau->setFont(bold);
   AddHint(IdClau, QStringLiteral("Criteri per extreure línies"));
 
   EtClau = new QLabel(background_);
-  named(EtClau, QStringLiteral("EtClau"));
+  Named(EtClau, QStringLiteral("EtClau"));
   place(EtClau, kEtClau);
   EtClau->setFont(bold);
-  QPalette key_colours = EtClau->palette();  // blue on light grey
-  key_colours.setColor(QPalette::WindowText, Qt::blue);
-  key_colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  EtClau->setPalette(key_colours);
-  EtClau->setAutoFillBackground(true);
+  SetColour(EtClau, QPalette::WindowText, Qt::blue);  // blue on light grey
+  SetBackground(EtClau, QColor(0xE0, 0xE0, 0xE0));
 
   BtInsL = new PictureButton(background_);
-  named(BtInsL, QStringLiteral("BtInsL"));
+  Named(BtInsL, QStringLiteral("BtInsL"));
   place(BtInsL, kBtInsL);
   BtInsL->setPixmap(InsertLinesPicture());
   BtInsL->resize(BtInsL->pixmap().size());
@@ -230,16 +223,16 @@ void FFrm::BuildControls() {
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
   EtNL = new QLabel(QStringLiteral("NL = 0"), background_);
   EtSel = new QLabel(background_);
-  named(EtL, QStringLiteral("EtL"));
-  named(EtNL, QStringLiteral("EtNL"));
-  named(EtSel, QStringLiteral("EtSel"));
+  Named(EtL, QStringLiteral("EtL"));
+  Named(EtNL, QStringLiteral("EtNL"));
+  Named(EtSel, QStringLiteral("EtSel"));
   for (auto [label, at] : {std::pair{EtL, kEtL}, {EtNL, kEtNL}, {EtSel, kEtSel}}) {
     place(label, at);
     label->adjustSize();
   }
 
   LDescr = new QLabel(background_);
-  named(LDescr, QStringLiteral("LDescr"));
+  Named(LDescr, QStringLiteral("LDescr"));
   place(LDescr, kLDescr);
   LDescr->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 

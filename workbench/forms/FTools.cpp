@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "workbench/Dialogs.h"
 #include "workbench/ToolsMenu.h"
+#include "workbench/forms/FormStyle.h"
 #include "workbench/tools/language.h"
 #include "workbench/tools/tool_editing.h"
 
@@ -24,12 +25,6 @@ const QColor kBackground(190, 209, 246);
 const QColor kDarkRed(128, 0, 0);
 const QColor kCyan(0, 255, 255);
 
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, colour);
-  widget->setPalette(palette);
-}
-
 QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
@@ -46,8 +41,7 @@ FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidg
   EditorStartFolder = CurrentDirectory();
   EditorReady = false;
   BuildControls();
-  Paint(Ped, QPalette::Window, kBackground);  // the frame takes the form's colour
-  Ped->setAutoFillBackground(true);
+  SetBackground(Ped, kBackground);  // the frame takes the form's colour
   const LanguageChoice choice = ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex);
   program_.LanguageIndex = choice.LanguageIndex;
   NoLanguageSource = choice.NoLanguageSource;
@@ -69,17 +63,16 @@ void FTools::BuildControls() {
   setFont(bold);
   QFont regular = bold;
   regular.setBold(false);
-  Paint(this, QPalette::Window, kBackground);
-  setAutoFillBackground(true);
+  SetBackground(this, kBackground);
 
   EtTools = new QLabel(this);
   EtTools->setObjectName(QStringLiteral("EtTools"));
-  Paint(EtTools, QPalette::WindowText, kDarkRed);
+  SetColour(EtTools, QPalette::WindowText, kDarkRed);
   Lst = new QListWidget(this);
   Lst->setObjectName(QStringLiteral("Lst"));
   BtNou = Button(QStringLiteral("BtNou"), QStringLiteral("+"), this);
   BtBrr = Button(QStringLiteral("BtBrr"), QStringLiteral("-"), this);
-  for (QPushButton* b : {BtNou, BtBrr}) Paint(b, QPalette::Button, kCyan);
+  for (QPushButton* b : {BtNou, BtBrr}) SetColour(b, QPalette::Button, kCyan);
   BtEsc = Button(QStringLiteral("BtEsc"), QStringLiteral("Esc"), this);
   BtOk = Button(QStringLiteral("BtOk"), QStringLiteral("Ok"), this);
 

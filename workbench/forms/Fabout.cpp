@@ -2,6 +2,7 @@
 
 #include "workbench/CenterOnScreen.h"
 #include "workbench/Twips.h"
+#include "workbench/forms/FormStyle.h"
 #include "workbench/tools/about.h"
 
 #include <QCoreApplication>
@@ -28,12 +29,6 @@ void Place(QWidget* widget, double left, double top, double width, double height
   widget->setGeometry(Px(widget, left), PxDown(widget, top), Px(widget, width), PxDown(widget, height));
 }
 
-void Colour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
-
 QLabel* Label(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -54,12 +49,12 @@ Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
   title.setBold(true);
   Titol->setFont(title);
   Titol->setAlignment(Qt::AlignCenter);
-  Colour(Titol, Qt::blue);
+  SetColour(Titol, QPalette::WindowText, Qt::blue);
   Place(Titol, 120, 180, kInnerWidth - 240, 420);
 
   EtVers = Label(QStringLiteral("EtVers"), QStringLiteral("V 1.5"), this);
   EtVers->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Colour(EtVers, QColor(128, 0, 0));
+  SetColour(EtVers, QPalette::WindowText, QColor(128, 0, 0));
   Place(EtVers, kInnerWidth - 1140, 30, 1020, 240);
 
   Descr = Label(QStringLiteral("Descr"), QStringLiteral(u"Descripció"), this);

@@ -4,6 +4,7 @@
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/QtText.h"
+#include "workbench/forms/FormStyle.h"
 #include "workbench/text/sort_paragraphs.h"
 
 #include <QComboBox>
@@ -75,10 +76,7 @@ void Fordre::Load() {
   // The frame and its option buttons take the form's own background.
   for (QWidget* w : {static_cast<QWidget*>(PSentit), static_cast<QWidget*>(OpSent[0]),
                      static_cast<QWidget*>(OpSent[1])}) {
-    QPalette colours = w->palette();
-    colours.setColor(QPalette::Window, palette().color(QPalette::Window));
-    w->setPalette(colours);
-    w->setAutoFillBackground(true);
+    SetBackground(w, palette().color(QPalette::Window));
   }
   for (int i = 1; i <= 6; ++i) LstNL->addItem(QString::number(i));
   LstNL->setCurrentIndex(0);
@@ -95,14 +93,16 @@ void Fordre::OnOkOrd() {
     return;
   }
   const int direction = OpSent[0]->isChecked() ? kAscending : kDescending;
+  const auto too_large = [&] {
+    dialogs_.ShowMessage(this, QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
+                         QStringLiteral("Sorting"));
+  };
   try {
     result_.setText(SortParagraphs(source_.text(), *lines, direction));
   } catch (const std::length_error&) {
-    dialogs_.ShowMessage(this, QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
-                         QStringLiteral("Sorting"));
+    too_large();
   } catch (const std::bad_alloc&) {
-    dialogs_.ShowMessage(this, QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
-                         QStringLiteral("Sorting"));
+    too_large();
   }
 }
 
