@@ -133,7 +133,7 @@ QFont BoldFont(QFont font) {
 
 FFrm::FFrm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FFrm"));
-  setWindowTitle(QStringLiteral("MOLVEK: Working with plain text"));
+  setWindowTitle(QLatin1String(kFFrmCaption));
   setWindowIcon(ProgramIcon());
   scale_ = TwipScaleOf(*this);
   BuildControls();

@@ -37,6 +37,9 @@ class QRadioButton;
 
 namespace molvek {
 
+// The window's caption at start and after File, New.
+inline constexpr char kFFrmCaption[] = "MOLVEK: Working with plain text";
+
 class Dialogs;
 class Pane;
 class PictureButton;

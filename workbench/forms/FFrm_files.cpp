@@ -15,8 +15,6 @@
 namespace molvek {
 namespace {
 
-const QString kCaption = QStringLiteral("MOLVEK: Working with plain text");
-
 // Appends the file's lines to `pane` in one change; false if nothing was appended.
 bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path) {
   FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
@@ -46,7 +44,7 @@ void FFrm::OnOpFtx(int index) {
   if (index == 0) {
     Text1->setText(TextView());
     Text2->setText(TextView());
-    setWindowTitle(kCaption);
+    setWindowTitle(QLatin1String(kFFrmCaption));
     Text1->editorWidget()->setFocus();
     return;
   }
