@@ -40,6 +40,17 @@ bool AsciiBlock(const char16_t* t) {
   return bits < 0x80;
 }
 
+// Decodes a block for which SingleByteBlock holds; returns the end of what it wrote.
+char16_t* DecodeSingleByteBlock(const unsigned char* p, char16_t* o) {
+  char16_t units[kBlock];
+  for (std::size_t j = 0; j < kBlock; ++j) {
+    const unsigned char b = p[j];
+    units[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
+  }
+  std::memcpy(o, units, sizeof units);
+  return o + kBlock;
+}
+
 // The unit of a byte that is one unit by itself.
 char16_t SingleByteUnit(unsigned char b) {
   return b < 0x80 ? b : b == kStoredLoneCR ? kCR : b == kStoredLoneLF ? kLF : kReplacement;
@@ -282,13 +293,7 @@ std::size_t DecodeStored(std::string_view bytes, char16_t* out) {
   std::size_t i = 0;
   while (i < n) {
     if (i + kBlock <= n && SingleByteBlock(p + i)) {
-      char16_t units[kBlock];
-      for (std::size_t j = 0; j < kBlock; ++j) {
-        const unsigned char b = p[i + j];
-        units[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
-      }
-      std::memcpy(o, units, sizeof units);
-      o += kBlock;
+      o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
     }
@@ -335,13 +340,7 @@ StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16
   std::size_t i = 0;
   while (i < n && static_cast<std::size_t>(o - out) < wanted) {
     if (i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted && SingleByteBlock(p + i)) {
-      char16_t block[kBlock];
-      for (std::size_t j = 0; j < kBlock; ++j) {
-        const unsigned char b = p[i + j];
-        block[j] = b < 0x80 ? b : b == kStoredLoneCR ? kCR : kLF;
-      }
-      std::memcpy(o, block, sizeof block);
-      o += kBlock;
+      o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
     }
