@@ -2,6 +2,7 @@
 // in the real main window offscreen; the panes are read back through the
 // pane adapter and the font that the result pane's editor really draws with.
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/WhenModal.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/QtText.h"
@@ -17,9 +18,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 using molvek::FFrm;
@@ -47,16 +46,7 @@ QString DrawnFamily(const Pane* pane) {
   return QString::fromUtf8(family);
 }
 
-// Calls `answer` with the modal box as soon as one is shown.
-void WhenModal(std::function<void(QWidget*)> answer) {
-  QTimer::singleShot(10, [answer] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      answer(box);
-    } else {
-      WhenModal(answer);
-    }
-  });
-}
+using molvek::testing::WhenModal;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The real dialog service: Qt's input box and message box, answered from a
 // timer that finds the modal box once it is up.
+#include "tests/gui/support/WhenModal.h"
 #include "workbench/Dialogs.h"
 
 #include <QAbstractButton>
@@ -10,24 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
-
-namespace {
-
-// Calls `answer` with the modal box as soon as one is shown.
-void WhenModal(std::function<void(QWidget*)> answer) {
-  QTimer::singleShot(10, [answer] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      answer(box);
-    } else {
-      WhenModal(answer);
-    }
-  });
-}
-
-}  // namespace
+using molvek::testing::WhenModal;
 
 class TestDialogs : public QObject {
   Q_OBJECT

@@ -43,6 +43,15 @@ QPoint ClickPoint(QCheckBox* box) {
 
 void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, ClickPoint(box)); }
 
+// Turns replace mode on and types the replacement, and the end marker with
+// its replacement where given.
+void TypeReplacement(FFind* form, const QString& with, const QString& end = {}, const QString& end_with = {}) {
+  Click(form->OpRpl);
+  QTest::keyClicks(form->EdRpl, with);
+  QTest::keyClicks(form->IdFi, end);
+  QTest::keyClicks(form->IdRF, end_with);
+}
+
 QColor BaseOf(const QWidget* w) { return w->palette().color(QPalette::Base); }
 
 }  // namespace
@@ -314,8 +323,7 @@ void TestFFind::reopeningShowsOptionsButEmptyFields() {
   QVERIFY(form);
   Click(form->OpWord);
   Click(form->OpMjMn);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("xyz"));
+  TypeReplacement(form, QStringLiteral("xyz"));
   SearchFor(form, QStringLiteral("abc"));
   form->close();
   QTRY_VERIFY(Form() == nullptr);  // the close box unloads the form
@@ -368,8 +376,7 @@ void TestFFind::replacementInText1UpdatesCounters() {
   QCOMPARE(EtL(), QStringLiteral("L =  5"));
   FFind* form = FindWordIn(pane);
   QVERIFY(form);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("--"));
+  TypeReplacement(form, QStringLiteral("--"));
   SearchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"a--bXc"));
   QCOMPARE(pane->selectionStart(), 4);  // one past the inserted text
@@ -385,10 +392,7 @@ void TestFFind::replacementIsUndoneInOneStep() {
   pane->setText(u"a [[long text]] c");
   FFind* form = FindWordIn(pane);
   QVERIFY(form);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("{{"));
-  QTest::keyClicks(form->IdFi, QStringLiteral("]]"));
-  QTest::keyClicks(form->IdRF, QStringLiteral("}}"));
+  TypeReplacement(form, QStringLiteral("{{"), QStringLiteral("]]"), QStringLiteral("}}"));
   SearchFor(form, QStringLiteral("[["));
   QCOMPARE(pane->text(), Text(u"a {{long text}} c"));
   QVERIFY(ActivateMainWindow());
@@ -402,10 +406,7 @@ void TestFFind::endMarkerReplacesThePair() {
   pane->setText(u"a [[x]] c ]] [[y");
   FFind* form = FindWordIn(pane);
   QVERIFY(form);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("{{"));
-  QTest::keyClicks(form->IdFi, QStringLiteral(" ]] "));
-  QTest::keyClicks(form->IdRF, QStringLiteral("}}"));
+  TypeReplacement(form, QStringLiteral("{{"), QStringLiteral(" ]] "), QStringLiteral("}}"));
   SearchFor(form, QStringLiteral("[["));
   QCOMPARE(pane->text(), Text(u"a {{x}} c ]] [[y"));
   QCOMPARE(pane->selectionStart(), 8);
@@ -448,8 +449,7 @@ void TestFFind::findNextAfterClosingKeepsTheReplaceTexts() {
   pane->setText(u"aXbXc");
   FFind* form = FindWordIn(pane);
   QVERIFY(form);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("--"));
+  TypeReplacement(form, QStringLiteral("--"));
   SearchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"a--bXc"));
   form->close();
@@ -465,8 +465,7 @@ void TestFFind::onSelectionOnlyWalksTheSelection() {
   FFind* form = FindWordIn(pane);
   QVERIFY(form);
   Click(form->OpSelec);
-  Click(form->OpRpl);
-  QTest::keyClicks(form->EdRpl, QStringLiteral("--"));
+  TypeReplacement(form, QStringLiteral("--"));
   SearchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"X[--bX]X"));
   QTest::mouseClick(form->OkCerc, Qt::LeftButton);
