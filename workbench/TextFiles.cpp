@@ -4,15 +4,26 @@
 #include "workbench/Pane.h"
 #include "workbench/text/text_file.h"
 
+#include <utility>
+
 namespace molvek {
+namespace {
+
+// The file's bytes as pane text; the bytes are let go before the line ends
+// are mended, so a big file is not held twice.
+Text DecodedFile(std::string bytes) {
+  Text text = DecodeText(bytes);
+  std::string().swap(bytes);
+  PaneTextFromFileInPlace(text);
+  return text;
+}
+
+}  // namespace
 
 std::optional<Text> ReadTextFile(const QString& path, QString* reason, const FileProgress& progress) {
   std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
   if (!bytes) return std::nullopt;
-  Text text = DecodeText(*bytes);
-  bytes.reset();  // a big file is not held twice
-  PaneTextFromFileInPlace(text);
-  return text;
+  return DecodedFile(std::move(*bytes));
 }
 
 bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress) {
@@ -24,10 +35,7 @@ bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const File
     pane.appendUtf8(std::move(*bytes));
     return true;
   }
-  Text text = DecodeText(*bytes);
-  bytes.reset();
-  PaneTextFromFileInPlace(text);
-  pane.appendText(text);
+  pane.appendText(DecodedFile(std::move(*bytes)));
   return true;
 }
 
