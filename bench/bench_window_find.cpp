@@ -51,9 +51,12 @@ struct Fixture {
   }
 };
 
+// Made on first use; the window goes before the application.
+std::unique_ptr<Fixture> shared;
+
 Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+  if (!shared) shared = std::make_unique<Fixture>();
+  return *shared;
 }
 
 struct FindCase {
@@ -141,5 +144,5 @@ BENCHMARK(BM_PanePieces)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  return molvek::bench::RunWidgetBenchmarks(argc, argv);
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] { shared.reset(); });
 }

@@ -59,9 +59,12 @@ struct Fixture {
   }
 };
 
+// Made on first use; the window goes before the application.
+std::unique_ptr<Fixture> shared;
+
 Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+  if (!shared) shared = std::make_unique<Fixture>();
+  return *shared;
 }
 
 void BM_PaneLoad(benchmark::State& state) {
@@ -111,4 +114,6 @@ BENCHMARK(BM_OpenIntoText1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) { return molvek::bench::RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] { shared.reset(); });
+}
