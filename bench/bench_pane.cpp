@@ -104,7 +104,9 @@ void SetMemoryCounters(benchmark::State& state, long before_kib, long peak_kib, 
 
 // ---- setText
 
-void BM_PaneSetText(benchmark::State& state) {
+// Pane::setText of the whole text into a new pane; with `select`, then the
+// first position asked for, which builds the editor's UTF-16 line index.
+void MeasureSetText(benchmark::State& state, bool select) {
   const Text& text = Data().text;
   long before = 0;
   long peak = 0;
@@ -115,6 +117,10 @@ void BM_PaneSetText(benchmark::State& state) {
     ResetPeak();
     state.ResumeTiming();
     pane->setText(text);
+    if (select) {
+      pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
+      benchmark::DoNotOptimize(pane->selectionStart());
+    }
     state.PauseTiming();
     peak = StatusKiB("VmHWM:");
     benchmark::DoNotOptimize(pane->length());
@@ -123,29 +129,11 @@ void BM_PaneSetText(benchmark::State& state) {
   }
   SetMemoryCounters(state, before, peak, text.size());
 }
+
+void BM_PaneSetText(benchmark::State& state) { MeasureSetText(state, false); }
 BENCHMARK(BM_PaneSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The first position asked for after setText builds the editor's UTF-16 line index.
-void BM_PaneSetTextThenSelect(benchmark::State& state) {
-  const Text& text = Data().text;
-  long before = 0;
-  long peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto pane = std::make_unique<Pane>();
-    before = StatusKiB("VmRSS:");
-    ResetPeak();
-    state.ResumeTiming();
-    pane->setText(text);
-    pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
-    benchmark::DoNotOptimize(pane->selectionStart());
-    state.PauseTiming();
-    peak = StatusKiB("VmHWM:");
-    pane.reset();
-    state.ResumeTiming();
-  }
-  SetMemoryCounters(state, before, peak, text.size());
-}
+void BM_PaneSetTextThenSelect(benchmark::State& state) { MeasureSetText(state, true); }
 BENCHMARK(BM_PaneSetTextThenSelect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerScintillaSetText(benchmark::State& state) {
