@@ -1,5 +1,6 @@
 // The codec on a generated 100 MB text: what every molvek-text command and
 // every Open and Save pays before and after its operation.
+#include "bench/big_text.h"
 #include "platform/codec.h"
 
 #include <benchmark/benchmark.h>
@@ -7,12 +8,7 @@
 namespace {
 
 const std::string& BigBytes() {
-  static const std::string bytes = [] {
-    std::string b;
-    const std::string lines[] = {"the quick brown fox", "", "jumps over", "the lazy d\xC3\xB2g 12345", "x"};
-    for (std::size_t i = 0; b.size() < 100'000'000; ++i) b += lines[i % 5] + "\r\n";
-    return b;
-  }();
+  static const std::string bytes = molvek::EncodeText(molvek::bench::ShortLines(100'000'000));
   return bytes;
 }
 

@@ -3,37 +3,21 @@
 // standard library's find for the exact search, and for the case-insensitive
 // one the way the steps describe it (lower-case copies of the pane and the
 // search text, then an exact find). Compare the pairs, not the bare times.
+#include "bench/big_text.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/search.h"
 
 #include <benchmark/benchmark.h>
 
 #include <clocale>
-#include <random>
 
 namespace molvek {
 namespace {
 
-constexpr std::size_t kTextSize = 100'000'000;
-
-// Lines of mixed-case words with CR LF breaks, a marker word near the end.
 const Text& PaneText() {
   static const Text text = [] {
     std::setlocale(LC_ALL, "C.UTF-8");
-    const TextView words[] = {u"the", u"Cat", u"concat", u"Window", u"CASE", u"line", u"caterpillar",
-                              u"text", u"Pane", u"\u00E9cole", u"find", u"next", u"Replace"};
-    std::mt19937 rng(1);
-    Text t;
-    t.reserve(kTextSize + 64);
-    while (t.size() < kTextSize - 100) {
-      for (int w = 0; w < 9; ++w) {
-        t += words[rng() % std::size(words)];
-        t += u' ';
-      }
-      t += kLineBreak;
-    }
-    t += u"Marker-Word near the end\r\n";
-    return t;
+    return bench::WordLinesWithMarker(100'000'000);
   }();
   return text;
 }

@@ -1,4 +1,5 @@
 // The line model on a generated 100 MB text in CR LF form.
+#include "bench/big_text.h"
 #include "workbench/text/lines.h"
 
 #include <benchmark/benchmark.h>
@@ -6,17 +7,7 @@
 namespace {
 
 const molvek::Text& BigText() {
-  static const molvek::Text text = [] {
-    molvek::Text t;
-    const std::size_t target = 100'000'000;
-    t.reserve(target + 64);
-    const molvek::Text lines[] = {u"the quick brown fox", u"", u"jumps over", u"the lazy d\u00F2g 12345", u"x"};
-    for (std::size_t i = 0; t.size() < target; ++i) {
-      t += lines[i % 5];
-      t += u"\r\n";
-    }
-    return t;
-  }();
+  static const molvek::Text text = molvek::bench::ShortLines(100'000'000);
   return text;
 }
 

@@ -13,6 +13,8 @@
 // peak resident size per character of text.
 //
 // The text is 100 MB unless MOLVEK_BENCH_MB says otherwise; see bench/README.md.
+#include "bench/big_text.h"
+#include "bench/qt_bench.h"
 #include "workbench/Pane.h"
 #include "workbench/PaneBytes.h"
 #include "workbench/PaneEditor.h"
@@ -23,14 +25,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -39,27 +37,19 @@ namespace molvek {
 namespace {
 
 using B = QsciScintillaBase;
+using bench::PaintCounter;
+using bench::TypeKey;
+using bench::WaitForPaint;
 
-std::size_t TextSize() {
-  const char* mb = std::getenv("MOLVEK_BENCH_MB");
-  return static_cast<std::size_t>(mb ? std::atol(mb) : 100) * 1'000'000;
-}
-
-// Lines of 8 visible characters and CR LF; one line in 50 holds a lone CR or
-// a lone LF, one in 40 an accented letter.
+// Numbered lines of 8 visible characters and CR LF; one line in 50 holds a
+// lone CR or a lone LF, one in 40 an accented letter.
 Text MakeText(std::size_t size) {
-  Text text;
-  text.reserve(size + 16);
-  char line[16];
-  for (std::size_t i = 0; text.size() < size; ++i) {
-    std::snprintf(line, sizeof line, "%c%07zu", static_cast<char>('a' + i % 26), i % 10'000'000);
-    Text units(line, line + 8);
-    if (i % 50 == 7) units[3] = i % 100 == 7 ? kCR : kLF;
-    if (i % 40 == 3) units[5] = u'\u00E9';
-    text += units;
-    text += kLineBreak;
+  constexpr std::size_t kLineUnits = 10;
+  Text text = bench::NumberedLines(size);
+  for (std::size_t i = 0; i < text.size() / kLineUnits; ++i) {
+    if (i % 50 == 7) text[i * kLineUnits + 3] = i % 100 == 7 ? kCR : kLF;
+    if (i % 40 == 3) text[i * kLineUnits + 5] = u'\u00E9';
   }
-  text.resize(size);
   return text;
 }
 
@@ -72,31 +62,9 @@ long StatusKiB(const std::string& field) {
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-void WaitForPaint(const PaintCounter& counter, int before) {
-  QElapsedTimer timer;
-  timer.start();
-  while (counter.paints == before && timer.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void Type(QWidget* widget, int key, const char* text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
-  QApplication::sendEvent(widget, &press);
-  QApplication::sendEvent(widget, &release);
-}
-
 // What the benchmarks share; made on first use, dropped before the application.
 struct Shared {
-  Text text = MakeText(TextSize());
+  Text text = MakeText(bench::TextSizeFromEnvironment());
   std::string utf8 = ToQString(text).toUtf8().toStdString();  // lone CR and LF as they are
   std::unique_ptr<Pane> full;                                    // shown, with the whole text
   PaintCounter full_paints;
@@ -136,7 +104,9 @@ void SetMemoryCounters(benchmark::State& state, long before_kib, long peak_kib, 
 
 // ---- setText
 
-void BM_PaneSetText(benchmark::State& state) {
+// Pane::setText of the whole text into a new pane; with `select`, then the
+// first position asked for, which builds the editor's UTF-16 line index.
+void MeasureSetText(benchmark::State& state, bool select) {
   const Text& text = Data().text;
   long before = 0;
   long peak = 0;
@@ -147,6 +117,10 @@ void BM_PaneSetText(benchmark::State& state) {
     ResetPeak();
     state.ResumeTiming();
     pane->setText(text);
+    if (select) {
+      pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
+      benchmark::DoNotOptimize(pane->selectionStart());
+    }
     state.PauseTiming();
     peak = StatusKiB("VmHWM:");
     benchmark::DoNotOptimize(pane->length());
@@ -155,29 +129,11 @@ void BM_PaneSetText(benchmark::State& state) {
   }
   SetMemoryCounters(state, before, peak, text.size());
 }
+
+void BM_PaneSetText(benchmark::State& state) { MeasureSetText(state, false); }
 BENCHMARK(BM_PaneSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The first position asked for after setText builds the editor's UTF-16 line index.
-void BM_PaneSetTextThenSelect(benchmark::State& state) {
-  const Text& text = Data().text;
-  long before = 0;
-  long peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto pane = std::make_unique<Pane>();
-    before = StatusKiB("VmRSS:");
-    ResetPeak();
-    state.ResumeTiming();
-    pane->setText(text);
-    pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
-    benchmark::DoNotOptimize(pane->selectionStart());
-    state.PauseTiming();
-    peak = StatusKiB("VmHWM:");
-    pane.reset();
-    state.ResumeTiming();
-  }
-  SetMemoryCounters(state, before, peak, text.size());
-}
+void BM_PaneSetTextThenSelect(benchmark::State& state) { MeasureSetText(state, true); }
 BENCHMARK(BM_PaneSetTextThenSelect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerScintillaSetText(benchmark::State& state) {
@@ -257,12 +213,12 @@ void TypeAndPaint(benchmark::State& state, Pane& pane, PaintCounter& paints, int
   QElapsedTimer first;
   first.start();
   int before = paints.paints;
-  Type(editor, key.key, key.text);
+  TypeKey(editor, key.key, key.text);
   WaitForPaint(paints, before);
   state.counters["first_key_ms"] = static_cast<double>(first.nsecsElapsed()) / 1e6;
   for (auto _ : state) {
     before = paints.paints;
-    Type(editor, key.key, key.text);
+    TypeKey(editor, key.key, key.text);
     WaitForPaint(paints, before);
   }
 }
@@ -307,11 +263,11 @@ void BM_PeerScintillaKeystrokeEnd(benchmark::State& state) {
   const long line = editor.SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(length - 1000));
   editor.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(editor.SendScintilla(B::SCI_POSITIONFROMLINE, line) + 3));
   int before = paints.paints;
-  Type(&editor, Qt::Key_X, "x");
+  TypeKey(&editor, Qt::Key_X, "x");
   WaitForPaint(paints, before);
   for (auto _ : state) {
     before = paints.paints;
-    Type(&editor, Qt::Key_X, "x");
+    TypeKey(&editor, Qt::Key_X, "x");
     WaitForPaint(paints, before);
   }
 }
@@ -321,11 +277,5 @@ BENCHMARK(BM_PeerScintillaKeystrokeEnd)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace molvek
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  molvek::shared.reset();  // widgets go before the application
-  return 0;
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] { molvek::shared.reset(); });
 }

@@ -5,6 +5,8 @@
 // pure search shows what reading the pane in pieces costs.
 //
 //   build/bench/bench_window_find [--benchmark_filter=...]
+#include "bench/big_text.h"
+#include "bench/qt_bench.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/SearchState.h"
@@ -14,19 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 
 #include <clocale>
 #include <cstdlib>
 #include <memory>
-#include <random>
 
 namespace {
 
 using molvek::Text;
 using molvek::TextView;
-
-constexpr std::size_t kTextSize = 100'000'000;
 
 // Counts the "Not found..." boxes instead of showing them.
 class CountingDialogs : public molvek::Dialogs {
@@ -37,31 +35,13 @@ class CountingDialogs : public molvek::Dialogs {
   QString ChooseFile(QWidget*, int, const QString&) override { return {}; }
 };
 
-// Lines of mixed-case words with CR LF breaks, a marker word near the end.
-Text MakeText() {
-  const TextView words[] = {u"the", u"Cat", u"concat", u"Window", u"CASE", u"line", u"caterpillar",
-                            u"text", u"Pane", u"\u00E9cole", u"find", u"next", u"Replace"};
-  std::mt19937 rng(1);
-  Text t;
-  t.reserve(kTextSize + 64);
-  while (t.size() < kTextSize - 100) {
-    for (int w = 0; w < 9; ++w) {
-      t += words[rng() % std::size(words)];
-      t += u' ';
-    }
-    t += molvek::kLineBreak;
-  }
-  t += u"Marker-Word near the end\r\n";
-  return t;
-}
-
 struct Fixture {
   Text text;
   CountingDialogs dialogs;
   std::unique_ptr<molvek::FFrm> window;
   QAction* find_next = nullptr;
 
-  Fixture() : text(MakeText()) {
+  Fixture() : text(molvek::bench::WordLinesWithMarker(100'000'000)) {
     window = std::make_unique<molvek::FFrm>(dialogs);
     window->show();
     QCoreApplication::processEvents();
@@ -71,9 +51,12 @@ struct Fixture {
   }
 };
 
+// Made on first use; the window goes before the application.
+std::unique_ptr<Fixture> shared;
+
 Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+  if (!shared) shared = std::make_unique<Fixture>();
+  return *shared;
 }
 
 struct FindCase {
@@ -160,11 +143,6 @@ BENCHMARK(BM_PanePieces)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setlocale(LC_ALL, "C.UTF-8");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] { shared.reset(); });
 }

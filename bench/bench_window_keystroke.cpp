@@ -6,6 +6,8 @@
 //
 //   build/bench/bench_window_keystroke [--benchmark_filter=...]
 //   MOLVEK_BENCH_MB=10 build/bench/bench_window_keystroke   # a quick look
+#include "bench/big_text.h"
+#include "bench/qt_bench.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/forms/FFrm.h"
@@ -13,13 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -35,67 +34,31 @@ class NoDialogs : public molvek::Dialogs {
   QString ChooseFile(QWidget*, int, const QString&) override { std::abort(); }
 };
 
-std::size_t TextSize() {
-  const char* mb = std::getenv("MOLVEK_BENCH_MB");
-  return static_cast<std::size_t>(mb ? std::atol(mb) : 100) * 1'000'000;
-}
-
-// Lines of a letter, seven digits and CR LF.
-Text MakeText(std::size_t size) {
-  Text text;
-  text.reserve(size + 16);
-  char line[16];
-  for (std::size_t i = 0; text.size() < size; ++i) {
-    std::snprintf(line, sizeof line, "%c%07zu\r\n", static_cast<char>('a' + i % 26), i % 10'000'000);
-    text.append(line, line + 10);
-  }
-  text.resize(size - size % 10);
-  return text;
-}
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // A shown main window whose Text1 holds `chars` characters.
 struct Window {
   NoDialogs dialogs;
   std::unique_ptr<molvek::FFrm> form;
   QWidget* editor = nullptr;
   QLabel* length_label = nullptr;
-  PaintCounter paints;
+  molvek::bench::PaintCounter paints;
 
   explicit Window(std::size_t chars) {
     form = std::make_unique<molvek::FFrm>(dialogs);
-    form->text1()->setText(MakeText(chars));
+    form->text1()->setText(molvek::bench::NumberedLines(chars));
     editor = form->text1()->editorWidget();
     qobject_cast<QAbstractScrollArea*>(editor)->viewport()->installEventFilter(&paints);
     length_label = form->findChild<QLabel*>(QStringLiteral("EtL"));
     form->show();
     form->activateWindow();
-    WaitForPaint(0);
-  }
-
-  void WaitForPaint(int before) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (paints.paints == before && timer.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    molvek::bench::WaitForPaint(paints, 0);
   }
 
   // Types one key and waits for the pane's paint; aborts if the counter missed it.
   void TypeAndPaint(int key, const char* text) {
     const QString caption_before = length_label->text();
     const int before = paints.paints;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
-    QApplication::sendEvent(editor, &press);
-    QApplication::sendEvent(editor, &release);
-    WaitForPaint(before);
+    molvek::bench::TypeKey(editor, key, text);
+    molvek::bench::WaitForPaint(paints, before);
     if (length_label->text() == caption_before) std::abort();
   }
 };
@@ -104,7 +67,7 @@ std::unique_ptr<Window> full;
 std::unique_ptr<Window> small;
 
 Window& Full() {
-  if (!full) full = std::make_unique<Window>(TextSize());
+  if (!full) full = std::make_unique<Window>(molvek::bench::TextSizeFromEnvironment());
   return *full;
 }
 Window& Small() {
@@ -157,12 +120,8 @@ BENCHMARK(BM_PeerSmallText1Keystroke)->ArgName("key")->Arg(0)->Arg(1)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  full.reset();  // windows go before the application
-  small.reset();
-  return 0;
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] {
+    full.reset();
+    small.reset();
+  });
 }

@@ -3,7 +3,7 @@
 // at most 1.5 times the load.
 //
 //   build/bench/bench_window_open [--benchmark_filter=...]
-#include "platform/codec.h"
+#include "bench/qt_bench.h"
 #include "workbench/Dialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/TextFiles.h"
@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,7 +26,7 @@ class OnePathDialogs : public molvek::Dialogs {
  public:
   QString path;
   QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  void ShowMessage(QWidget*, const QString& message, const QString&) override { std::abort(); (void)message; }
+  void ShowMessage(QWidget*, const QString&, const QString&) override { std::abort(); }
   QString ChooseFile(QWidget*, int, const QString&) override { return path; }
 };
 
@@ -60,9 +59,12 @@ struct Fixture {
   }
 };
 
+// Made on first use; the window goes before the application.
+std::unique_ptr<Fixture> shared;
+
 Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+  if (!shared) shared = std::make_unique<Fixture>();
+  return *shared;
 }
 
 void BM_PaneLoad(benchmark::State& state) {
@@ -113,10 +115,5 @@ BENCHMARK(BM_OpenIntoText1)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return molvek::bench::RunWidgetBenchmarks(argc, argv, [] { shared.reset(); });
 }

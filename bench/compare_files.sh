@@ -9,7 +9,7 @@ mb=${1:-100}
 utf8=$(bench_data "$mb" crlf lines)
 # The same text as an old file from Windows holds it: é in one byte.
 cp1252="${utf8%.txt}.cp1252.txt"
-[ -s "$cp1252" ] || sed 's/\xc3\xa9/\xe9/g' "$utf8" > "$cp1252"
+[ -s "$cp1252" ] || { sed 's/\xc3\xa9/\xe9/g' "$utf8" > "$cp1252.part" && mv "$cp1252.part" "$cp1252"; }
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 

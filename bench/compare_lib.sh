@@ -4,19 +4,26 @@ MOLVEK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MOLVEK_TEXT=${MOLVEK_TEXT:-$MOLVEK_ROOT/build/bin/molvek-text}
 BENCH_DATA_DIR=${BENCH_DATA_DIR:-${TMPDIR:-/tmp}/molvek-bench}
 BENCH_ROUNDS=${BENCH_ROUNDS:-5}
+if [ ! -x "$MOLVEK_TEXT" ]; then
+  echo "no $MOLVEK_TEXT: build first (./test or cmake --build --preset default)" >&2
+  exit 1
+fi
 
 # bench_data SIZE_MB crlf|lf lines|words -> path of a cached generated file
 bench_data() {
   mkdir -p "$BENCH_DATA_DIR"
   local f="$BENCH_DATA_DIR/text-$1-$2-$3.txt"
-  [ -s "$f" ] || python3 "$MOLVEK_ROOT/bench/gen_text.py" "$1" "$2" "$3" > "$f"
+  if [ ! -s "$f" ]; then
+    command -v python3 > /dev/null || { echo "generating the data needs python3 (Debian package python3)" >&2; return 1; }
+    python3 "$MOLVEK_ROOT/bench/gen_text.py" "$1" "$2" "$3" > "$f.part" && mv "$f.part" "$f"
+  fi
   echo "$f"
 }
 
 # lf_copy FILE -> the same text with LF line ends
 lf_copy() {
   local f="${1%.txt}.lf.txt"
-  [ -s "$f" ] || tr -d '\r' < "$1" > "$f"
+  [ -s "$f" ] || { tr -d '\r' < "$1" > "$f.part" && mv "$f.part" "$f"; }
   echo "$f"
 }
 

@@ -25,7 +25,7 @@ if [ ! -s "$data" ]; then
       }
       printf "%s\r\n", line; n += length(line) + 2
     }
-  }' > "$data"
+  }' > "$data.part" && mv "$data.part" "$data"
 fi
 lf=$(lf_copy "$data")
 

@@ -54,8 +54,9 @@ class DirshowProcess {
     std::vector<char*> argv;
     for (auto& a : argv_s) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: no box.
-    std::string path = "PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin";
+    // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: no box. PATH holds the
+    // stand-in's folder alone, so the system's own xdg-open is never found.
+    std::string path = "PATH=" + (dir_ / "bin").string();
     std::vector<char*> envp{path.data(), nullptr};
     const std::string err_file = (dir_ / "err").string();
     posix_spawn_file_actions_t actions;
