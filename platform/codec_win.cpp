@@ -164,7 +164,19 @@ std::string RecodeText(std::string_view bytes) {
   return EncodeAnsi(DecodeAnsi(bytes));
 }
 
-void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) { out = DecodeAs(bytes, encoding); }
+void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
+  switch (encoding) {
+    case Encoding::Utf8:
+      if (DecodeUtf8Into(bytes, out)) return;
+      [[fallthrough]];
+    case Encoding::Windows1252:
+      DecodeWindows1252Into(bytes, out);
+      return;
+    case Encoding::AnsiCodePage:
+      break;
+  }
+  out = DecodeAnsi(bytes);
+}
 
 std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
   switch (encoding) {

@@ -1,7 +1,7 @@
 // Starting programs on Windows: CreateProcessW with a command line quoted
 // for the program's C runtime (command_line.h), a new console for console
 // programs (Dirshow), and the window mode as the first show request.
-#include "platform/process.h"
+#include "platform/process_win.h"
 
 #include "platform/command_line.h"
 
@@ -42,20 +42,11 @@ bool NamesAFolder(const QString& program) {
 
 }  // namespace
 
-StartResult StartDetached(const QString& program, const QStringList& arguments, const QString& working_folder,
-                          WindowMode mode) {
-  if (!working_folder.isEmpty() && !QFileInfo(working_folder).isDir()) {
-    return {false, QStringLiteral("the folder %1 does not exist").arg(working_folder)};
-  }
-  const QString native_program =
-      NamesAFolder(program) ? QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath()) : program;
-  std::vector<std::u16string> words;
-  words.reserve(static_cast<std::size_t>(arguments.size()));
-  for (const QString& argument : arguments) words.push_back(argument.toStdU16String());
-  const std::u16string line16 = WindowsCommandLine(native_program.toStdU16String(), words);
-  std::wstring line(line16.begin(), line16.end());  // CreateProcessW may write into it
-  const std::wstring application = Wide(native_program);
-  const std::wstring folder = Wide(QDir::toNativeSeparators(QFileInfo(working_folder).absoluteFilePath()));
+StartResult CreateDetachedProcess(const QString& application, const QString& command_line,
+                                  const QString& folder, WindowMode mode) {
+  const std::wstring app = Wide(application);
+  std::wstring line = Wide(command_line);  // CreateProcessW may write into it
+  const std::wstring dir = Wide(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -64,14 +55,29 @@ StartResult StartDetached(const QString& program, const QStringList& arguments, 
   PROCESS_INFORMATION process{};
   // A console program gets a console of its own rather than none or ours;
   // no handle is inherited, and nobody waits for it.
-  if (!CreateProcessW(NamesAFolder(program) ? application.c_str() : nullptr, line.data(), nullptr, nullptr,
-                      FALSE, CREATE_NEW_CONSOLE | CREATE_DEFAULT_ERROR_MODE, nullptr,
-                      working_folder.isEmpty() ? nullptr : folder.c_str(), &startup, &process)) {
+  if (!CreateProcessW(application.isEmpty() ? nullptr : app.c_str(), line.data(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | CREATE_DEFAULT_ERROR_MODE, nullptr,
+                      folder.isEmpty() ? nullptr : dir.c_str(), &startup, &process)) {
     return {false, SystemMessage(GetLastError())};
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return {true, QString()};
+}
+
+StartResult StartDetached(const QString& program, const QStringList& arguments, const QString& working_folder,
+                          WindowMode mode) {
+  if (!working_folder.isEmpty() && !QFileInfo(working_folder).isDir()) {
+    return {false, QStringLiteral("the folder %1 does not exist").arg(working_folder)};
+  }
+  const bool names_a_folder = NamesAFolder(program);
+  const QString native_program =
+      names_a_folder ? QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath()) : program;
+  std::vector<std::u16string> words;
+  words.reserve(static_cast<std::size_t>(arguments.size()));
+  for (const QString& argument : arguments) words.push_back(argument.toStdU16String());
+  const QString line = QString::fromStdU16String(WindowsCommandLine(native_program.toStdU16String(), words));
+  return CreateDetachedProcess(names_a_folder ? native_program : QString(), line, working_folder, mode);
 }
 
 QString ExecutableSuffix() { return QStringLiteral(".exe"); }

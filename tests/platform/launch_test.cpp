@@ -1,5 +1,6 @@
 #include "platform/directory.h"
 #include "platform/launch.h"
+#include "tests/platform/started_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace molvek {
 namespace {
@@ -17,18 +17,8 @@ std::string Contents(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
 }
 
-bool WaitForFile(const QString& path) {
-  for (int i = 0; i < 250 && !(QFile::exists(path) && QFileInfo(path).size() > 0); ++i) QThread::msleep(20);
-  return QFile::exists(path);
-}
-
-void WriteExecutable(const QString& path, const QByteArray& script) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(script);
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
+using testing::WaitForFile;
+using testing::WriteExecutable;
 
 TEST(CurrentDirectory, RestorerComesBackAfterAChange) {
   QTemporaryDir dir;

@@ -1,10 +1,10 @@
 #include "platform/process.h"
+#include "tests/platform/started_programs.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace molvek {
 namespace {
@@ -20,7 +20,7 @@ TEST(Process, StartsDetachedWithOneArgumentPerItem) {
                                       dir.path());
   ASSERT_TRUE(r.ok) << r.reason.toStdString();
   QFile mark(dir.filePath("mark.txt"));
-  for (int i = 0; i < 100 && !(mark.exists() && mark.size() > 0); ++i) QThread::msleep(20);
+  ASSERT_TRUE(testing::WaitForFile(mark.fileName()));
   ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(mark.readAll()), argument);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/directory.h"
 #include "platform/launch.h"
+#include "tests/platform/started_programs.h"
 #include "tests/tools/tools_support.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace molvek {
 namespace {
 
 using testing::FileBytes;
 using testing::ListOf;
+using testing::WaitForFile;
 
 struct CommandCase {
   const char* name;
@@ -227,14 +228,8 @@ TEST_F(LaunchToolTest, SlotOutsideTheListStartsNothing) {
   EXPECT_TRUE(recorder_.calls.empty());
 }
 
-bool WaitForFile(const QString& path) {
-  for (int i = 0; i < 250 && !(QFile::exists(path) && QFileInfo(path).size() > 0); ++i) QThread::msleep(20);
-  return QFile::exists(path);
-}
-
 void WriteScript(const QString& path, const std::string& body) {
-  testing::WriteBytes(path, "#!/bin/sh\n" + body);
-  QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  testing::WriteExecutable(path, QByteArray::fromStdString("#!/bin/sh\n" + body));
 }
 
 // Real processes in a temporary program folder.

@@ -1,6 +1,7 @@
 #include "workbench/tools/tool_list.h"
 
 #include "platform/codec.h"
+#include "workbench/QtText.h"
 
 #include <QFileInfo>
 
@@ -31,11 +32,6 @@ class LineReader {
   QStringView text_;
   qsizetype pos_ = 0;
 };
-
-QString Decode(const std::string& bytes) {
-  const std::u16string text = DecodeText(bytes);
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -81,13 +77,11 @@ ReadToolsResult ReadTools(ToolList& list, const QString& path) {
   }
   const std::optional<std::string> bytes = ReadFileBytes(path, &result.reason);
   if (!bytes) return result;
-  return ParseTools(Decode(*bytes), list);
+  return ParseTools(ToQString(DecodeText(*bytes)), list);
 }
 
 FileResult WriteTools(const ToolList& list, const QString& path) {
-  const QString text = FormatTools(list);
-  return SaveFileBytes(path, EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                            static_cast<std::size_t>(text.size()))));
+  return SaveFileBytes(path, EncodeText(ToText(FormatTools(list))));
 }
 
 QString ReadToolsMessage(const ReadToolsResult& result, const QString& path, bool* told_too_many) {
