@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "platform/codec.h"
+#include "workbench/text/utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,7 +58,7 @@ void Context::WriteText(TextView text) const {
   constexpr std::size_t kSlice = std::size_t{1} << 16;
   while (!text.empty()) {
     std::size_t n = std::min(text.size(), kSlice);
-    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
     io_.write_out(EncodeText(text.substr(0, n)));
     text.remove_prefix(n);
   }

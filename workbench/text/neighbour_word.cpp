@@ -1,13 +1,12 @@
 #include "workbench/text/neighbour_word.h"
 
+#include "workbench/text/blanks.h"
 #include "workbench/text/lines.h"
 
 #include <vector>
 
 namespace molvek {
 namespace {
-
-constexpr char16_t kBlank = u' ';
 
 // Finds a fixed fragment in linear time (Knuth-Morris-Pratt), so that a long
 // line with near-misses costs no more than its length.
@@ -35,11 +34,6 @@ class Finder {
   TextView fragment_;
   std::vector<std::size_t> fail_;
 };
-
-TextView TrimEndBlanks(TextView s) {
-  const std::size_t last = s.find_last_not_of(kBlank);
-  return last == TextView::npos ? TextView() : s.substr(0, last + 1);
-}
 
 // The text built for one line, appended to `out`. Its last word (the text
 // behind its last blank) is held apart, so that putting F in front of it
@@ -96,7 +90,7 @@ void SwapInLine(TextView line, TextView fragment, int direction, const Finder& f
       pos = end;
       continue;
     }
-    built.Append(TrimEndBlanks(line.substr(pos, at - pos)));
+    built.Append(TrimTrailingBlanks(line.substr(pos, at - pos)));
     pos = at + fragment.size();
     while (pos < line.size() && line[pos] == kBlank) ++pos;
     if (direction == kPreviousWord) {
