@@ -1,6 +1,6 @@
 #include "workbench/text/left_spaces.h"
 
-#include "workbench/text/fragment_search.h"
+#include "workbench/text/lines.h"
 
 namespace molvek {
 namespace {
@@ -20,11 +20,10 @@ TextView CleanPiece(TextView piece) {
 TextView StripLeadingTabs(TextView s) { return StripLeading(s, u'\t'); }
 
 Text RemoveLeftSpaces(TextView text) {
-  const FragmentFinder line_break(kLineBreak);
   Text out;
   out.reserve(text.size() + 2);
   std::size_t start = 0;
-  for (std::size_t br; (br = line_break.Find(text, start)) != kNotFound; start = br + 2) {
+  for (std::size_t br; (br = FindLineBreak(text, start)) != TextView::npos; start = br + 2) {
     out.append(CleanPiece(text.substr(start, br - start)));
     out.append(kLineBreak);
   }

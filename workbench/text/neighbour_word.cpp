@@ -1,39 +1,11 @@
 #include "workbench/text/neighbour_word.h"
 
 #include "workbench/text/blanks.h"
+#include "workbench/text/fragment_search.h"
 #include "workbench/text/lines.h"
-
-#include <vector>
 
 namespace molvek {
 namespace {
-
-// Finds a fixed fragment in linear time (Knuth-Morris-Pratt), so that a long
-// line with near-misses costs no more than its length.
-class Finder {
- public:
-  explicit Finder(TextView fragment) : fragment_(fragment), fail_(fragment.size(), 0) {
-    for (std::size_t i = 1, k = 0; i < fragment.size(); ++i) {
-      while (k > 0 && fragment[i] != fragment[k]) k = fail_[k - 1];
-      if (fragment[i] == fragment[k]) ++k;
-      fail_[i] = k;
-    }
-  }
-
-  // Index of the first occurrence that starts at or after `from`, or npos.
-  [[nodiscard]] std::size_t Find(TextView text, std::size_t from) const {
-    const std::size_t m = fragment_.size();
-    for (std::size_t i = from, k = 0; i < text.size(); ++i) {
-      while (k > 0 && text[i] != fragment_[k]) k = fail_[k - 1];
-      if (text[i] == fragment_[k] && ++k == m) return i + 1 - m;
-    }
-    return TextView::npos;
-  }
-
- private:
-  TextView fragment_;
-  std::vector<std::size_t> fail_;
-};
 
 // The text built for one line, appended to `out`. Its last word (the text
 // behind its last blank) is held apart, so that putting F in front of it
@@ -73,12 +45,12 @@ class BuiltLine {
   Text last_word_;
 };
 
-void SwapInLine(TextView line, TextView fragment, int direction, const Finder& finder, Text& out) {
+void SwapInLine(TextView line, TextView fragment, int direction, const FragmentFinder& finder, Text& out) {
   BuiltLine built(out);
   std::size_t pos = 0;  // the rest of the line starts here
   while (pos < line.size()) {
     const std::size_t at = finder.Find(line, pos);
-    if (at == TextView::npos) {
+    if (at == kNotFound) {
       if (!built.Empty()) built.Append(u" ");
       built.Append(line.substr(pos));
       break;
@@ -118,7 +90,7 @@ Text SwapWithNeighbourWord(TextView text, TextView fragment, int direction) {
     for (TextView line; walker.Next(line);) out.append(line).append(kLineBreak);
     return out;
   }
-  const Finder finder(fragment);
+  const FragmentFinder finder(fragment);
   for (TextView line; walker.Next(line);) {
     SwapInLine(line, fragment, direction, finder, out);
     out.append(kLineBreak);
