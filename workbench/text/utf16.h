@@ -17,7 +17,11 @@ namespace molvek {
 }
 
 // The halves of a code point from 10000 to 10FFFF.
-[[nodiscard]] constexpr char16_t HighSurrogate(char32_t c) { return static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)); }
-[[nodiscard]] constexpr char16_t LowSurrogate(char32_t c) { return static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)); }
+[[nodiscard]] constexpr char16_t HighSurrogate(char32_t c) {
+  return static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+}
+[[nodiscard]] constexpr char16_t LowSurrogate(char32_t c) {
+  return static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+}
 
 }  // namespace molvek
