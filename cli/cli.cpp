@@ -20,6 +20,12 @@ std::optional<std::int64_t> ParseInteger(std::string_view s) {
 
 Text Context::ArgText(std::size_t i) const { return DecodeText(positional_.at(i)); }
 
+Text Context::ArgFragment(std::size_t i, std::string_view what) const {
+  Text fragment = ArgText(i);
+  if (fragment.empty()) throw UsageError(std::string(what) + " must not be empty");
+  return fragment;
+}
+
 std::int64_t Context::ArgInteger(std::size_t i, std::string_view what) const {
   const auto value = ParseInteger(positional_.at(i));
   if (!value) throw UsageError(std::string(what) + " must be a whole number: '" + positional_.at(i) + "'");
@@ -76,6 +82,13 @@ void Context::WriteError(std::string_view message) const {
   std::string s(message);
   s += '\n';
   io_.write_err(s);
+}
+
+Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
+  return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
+            ctx.WriteText(op(ctx.ReadSource()));
+            return kRan;
+          }};
 }
 
 namespace {
