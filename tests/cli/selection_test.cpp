@@ -5,22 +5,11 @@
 namespace molvek::cli::testing {
 namespace {
 
-struct RunCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-};
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
-
 class CliSelection : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(CliSelection, WritesTheResult) {
   const RunCase& c = GetParam();
-  const Result r = RunCli(c.args, c.input);
-  EXPECT_EQ(r.status, kRan) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, "");
+  ExpectWroteOnly(RunCli(c.args, c.input), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,10 +45,8 @@ class CliSelectionUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliSelectionUsage, IsRefusedWithOneLine) {
   const Result r = RunCli(GetParam().args, "abcdef");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
+  if (HasFatalFailure()) return;
   EXPECT_NE(r.err.find(GetParam().names), std::string::npos) << r.err;
 }
 
