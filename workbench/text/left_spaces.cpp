@@ -11,13 +11,12 @@ TextView StripLeading(TextView s, char16_t c) {
   return s.substr(i);
 }
 
+// Leading TABs, then leading blanks, then leading TABs again.
 TextView CleanPiece(TextView piece) {
-  return StripLeadingTabs(StripLeading(StripLeadingTabs(piece), u' '));
+  return StripLeading(StripLeading(StripLeading(piece, u'\t'), u' '), u'\t');
 }
 
 }  // namespace
-
-TextView StripLeadingTabs(TextView s) { return StripLeading(s, u'\t'); }
 
 Text RemoveLeftSpaces(TextView text) {
   Text out;

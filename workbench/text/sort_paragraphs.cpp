@@ -101,7 +101,8 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   Blocks blocks;
   LineWalker walker(text);
   const auto lines = static_cast<std::uint64_t>(walker.Count());
-  // The first `pairs` lines are pieces that end with CR LF in the source.
+  // The first `regular_lines` lines, whole blocks, are pieces that end with
+  // CR LF in the source.
   const std::uint64_t regular_lines = std::min<std::uint64_t>(CountLineBreaks(text), lines) / n * n;
   const std::uint64_t block_count = lines / n + (lines % n != 0);
   blocks.starts.reserve(block_count + 1);
