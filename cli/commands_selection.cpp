@@ -24,7 +24,9 @@ int RunSelectionData(const Context& ctx) {
   const std::int64_t start = ctx.ArgInteger(0, "START");
   const std::int64_t length = ctx.ArgInteger(1, "LENGTH");
   if (start < 0 || length < 0) throw UsageError("START and LENGTH must not be negative");
-  const auto size = static_cast<std::int64_t>(ctx.ReadSource().size());
+  // Only the source's length counts: measured, not decoded.
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const auto size = static_cast<std::int64_t>(DecodedLength(bytes, DetectEncoding(bytes)));
   if (start > size || length > size - start) {
     throw UsageError("the selection passes the end of the source (" + std::to_string(size) + " characters)");
   }

@@ -17,6 +17,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RunCase{"selection_data", {"selection-data", "2", "3"}, "abcdef", "Selection: P1 = 2, P2 = 5, L = 3\n"},
         RunCase{"selection_data_caret", {"selection-data", "4", "0"}, "abcd", "Selection: P1 = 4, P2 = 4, L = 0\n"},
+        RunCase{"selection_data_counts_utf16_units", {"selection-data", "1", "3"}, "\xC3\xA9\xF0\x9F\x98\x80x",
+                "Selection: P1 = 1, P2 = 4, L = 3\n"},
         RunCase{"swap_two_words", {"swap-two-words"}, "  hello   world ", "world hello"},
         RunCase{"swap_three_words_unchanged", {"swap-two-words"}, "a b c\r\n", "a b c\r\n"},
         RunCase{"reverse", {"reverse"}, "a\r\nb", "b\n\ra"},
@@ -69,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},
                       UsageCase{"selection_not_a_number", {"selection-data", "a", "2"}, "START"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliSelectionData, EndOfTheSourceCountsCharactersNotBytes) {
+  const Result r = RunCli({"selection-data", "2", "2"}, "\xC3\xA9\xC3\xA9\xC3\xA9");  // 6 bytes, 3 characters
+  ExpectUsageLine(r);
+  EXPECT_NE(r.err.find("3 characters"), std::string::npos) << r.err;
+}
 
 TEST(CliSelectionHelp, ListsTheOperations) {
   const Result r = RunCli({"--help"}, "");
