@@ -42,9 +42,9 @@ int RunConcat(const Context& ctx) {
 }
 
 int RunAlphabet(const Context& ctx) {
-  Text text = ctx.ReadSource();
-  text += AlphabetLetters();
-  ctx.WriteText(text);
+  // Written one after the other: the source isn't copied to gain 52 letters.
+  ctx.WriteText(ctx.ReadSource());
+  ctx.WriteText(AlphabetLetters());
   return kRan;
 }
 
