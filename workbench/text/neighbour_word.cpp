@@ -19,14 +19,14 @@ class BuiltLine {
   // The last blank of the built text is found piece by piece, in each piece as
   // it is appended, so no piece is searched twice.
   void Append(TextView s) {
-    const auto blank = static_cast<std::size_t>(LastIndexOf(s, u" "));  // 1-based, 0 for none
-    if (blank == 0) {
+    const std::size_t blank = s.rfind(kBlank);
+    if (blank == TextView::npos) {
       last_word_.append(s);
       return;
     }
     out_.append(last_word_);
-    out_.append(s.substr(0, blank));
-    last_word_.assign(s.substr(blank));
+    out_.append(s.substr(0, blank + 1));
+    last_word_.assign(s.substr(blank + 1));
   }
 
   // X blank P becomes X, a blank if X is not empty, F, a blank and P, where P
