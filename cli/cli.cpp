@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "platform/codec.h"
+#include "workbench/text/utf16.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,12 @@ std::optional<std::int64_t> ParseInteger(std::string_view s) {
 }
 
 Text Context::ArgText(std::size_t i) const { return DecodeText(positional_.at(i)); }
+
+Text Context::ArgFragment(std::size_t i, std::string_view what) const {
+  Text fragment = ArgText(i);
+  if (fragment.empty()) throw UsageError(std::string(what) + " must not be empty");
+  return fragment;
+}
 
 std::int64_t Context::ArgInteger(std::size_t i, std::string_view what) const {
   const auto value = ParseInteger(positional_.at(i));
@@ -57,7 +64,7 @@ void Context::WriteText(TextView text) const {
   constexpr std::size_t kSlice = std::size_t{1} << 16;
   while (!text.empty()) {
     std::size_t n = std::min(text.size(), kSlice);
-    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    if (n < text.size() && IsHighSurrogate(text[n - 1])) --n;
     io_.write_out(EncodeText(text.substr(0, n)));
     text.remove_prefix(n);
   }
@@ -75,6 +82,13 @@ void Context::WriteError(std::string_view message) const {
   std::string s(message);
   s += '\n';
   io_.write_err(s);
+}
+
+Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
+  return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
+            ctx.WriteText(op(ctx.ReadSource()));
+            return kRan;
+          }};
 }
 
 namespace {

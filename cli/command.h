@@ -31,6 +31,9 @@ class Context {
   [[nodiscard]] const std::vector<std::string>& Args() const { return positional_; }
   // An argument as text, decoded like the source.
   [[nodiscard]] Text ArgText(std::size_t i) const;
+  // The same for a fragment a prompt asks for, whose empty answer is a
+  // Cancel: a UsageError "`what` must not be empty" for the empty text.
+  [[nodiscard]] Text ArgFragment(std::size_t i, std::string_view what) const;
   // An argument that must be a whole number; a UsageError naming `what` otherwise.
   [[nodiscard]] std::int64_t ArgInteger(std::size_t i, std::string_view what) const;
 
@@ -75,6 +78,9 @@ struct Command {
   std::vector<OptionSpec> options;
   std::function<int(const Context&)> run;
 };
+
+// A command without arguments whose result is `op` of the whole source.
+[[nodiscard]] Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView));
 
 // Parses a whole decimal number (optional sign), or nothing.
 [[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view s);

@@ -3,9 +3,10 @@
 // Bytes that decode and encode unchanged (valid UTF-8 on Linux) go through
 // the byte form of the same line-end rules, so 100 MB is not widened to
 // UTF-16 and back for nothing; a file with other bytes is recoded in one
-// pass to what decoding and encoding it give, as "Open" and "Save" do. A file that can't be read or written gives
-// status 1 and one line on standard error naming the path and the system's
-// reason, as the workbench's message box does.
+// pass to what decoding and encoding it give, as "Open" and "Save" do. A
+// file that can't be read or written gives status 1 and one line on
+// standard error naming the path and the system's reason, as the
+// workbench's message box does.
 #include "cli/commands.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -32,22 +33,20 @@ int ReadFile(const Context& ctx) {
   const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
   if (!file) return FileFailure(ctx, "read", reason);
   const std::string_view bytes = file->bytes();
-  if (RoundTripsUnchanged(bytes)) {
+  const bool unchanged = RoundTripsUnchanged(bytes);
+  if (unchanged) {
     if (const auto tail = OpenTailIfUnchanged(bytes)) {
       ctx.WriteBytes(bytes);
       ctx.WriteBytes(*tail);
-    } else {
-      std::string lines(bytes);
-      PaneTextFromFileInPlace(lines);
-      ctx.WriteBytes(lines);
+      return kRan;
     }
-  } else {
-    // Recoded as bytes: CR and LF stay the bytes 13 and 10, so the byte form
-    // of the line-end rules gives what the text rules give.
-    std::string lines = RecodeText(bytes);
-    PaneTextFromFileInPlace(lines);
-    ctx.WriteBytes(lines);
   }
+  // Lone CRs to mend, or bytes to recode: recoding keeps CR and LF the bytes
+  // 13 and 10, so the byte form of the line-end rules gives what the text
+  // rules give.
+  std::string lines = unchanged ? std::string(bytes) : RecodeText(bytes);
+  PaneTextFromFileInPlace(lines);
+  ctx.WriteBytes(lines);
   return kRan;
 }
 

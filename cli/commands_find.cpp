@@ -16,8 +16,7 @@ std::int64_t SelectionEnd(const Context& ctx) {
 }
 
 int Find(const Context& ctx) {
-  const Text what = ctx.ArgText(0);
-  if (what.empty()) throw UsageError("TEXT must not be empty");
+  const Text what = ctx.ArgFragment(0, "TEXT");
   const std::int64_t from = SelectionEnd(ctx);
   const SearchOptions options{.match_case = ctx.HasOption("--match-case"),
                               .whole_word = ctx.HasOption("--whole-word")};

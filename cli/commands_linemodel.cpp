@@ -37,8 +37,7 @@ std::vector<Command> LineModelCommands() {
                }});
   c.push_back({"last-index-of", "FRAGMENT", "LastIndexOf of FRAGMENT in the source", 1, 1, {},
                [](const Context& ctx) {
-                 const Text fragment = ctx.ArgText(0);
-                 if (fragment.empty()) throw UsageError("FRAGMENT must not be empty");
+                 const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
                  ctx.WriteLine(std::to_string(LastIndexOf(ctx.ReadSource(), fragment)));
                  return kRan;
                }});

@@ -45,30 +45,15 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-// The fragment a menu prompt asks for: its empty answer is a Cancel.
-Text Fragment(const Context& ctx, std::size_t i, std::string_view what) {
-  Text fragment = ctx.ArgText(i);
-  if (fragment.empty()) throw UsageError(std::string(what) + " must not be empty");
-  return fragment;
-}
-
 // True when the lines that hold `key` in a text are those that hold it in its
 // parts cut behind line breaks: a key without CR and LF lies inside one line.
 bool StaysWithinALine(TextView key) { return key.find_first_of(u"\r\n") == TextView::npos; }
-
-// A command of the source alone.
-Command Plain(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
-  return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
-            ctx.WriteText(op(ctx.ReadSource()));
-            return kRan;
-          }};
-}
 
 // A command of the source and one fragment that must not be empty.
 Command WithFragment(std::string_view name, std::string_view argument, std::string_view summary,
                      Text (*op)(TextView, TextView)) {
   return {name, argument, summary, 1, 1, {}, [op, argument](const Context& ctx) {
-            const Text fragment = Fragment(ctx, 0, argument);
+            const Text fragment = ctx.ArgFragment(0, argument);
             ctx.WriteText(op(ctx.ReadSource(), fragment));
             return kRan;
           }};
@@ -78,14 +63,14 @@ Command WithFragment(std::string_view name, std::string_view argument, std::stri
 
 std::vector<Command> LinesCommands() {
   std::vector<Command> c;
-  c.push_back(Plain("insert-empty-lines", "InsertEmptyLines: every line break doubled", InsertEmptyLines));
-  c.push_back(Plain("odd-lines", "ExtractAlternateLines, odd lines",
+  c.push_back(TextCommand("insert-empty-lines", "InsertEmptyLines: every line break doubled", InsertEmptyLines));
+  c.push_back(TextCommand("odd-lines", "ExtractAlternateLines, odd lines",
                     [](TextView t) { return ExtractAlternateLines(t, LineParity::kOdd); }));
-  c.push_back(Plain("even-lines", "ExtractAlternateLines, even lines",
+  c.push_back(TextCommand("even-lines", "ExtractAlternateLines, even lines",
                     [](TextView t) { return ExtractAlternateLines(t, LineParity::kEven); }));
   c.push_back({"extract-lines-with", "KEY", "CollectLinesWith: the lines that hold KEY, case ignored", 1, 1, {},
                [](const Context& ctx) {
-                 const Text key = Fragment(ctx, 0, "KEY");
+                 const Text key = ctx.ArgFragment(0, "KEY");
                  bool found = false;
                  if (StaysWithinALine(key)) {
                    ctx.ReadSourceInPieces([&](TextView piece) {
@@ -110,7 +95,7 @@ std::vector<Command> LinesCommands() {
                  ctx.ReadSourceInPieces([&](TextView piece) { ctx.WriteText(JoinLines(piece)); });
                  return kRan;
                }});
-  c.push_back(Plain("remove-left-spaces", "RemoveLeftSpaces", RemoveLeftSpaces));
+  c.push_back(TextCommand("remove-left-spaces", "RemoveLeftSpaces", RemoveLeftSpaces));
   c.push_back({"interleave", "FILE", "InterleaveLines of the source and the text of FILE", 1, 1, {},
                [](const Context& ctx) {
                  const Text second = DecodeText(ReadFileBytes(ctx.Args()[0]));
@@ -125,14 +110,14 @@ std::vector<Command> LinesCommands() {
                            FragmentsBefore));
   c.push_back(WithFragment("fragments-after", "KEY", "FragmentsAfter: each line's part behind KEY",
                            FragmentsAfter));
-  c.push_back(Plain("column", "FragmentsBefore with a TAB as key", FirstColumn));
+  c.push_back(TextCommand("column", "FragmentsBefore with a TAB as key", FirstColumn));
   c.push_back(WithFragment("swap-around", "SEPARATOR", "SwapAroundSeparator: the sides of SEPARATOR exchanged",
                            SwapAroundSeparator));
-  c.push_back(Plain("remove-repeated-lines", "RemoveRepeatedLines", RemoveRepeatedLines));
-  c.push_back(Plain("line-to-column", "ReplaceAll of \"separators\" by CR LF", SeparatorsToLines));
+  c.push_back(TextCommand("remove-repeated-lines", "RemoveRepeatedLines", RemoveRepeatedLines));
+  c.push_back(TextCommand("line-to-column", "ReplaceAll of \"separators\" by CR LF", SeparatorsToLines));
   c.push_back({"replace-all", "FIND REPLACEMENT", "ReplaceAll: every FIND replaced, exact case", 2, 2, {},
                [](const Context& ctx) {
-                 const Text find = Fragment(ctx, 0, "FIND");
+                 const Text find = ctx.ArgFragment(0, "FIND");
                  const Text replacement = ctx.ArgText(1);
                  ctx.WriteText(ReplaceAll(ctx.ReadSource(), find, replacement));
                  return kRan;

@@ -12,17 +12,9 @@
 namespace molvek::cli {
 namespace {
 
-Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
-  return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
-            ctx.WriteText(op(ctx.ReadSource()));
-            return kRan;
-          }};
-}
-
 Command SwapCommand(std::string_view name, std::string_view summary, int direction) {
   return {name, "FRAGMENT", summary, 1, 1, {}, [direction](const Context& ctx) {
-            const Text fragment = ctx.ArgText(0);
-            if (fragment.empty()) throw UsageError("FRAGMENT must not be empty");
+            const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
             ctx.WriteText(SwapWithNeighbourWord(ctx.ReadSource(), fragment, direction));
             return kRan;
           }};
@@ -32,7 +24,9 @@ int RunSelectionData(const Context& ctx) {
   const std::int64_t start = ctx.ArgInteger(0, "START");
   const std::int64_t length = ctx.ArgInteger(1, "LENGTH");
   if (start < 0 || length < 0) throw UsageError("START and LENGTH must not be negative");
-  const auto size = static_cast<std::int64_t>(ctx.ReadSource().size());
+  // Only the source's length counts: measured, not decoded.
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const auto size = static_cast<std::int64_t>(DecodedLength(bytes, DetectEncoding(bytes)));
   if (start > size || length > size - start) {
     throw UsageError("the selection passes the end of the source (" + std::to_string(size) + " characters)");
   }
@@ -55,13 +49,17 @@ int RunSort(const Context& ctx) {
     lines = *parsed;
   }
   const int direction = ctx.HasOption("--descending") ? kDescending : kAscending;
+  const auto too_large = [&] {
+    return UsageError("--lines " + std::to_string(lines) +
+                      " would complete the last paragraph beyond what memory holds");
+  };
   Text sorted;
   try {
     sorted = SortParagraphs(ctx.ReadSource(), lines, direction);
   } catch (const std::length_error&) {
-    throw UsageError("--lines " + std::to_string(lines) + " would complete the last paragraph beyond what memory holds");
+    throw too_large();
   } catch (const std::bad_alloc&) {
-    throw UsageError("--lines " + std::to_string(lines) + " would complete the last paragraph beyond what memory holds");
+    throw too_large();
   }
   ctx.WriteText(sorted);
   return kRan;

@@ -14,14 +14,6 @@
 namespace molvek::cli {
 namespace {
 
-// A command whose result is its function of the whole source.
-Command TextCommand(std::string_view name, std::string_view summary, Text (*transform)(TextView)) {
-  return {name, "", summary, 0, 0, {}, [transform](const Context& ctx) {
-            ctx.WriteText(transform(ctx.ReadSource()));
-            return kRan;
-          }};
-}
-
 // Letter case changes each character alone, so the source goes through in
 // slices cut at character boundaries (decoded, mapped, encoded and written
 // one after the other) and a big text never sits in memory twice over.
@@ -50,9 +42,9 @@ int RunConcat(const Context& ctx) {
 }
 
 int RunAlphabet(const Context& ctx) {
-  Text text = ctx.ReadSource();
-  text += AlphabetLetters();
-  ctx.WriteText(text);
+  // Written one after the other: the source isn't copied to gain 52 letters.
+  ctx.WriteText(ctx.ReadSource());
+  ctx.WriteText(AlphabetLetters());
   return kRan;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/cli/cli_support.h"
 
+#include <gtest/gtest.h>
+
 namespace molvek::cli::testing {
 
 Result RunCli(const std::vector<std::string>& args, const std::string& input) {
@@ -8,6 +10,21 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input) {
               [&](std::string_view s) { r.err += s; }};
   r.status = Run(args, io);
   return r;
+}
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+void ExpectWroteOnly(const Result& r, const std::string& out) {
+  EXPECT_EQ(r.status, kRan) << r.err;
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, "");
+}
+
+void ExpectUsageLine(const Result& r) {
+  EXPECT_EQ(r.status, kUsage);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 }  // namespace molvek::cli::testing

@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,20 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input);
 
 // The built program, with `input` on its standard input.
 Result RunProgram(const std::vector<std::string>& args, const std::string& input);
+
+// A run that succeeds: the arguments, standard input and the exact output.
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+void PrintTo(const RunCase& c, std::ostream* os);
+
+// Status 0, exactly `out` on standard output, nothing on standard error.
+void ExpectWroteOnly(const Result& r, const std::string& out);
+
+// Status 2, nothing on standard output, one line on standard error.
+void ExpectUsageLine(const Result& r);
 
 }  // namespace molvek::cli::testing

@@ -63,10 +63,7 @@ class CliFindUsage : public ::testing::TestWithParam<FindUsageCase> {};
 
 TEST_P(CliFindUsage, IsRefusedWithOneLineAndStatusTwo) {
   const Result r = RunCli(GetParam().args, "text");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliFindUsage,

@@ -37,15 +37,11 @@ struct UsageCase {
 };
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsage, IsRefusedWithOneLineAndStatusTwo) {
   const Result r = RunCli(GetParam().args, "text");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,

@@ -16,52 +16,41 @@
 namespace molvek::cli::testing {
 namespace {
 
-struct LinesCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-};
-void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
-
-class CliLines : public ::testing::TestWithParam<LinesCase> {};
+class CliLines : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(CliLines, WritesTheResultWithNothingAdded) {
-  const LinesCase& c = GetParam();
-  const Result r = RunCli(c.args, c.input);
-  EXPECT_EQ(r.status, kRan) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, "");
+  const RunCase& c = GetParam();
+  ExpectWroteOnly(RunCli(c.args, c.input), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliLines,
     ::testing::Values(
-        LinesCase{"insert_empty_lines", {"insert-empty-lines"}, "a\r\nb\r\n", "a\r\n\r\nb\r\n\r\n"},
-        LinesCase{"odd_lines", {"odd-lines"}, "L1\r\nL2\r\nL3", "L1\r\nL3"},
-        LinesCase{"even_lines", {"even-lines"}, "L1\r\nL2\r\nL3", "L2\r\n"},
-        LinesCase{"extract_lines_with", {"extract-lines-with", "p"}, "Apple\r\nbanana\r\nCherry pie",
-                  "Apple\r\nCherry pie\r\n"},
-        LinesCase{"extract_key_of_spaces", {"extract-lines-with", "  "}, "a b\r\na  b", "a  b\r\n"},
-        LinesCase{"join_lines", {"join-lines"}, "a\r\nb\r\n\r\nc\r\n", "abc"},
-        LinesCase{"remove_left_spaces", {"remove-left-spaces"}, "  a\r\n\t\tb\r\n \t c", "a\r\nb\r\n c\r\n"},
-        LinesCase{"prefix", {"prefix", "x"}, "a\r\nb", "xa\r\nxb\r\n"},
-        LinesCase{"prefix_hyphen_after_double_dash", {"prefix", "--", "- "}, "a", "- a\r\n"},
-        LinesCase{"suffix", {"suffix", ";"}, "a\r\nb\r\n", "a;\r\nb;\r\n"},
-        LinesCase{"remove_lines_with", {"remove-lines-with", "KEY"}, "a key\r\nb\r\nKey c", "b\r\n"},
-        LinesCase{"fragments_before", {"fragments-before", "="}, "name=Ann\r\nage=5\r\nx\r\n=z",
-                  "name\r\nage\r\n\r\n"},
-        LinesCase{"fragments_after", {"fragments-after", "="}, "name=Ann\r\nage=5\r\nx\r\nz=", "Ann\r\n5\r\n\r\n"},
-        LinesCase{"column", {"column"}, "a\tb\tc\r\nnocol\r\n\tx", "a\r\n\r\n"},
-        LinesCase{"swap_around", {"swap-around", "="}, "k=v=w\r\nplain\r\n=ab\r\nab=",
-                  "v=w=k\r\nplain\r\nab=\r\n=ab\r\n"},
-        LinesCase{"remove_repeated_lines", {"remove-repeated-lines"}, "\r\na\r\na\r\nb\r\na", "a\r\nb\r\na\r\n"},
-        LinesCase{"line_to_column", {"line-to-column"}, "aseparatorsbSeparators", "a\r\nbSeparators"},
-        LinesCase{"replace_all", {"replace-all", "aa", "b"}, "aaa", "ba"},
-        LinesCase{"replace_all_by_nothing", {"replace-all", ", ", ""}, "a, b, c", "abc"},
+        RunCase{"insert_empty_lines", {"insert-empty-lines"}, "a\r\nb\r\n", "a\r\n\r\nb\r\n\r\n"},
+        RunCase{"odd_lines", {"odd-lines"}, "L1\r\nL2\r\nL3", "L1\r\nL3"},
+        RunCase{"even_lines", {"even-lines"}, "L1\r\nL2\r\nL3", "L2\r\n"},
+        RunCase{"extract_lines_with", {"extract-lines-with", "p"}, "Apple\r\nbanana\r\nCherry pie",
+                "Apple\r\nCherry pie\r\n"},
+        RunCase{"extract_key_of_spaces", {"extract-lines-with", "  "}, "a b\r\na  b", "a  b\r\n"},
+        RunCase{"join_lines", {"join-lines"}, "a\r\nb\r\n\r\nc\r\n", "abc"},
+        RunCase{"remove_left_spaces", {"remove-left-spaces"}, "  a\r\n\t\tb\r\n \t c", "a\r\nb\r\n c\r\n"},
+        RunCase{"prefix", {"prefix", "x"}, "a\r\nb", "xa\r\nxb\r\n"},
+        RunCase{"prefix_hyphen_after_double_dash", {"prefix", "--", "- "}, "a", "- a\r\n"},
+        RunCase{"suffix", {"suffix", ";"}, "a\r\nb\r\n", "a;\r\nb;\r\n"},
+        RunCase{"remove_lines_with", {"remove-lines-with", "KEY"}, "a key\r\nb\r\nKey c", "b\r\n"},
+        RunCase{"fragments_before", {"fragments-before", "="}, "name=Ann\r\nage=5\r\nx\r\n=z",
+                "name\r\nage\r\n\r\n"},
+        RunCase{"fragments_after", {"fragments-after", "="}, "name=Ann\r\nage=5\r\nx\r\nz=", "Ann\r\n5\r\n\r\n"},
+        RunCase{"column", {"column"}, "a\tb\tc\r\nnocol\r\n\tx", "a\r\n\r\n"},
+        RunCase{"swap_around", {"swap-around", "="}, "k=v=w\r\nplain\r\n=ab\r\nab=",
+                "v=w=k\r\nplain\r\nab=\r\n=ab\r\n"},
+        RunCase{"remove_repeated_lines", {"remove-repeated-lines"}, "\r\na\r\na\r\nb\r\na", "a\r\nb\r\na\r\n"},
+        RunCase{"line_to_column", {"line-to-column"}, "aseparatorsbSeparators", "a\r\nbSeparators"},
+        RunCase{"replace_all", {"replace-all", "aa", "b"}, "aaa", "ba"},
+        RunCase{"replace_all_by_nothing", {"replace-all", ", ", ""}, "a, b, c", "abc"},
         // Three lines by the line count (two CRs and "LF d" behind the last), the third empty.
-        LinesCase{"lone_cr_and_lf_kept", {"prefix", ">"}, "a\rb\nc\r\nd", ">a\rb\nc\r\n>d\r\n>\r\n"},
-        LinesCase{"empty_source", {"suffix", "x"}, "", ""}),
+        RunCase{"lone_cr_and_lf_kept", {"prefix", ">"}, "a\rb\nc\r\nd", ">a\rb\nc\r\n>d\r\n>\r\n"},
+        RunCase{"empty_source", {"suffix", "x"}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliLines, KeysIgnoreTheCaseOfAccentedLettersInTheUsersLocale) {
@@ -193,10 +182,8 @@ class CliLinesUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliLinesUsage, IsRefusedWithOneLineAndStatusTwo) {
   const Result r = RunCli(GetParam().args, "text\r\n");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
+  if (HasFatalFailure()) return;
   EXPECT_NE(r.err.find(GetParam().names), std::string::npos) << r.err;
 }
 

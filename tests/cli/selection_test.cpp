@@ -5,22 +5,11 @@
 namespace molvek::cli::testing {
 namespace {
 
-struct RunCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-};
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
-
 class CliSelection : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(CliSelection, WritesTheResult) {
   const RunCase& c = GetParam();
-  const Result r = RunCli(c.args, c.input);
-  EXPECT_EQ(r.status, kRan) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, "");
+  ExpectWroteOnly(RunCli(c.args, c.input), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -28,6 +17,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RunCase{"selection_data", {"selection-data", "2", "3"}, "abcdef", "Selection: P1 = 2, P2 = 5, L = 3\n"},
         RunCase{"selection_data_caret", {"selection-data", "4", "0"}, "abcd", "Selection: P1 = 4, P2 = 4, L = 0\n"},
+        RunCase{"selection_data_counts_utf16_units", {"selection-data", "1", "3"}, "\xC3\xA9\xF0\x9F\x98\x80x",
+                "Selection: P1 = 1, P2 = 4, L = 3\n"},
         RunCase{"swap_two_words", {"swap-two-words"}, "  hello   world ", "world hello"},
         RunCase{"swap_three_words_unchanged", {"swap-two-words"}, "a b c\r\n", "a b c\r\n"},
         RunCase{"reverse", {"reverse"}, "a\r\nb", "b\n\ra"},
@@ -56,10 +47,8 @@ class CliSelectionUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliSelectionUsage, IsRefusedWithOneLine) {
   const Result r = RunCli(GetParam().args, "abcdef");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
+  if (HasFatalFailure()) return;
   EXPECT_NE(r.err.find(GetParam().names), std::string::npos) << r.err;
 }
 
@@ -82,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},
                       UsageCase{"selection_not_a_number", {"selection-data", "a", "2"}, "START"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliSelectionData, EndOfTheSourceCountsCharactersNotBytes) {
+  const Result r = RunCli({"selection-data", "2", "2"}, "\xC3\xA9\xC3\xA9\xC3\xA9");  // 6 bytes, 3 characters
+  ExpectUsageLine(r);
+  EXPECT_NE(r.err.find("3 characters"), std::string::npos) << r.err;
+}
 
 TEST(CliSelectionHelp, ListsTheOperations) {
   const Result r = RunCli({"--help"}, "");

@@ -9,44 +9,33 @@
 namespace molvek::cli::testing {
 namespace {
 
-struct TransformCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-};
-void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
-
-class CliTransforms : public ::testing::TestWithParam<TransformCase> {};
+class CliTransforms : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(CliTransforms, WritesTheResultWithNothingAdded) {
-  const TransformCase& c = GetParam();
-  const Result r = RunCli(c.args, c.input);
-  EXPECT_EQ(r.status, kRan) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, "");
+  const RunCase& c = GetParam();
+  ExpectWroteOnly(RunCli(c.args, c.input), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliTransforms,
     ::testing::Values(
-        TransformCase{"lower", {"lower"}, "GOOD Day\r\nX\rY", "good day\r\nx\ry"},
-        TransformCase{"upper", {"upper"}, "good Day\r\n", "GOOD DAY\r\n"},
-        TransformCase{"upper_empty", {"upper"}, "", ""},
-        TransformCase{"sentence_case", {"sentence-case"}, "hELLO wORLD\r\n\r\n   X", "Hello world\r\n\r\n   x\r\n"},
-        TransformCase{"title_case", {"title-case"}, "one\r\ntwo x(y)z a;b", "One\r\nTwo X(Y)Z A;b"},
-        TransformCase{"concat_basic", {"concat"}, "a\r\nb", "\"a\"+chr(13)+chr(10)+  \"b\" "},
-        TransformCase{"concat_pascal", {"concat", "--pascal"}, "a\r\nit's", "'a'+#13#10+\r\n'it''s';"},
-        TransformCase{"concat_trim", {"concat", "--trim"}, "  a  \r\n  b  ", "\"a  \"+chr(13)+chr(10)+  \"b\" "},
-        TransformCase{"concat_pascal_trim", {"concat", "--trim", "--pascal"}, " x ", "'x';"},
-        TransformCase{"remove_empty_lines", {"remove-empty-lines"}, "a\r\n\r\n\r\nb", "a\r\n\r\nb"},
-        TransformCase{"remove_right_spaces", {"remove-right-spaces"}, "a  \r\nb \t ", "a\r\nb \t"},
-        TransformCase{"number_lines", {"number-lines"}, "a\r\n\r\n", " 1 a\r\n 2 \r\n"},
-        TransformCase{"alphabet", {"alphabet"}, "x\r\n", "x\r\nAaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz"},
-        TransformCase{"count_brackets", {"count-brackets"}, "f(a(b)", "( : 2\r\n) : 1\r\n---------\r\nBalance: 1\n"},
-        TransformCase{"count_brackets_negative", {"count-brackets"}, "a)", "( : 0\r\n) : 1\r\n---------\r\nBalance:-1\n"},
-        TransformCase{"utf8_kept", {"number-lines"}, "caf\xC3\xA9", " 1 caf\xC3\xA9\r\n"},
-        TransformCase{"windows_1252_read", {"title-case"}, "na\xEFve", "Na\xC3\xAFve"}),
+        RunCase{"lower", {"lower"}, "GOOD Day\r\nX\rY", "good day\r\nx\ry"},
+        RunCase{"upper", {"upper"}, "good Day\r\n", "GOOD DAY\r\n"},
+        RunCase{"upper_empty", {"upper"}, "", ""},
+        RunCase{"sentence_case", {"sentence-case"}, "hELLO wORLD\r\n\r\n   X", "Hello world\r\n\r\n   x\r\n"},
+        RunCase{"title_case", {"title-case"}, "one\r\ntwo x(y)z a;b", "One\r\nTwo X(Y)Z A;b"},
+        RunCase{"concat_basic", {"concat"}, "a\r\nb", "\"a\"+chr(13)+chr(10)+  \"b\" "},
+        RunCase{"concat_pascal", {"concat", "--pascal"}, "a\r\nit's", "'a'+#13#10+\r\n'it''s';"},
+        RunCase{"concat_trim", {"concat", "--trim"}, "  a  \r\n  b  ", "\"a  \"+chr(13)+chr(10)+  \"b\" "},
+        RunCase{"concat_pascal_trim", {"concat", "--trim", "--pascal"}, " x ", "'x';"},
+        RunCase{"remove_empty_lines", {"remove-empty-lines"}, "a\r\n\r\n\r\nb", "a\r\n\r\nb"},
+        RunCase{"remove_right_spaces", {"remove-right-spaces"}, "a  \r\nb \t ", "a\r\nb \t"},
+        RunCase{"number_lines", {"number-lines"}, "a\r\n\r\n", " 1 a\r\n 2 \r\n"},
+        RunCase{"alphabet", {"alphabet"}, "x\r\n", "x\r\nAaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz"},
+        RunCase{"count_brackets", {"count-brackets"}, "f(a(b)", "( : 2\r\n) : 1\r\n---------\r\nBalance: 1\n"},
+        RunCase{"count_brackets_negative", {"count-brackets"}, "a)", "( : 0\r\n) : 1\r\n---------\r\nBalance:-1\n"},
+        RunCase{"utf8_kept", {"number-lines"}, "caf\xC3\xA9", " 1 caf\xC3\xA9\r\n"},
+        RunCase{"windows_1252_read", {"title-case"}, "na\xEFve", "Na\xC3\xAFve"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -59,10 +48,8 @@ class CliTransformUsage : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CliTransformUsage, IsRefusedWithOneLineAndStatusTwo) {
   const Result r = RunCli(GetParam().args, "a\r\nb");
-  EXPECT_EQ(r.status, kUsage);
-  EXPECT_EQ(r.out, "");
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  ExpectUsageLine(r);
+  if (HasFatalFailure()) return;
   EXPECT_NE(r.err.find(GetParam().args.back()), std::string::npos) << r.err;
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/text/fragment_search.h"
 
 #include "workbench/text/letter_case.h"
+#include "workbench/text/utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,9 +104,6 @@ std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
 namespace {
 
 constexpr std::size_t kWindow = std::size_t{1} << 17;  // units lowered at a time
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 

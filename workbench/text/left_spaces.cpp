@@ -1,6 +1,6 @@
 #include "workbench/text/left_spaces.h"
 
-#include "workbench/text/fragment_search.h"
+#include "workbench/text/lines.h"
 
 namespace molvek {
 namespace {
@@ -11,20 +11,18 @@ TextView StripLeading(TextView s, char16_t c) {
   return s.substr(i);
 }
 
+// Leading TABs, then leading blanks, then leading TABs again.
 TextView CleanPiece(TextView piece) {
-  return StripLeadingTabs(StripLeading(StripLeadingTabs(piece), u' '));
+  return StripLeading(StripLeading(StripLeading(piece, u'\t'), u' '), u'\t');
 }
 
 }  // namespace
 
-TextView StripLeadingTabs(TextView s) { return StripLeading(s, u'\t'); }
-
 Text RemoveLeftSpaces(TextView text) {
-  const FragmentFinder line_break(kLineBreak);
   Text out;
   out.reserve(text.size() + 2);
   std::size_t start = 0;
-  for (std::size_t br; (br = line_break.Find(text, start)) != kNotFound; start = br + 2) {
+  for (std::size_t br; (br = FindLineBreak(text, start)) != TextView::npos; start = br + 2) {
     out.append(CleanPiece(text.substr(start, br - start)));
     out.append(kLineBreak);
   }

@@ -12,9 +12,6 @@
 
 namespace molvek {
 
-// The string without the TAB characters at its start; nothing else goes.
-[[nodiscard]] TextView StripLeadingTabs(TextView s);
-
 // Each piece without its leading TABs, then its leading spaces, then its
 // leading TABs again (of " \t \tc" only " \t " goes), each followed by CR LF.
 [[nodiscard]] Text RemoveLeftSpaces(TextView text);

@@ -1,5 +1,7 @@
 #include "workbench/text/letter_case.h"
 
+#include "workbench/text/utf16.h"
+
 #include <array>
 #include <cwctype>
 
@@ -24,9 +26,6 @@ char32_t MapChar(char32_t c, CharMap map) {
   if ((c > 0xFFFF) != (mapped > 0xFFFF)) return c;
   return mapped;
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The A..Z (or a..z) of a table that maps ASCII as plain ASCII does, moving
 // only those 26 letters, by 32, to the other case; 0 for any other table.
@@ -77,12 +76,11 @@ void MapInPlace(std::span<char16_t> text, CharMap map) {
     if (c < 128) {
       p[i] = ascii[c];
     } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
-      const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-      const char32_t m = MapChar(cp, map) - 0x10000;
-      p[i] = static_cast<char16_t>(0xD800 + (m >> 10));
-      p[i + 1] = static_cast<char16_t>(0xDC00 + (m & 0x3FF));
+      const char32_t m = MapChar(CodePoint(c, p[i + 1]), map);
+      p[i] = HighSurrogate(m);
+      p[i + 1] = LowSurrogate(m);
       ++i;
-    } else if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+    } else if (!IsSurrogate(c)) {
       p[i] = static_cast<char16_t>(MapChar(c, map));
     }
   }

@@ -2,7 +2,6 @@
 
 #include "workbench/text/lines.h"
 
-
 namespace molvek {
 namespace {
 

@@ -8,7 +8,6 @@ namespace molvek {
 Text CollectLinesWith(TextView text, TextView key) {
   if (key.empty()) return Text();
   CaselessKey search(text, key);
-  const FragmentFinder line_break(kLineBreak);
   Text out;
   out.reserve(text.size() + 2);  // the lines taken are disjoint, each gains at most one break
   std::size_t rest = 0;
@@ -17,10 +16,10 @@ Text CollectLinesWith(TextView text, TextView key) {
     // the first break behind it.
     const std::size_t before = text.substr(rest, found - rest).rfind(kLineBreak);
     const std::size_t line_start = before == TextView::npos ? rest : rest + before + 2;
-    const std::size_t line_end = line_break.Find(text, found + search.KeySize());
-    out.append(text.substr(line_start, line_end == kNotFound ? TextView::npos : line_end - line_start));
+    const std::size_t line_end = FindLineBreak(text, found + search.KeySize());
+    out.append(text.substr(line_start, line_end == TextView::npos ? TextView::npos : line_end - line_start));
     out.append(kLineBreak);
-    if (line_end == kNotFound) break;
+    if (line_end == TextView::npos) break;
     rest = line_end + 2;
   }
   return out;

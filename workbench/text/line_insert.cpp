@@ -1,16 +1,14 @@
 #include "workbench/text/line_insert.h"
 
-#include "workbench/text/fragment_search.h"
 #include "workbench/text/lines.h"
 
 namespace molvek {
 
 Text InsertEmptyLines(TextView text) {
-  const FragmentFinder line_break(kLineBreak);
   Text out;
   out.reserve(text.size() + 2 * static_cast<std::size_t>(CountCR(text)));
   std::size_t start = 0;
-  for (std::size_t br; (br = line_break.Find(text, start)) != kNotFound; start = br + 2) {
+  for (std::size_t br; (br = FindLineBreak(text, start)) != TextView::npos; start = br + 2) {
     out.append(text.substr(start, br - start));
     out.append(kLineBreak);
     out.append(kLineBreak);

@@ -1,45 +1,11 @@
 #include "workbench/text/neighbour_word.h"
 
+#include "workbench/text/blanks.h"
+#include "workbench/text/fragment_search.h"
 #include "workbench/text/lines.h"
-
-#include <vector>
 
 namespace molvek {
 namespace {
-
-constexpr char16_t kBlank = u' ';
-
-// Finds a fixed fragment in linear time (Knuth-Morris-Pratt), so that a long
-// line with near-misses costs no more than its length.
-class Finder {
- public:
-  explicit Finder(TextView fragment) : fragment_(fragment), fail_(fragment.size(), 0) {
-    for (std::size_t i = 1, k = 0; i < fragment.size(); ++i) {
-      while (k > 0 && fragment[i] != fragment[k]) k = fail_[k - 1];
-      if (fragment[i] == fragment[k]) ++k;
-      fail_[i] = k;
-    }
-  }
-
-  // Index of the first occurrence that starts at or after `from`, or npos.
-  [[nodiscard]] std::size_t Find(TextView text, std::size_t from) const {
-    const std::size_t m = fragment_.size();
-    for (std::size_t i = from, k = 0; i < text.size(); ++i) {
-      while (k > 0 && text[i] != fragment_[k]) k = fail_[k - 1];
-      if (text[i] == fragment_[k] && ++k == m) return i + 1 - m;
-    }
-    return TextView::npos;
-  }
-
- private:
-  TextView fragment_;
-  std::vector<std::size_t> fail_;
-};
-
-TextView TrimEndBlanks(TextView s) {
-  const std::size_t last = s.find_last_not_of(kBlank);
-  return last == TextView::npos ? TextView() : s.substr(0, last + 1);
-}
 
 // The text built for one line, appended to `out`. Its last word (the text
 // behind its last blank) is held apart, so that putting F in front of it
@@ -53,14 +19,14 @@ class BuiltLine {
   // The last blank of the built text is found piece by piece, in each piece as
   // it is appended, so no piece is searched twice.
   void Append(TextView s) {
-    const auto blank = static_cast<std::size_t>(LastIndexOf(s, u" "));  // 1-based, 0 for none
-    if (blank == 0) {
+    const std::size_t blank = s.rfind(kBlank);
+    if (blank == TextView::npos) {
       last_word_.append(s);
       return;
     }
     out_.append(last_word_);
-    out_.append(s.substr(0, blank));
-    last_word_.assign(s.substr(blank));
+    out_.append(s.substr(0, blank + 1));
+    last_word_.assign(s.substr(blank + 1));
   }
 
   // X blank P becomes X, a blank if X is not empty, F, a blank and P, where P
@@ -79,12 +45,12 @@ class BuiltLine {
   Text last_word_;
 };
 
-void SwapInLine(TextView line, TextView fragment, int direction, const Finder& finder, Text& out) {
+void SwapInLine(TextView line, TextView fragment, int direction, const FragmentFinder& finder, Text& out) {
   BuiltLine built(out);
   std::size_t pos = 0;  // the rest of the line starts here
   while (pos < line.size()) {
     const std::size_t at = finder.Find(line, pos);
-    if (at == TextView::npos) {
+    if (at == kNotFound) {
       if (!built.Empty()) built.Append(u" ");
       built.Append(line.substr(pos));
       break;
@@ -96,7 +62,7 @@ void SwapInLine(TextView line, TextView fragment, int direction, const Finder& f
       pos = end;
       continue;
     }
-    built.Append(TrimEndBlanks(line.substr(pos, at - pos)));
+    built.Append(TrimTrailingBlanks(line.substr(pos, at - pos)));
     pos = at + fragment.size();
     while (pos < line.size() && line[pos] == kBlank) ++pos;
     if (direction == kPreviousWord) {
@@ -124,7 +90,7 @@ Text SwapWithNeighbourWord(TextView text, TextView fragment, int direction) {
     for (TextView line; walker.Next(line);) out.append(line).append(kLineBreak);
     return out;
   }
-  const Finder finder(fragment);
+  const FragmentFinder finder(fragment);
   for (TextView line; walker.Next(line);) {
     SwapInLine(line, fragment, direction, finder, out);
     out.append(kLineBreak);

@@ -1,5 +1,6 @@
 #include "workbench/text/quoting.h"
 
+#include "workbench/text/blanks.h"
 #include "workbench/text/lines.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 
 namespace molvek {
 namespace {
-
-constexpr char16_t kBlank = u' ';
-
-TextView TrimLeadingBlanks(TextView s) {
-  const std::size_t first = s.find_first_not_of(kBlank);
-  return first == TextView::npos ? TextView() : s.substr(first);
-}
-
-TextView TrimTrailingBlanks(TextView s) {
-  const std::size_t last = s.find_last_not_of(kBlank);
-  return last == TextView::npos ? TextView() : s.substr(0, last + 1);
-}
 
 // Index of the first `a` or `b` at or after `from`, or the text's size.
 std::size_t FindEither(TextView text, std::size_t from, char16_t a, char16_t b) {

@@ -1,7 +1,8 @@
 #include "workbench/text/search.h"
 
+#include "workbench/text/blanks.h"
 #include "workbench/text/letter_case.h"
-#include "workbench/text/text_pieces.h"
+#include "workbench/text/utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,6 @@
 
 namespace molvek {
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The units of a text exactly as they are.
 struct ExactUnits {
@@ -39,9 +37,8 @@ class Lowering {
   }
 
   static std::pair<char16_t, char16_t> Pair(char16_t high, char16_t low) {
-    const char32_t cp = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
-    const char32_t m = LowerChar(cp) - 0x10000;
-    return {static_cast<char16_t>(0xD800 + (m >> 10)), static_cast<char16_t>(0xDC00 + (m & 0x3FF))};
+    const char32_t m = LowerChar(CodePoint(high, low));
+    return {HighSurrogate(m), LowSurrogate(m)};
   }
 
  private:
@@ -85,10 +82,10 @@ class Matcher {
     }
   }
 
-  // The first start s >= from with s + needle length <= end that `accept`
-  // takes, offering the occurrences to it in order.
   [[nodiscard]] std::size_t size() const { return needle_.size(); }
 
+  // The first start s >= from with s + needle length <= end that `accept`
+  // takes, offering the occurrences to it in order.
   template <class Units, class Accept>
   std::optional<std::int64_t> First(const Units& unit, std::size_t from, std::size_t end, Accept accept) const {
     const std::size_t m = needle_.size();
@@ -191,12 +188,6 @@ class PieceSearch {
 };
 
 std::int64_t Clamp(std::int64_t value, std::int64_t lo, std::int64_t hi) { return std::clamp(value, lo, hi); }
-
-TextView TrimBlanks(TextView s) {
-  const std::size_t first = s.find_first_not_of(u' ');
-  if (first == TextView::npos) return {};
-  return s.substr(first, s.find_last_not_of(u' ') - first + 1);
-}
 
 }  // namespace
 

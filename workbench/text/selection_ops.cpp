@@ -1,27 +1,18 @@
 #include "workbench/text/selection_ops.h"
 
+#include "workbench/text/blanks.h"
+#include "workbench/text/utf16.h"
+
 #include <algorithm>
 #include <string>
 
 namespace molvek {
 namespace {
 
-constexpr char16_t kBlank = u' ';
-
-TextView TrimBlanks(TextView s) {
-  const std::size_t first = s.find_first_not_of(kBlank);
-  if (first == TextView::npos) return TextView();
-  const std::size_t last = s.find_last_not_of(kBlank);
-  return s.substr(first, last - first + 1);
-}
-
 Text Decimal(std::int64_t n) {
   const std::string digits = std::to_string(n);
   return Text(digits.begin(), digits.end());
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Length in UTF-16 units of the character that starts at `i`.
 std::size_t CharLength(TextView s, std::size_t i) {
@@ -64,7 +55,7 @@ Text ReverseText(TextView s) {
 Text ReverseGroups(TextView s, std::int64_t n) {
   if (n < 1) return Text(s);
   const auto group = static_cast<std::uint64_t>(n);
-  const bool has_pairs = std::any_of(s.begin(), s.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+  const bool has_pairs = std::any_of(s.begin(), s.end(), IsSurrogate);
   Text out(s.size(), u'\0');
   // A group at [begin, end) of `s` lands at [size - end, size - begin) of the result.
   std::size_t begin = 0;

@@ -1,5 +1,6 @@
 #include "workbench/text/sort_paragraphs.h"
 
+#include "workbench/text/blanks.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 
@@ -49,7 +50,6 @@
 namespace molvek {
 namespace {
 
-constexpr char16_t kBlank = u' ';
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 // The blocks of a text. Block b's text is [starts[b], starts[b + 1]) of the
@@ -90,11 +90,9 @@ std::size_t CountLineBreaks(TextView text) {
 }
 
 void AddKey(Blocks& blocks, TextView first_line) {
-  const std::size_t lead = first_line.find_first_not_of(kBlank);
-  const TextView u = lead == TextView::npos ? TextView() : first_line.substr(lead);
-  const std::size_t last = u.find_last_not_of(kBlank);
+  const TextView u = TrimLeadingBlanks(first_line);
   blocks.key_starts.push_back(blocks.keys.size());
-  blocks.key_lengths.push_back(last == TextView::npos ? 0 : last + 1);
+  blocks.key_lengths.push_back(TrimTrailingBlanks(u).size());
   blocks.keys.append(u);
   blocks.keys.push_back(kCR);
 }
@@ -103,7 +101,8 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   Blocks blocks;
   LineWalker walker(text);
   const auto lines = static_cast<std::uint64_t>(walker.Count());
-  // The first `pairs` lines are pieces that end with CR LF in the source.
+  // The first `regular_lines` lines, whole blocks, are pieces that end with
+  // CR LF in the source.
   const std::uint64_t regular_lines = std::min<std::uint64_t>(CountLineBreaks(text), lines) / n * n;
   const std::uint64_t block_count = lines / n + (lines % n != 0);
   blocks.starts.reserve(block_count + 1);
@@ -445,9 +444,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) 
 }
 
 std::optional<std::int64_t> ParseLinesPerBlock(TextView typed) {
-  const std::size_t first = typed.find_first_not_of(kBlank);
-  if (first == TextView::npos) return std::nullopt;
-  TextView digits = typed.substr(first, typed.find_last_not_of(kBlank) - first + 1);
+  TextView digits = TrimBlanks(typed);
+  if (digits.empty()) return std::nullopt;
   if (digits.front() == u'+') digits.remove_prefix(1);
   if (digits.empty()) return std::nullopt;
   std::int64_t n = 0;

@@ -2,6 +2,7 @@
 
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,6 @@
 
 namespace molvek {
 namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Upper case of the ASCII characters, looked up once per call rather than
 // once per character.
@@ -43,10 +41,9 @@ class Raiser {
       out[at] = ascii_[c];
     } else if (IsHighSurrogate(c)) {
       if (source.size() < 2 || !IsLowSurrogate(source[1])) return;
-      const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (source[1] - 0xDC00);
-      const char32_t up = UpperChar(cp) - 0x10000;
-      out[at] = static_cast<char16_t>(0xD800 + (up >> 10));
-      out[at + 1] = static_cast<char16_t>(0xDC00 + (up & 0x3FF));
+      const char32_t up = UpperChar(CodePoint(c, source[1]));
+      out[at] = HighSurrogate(up);
+      out[at + 1] = LowSurrogate(up);
     } else if (!IsLowSurrogate(c)) {
       out[at] = static_cast<char16_t>(UpperChar(c));
     }
