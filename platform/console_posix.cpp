@@ -1,17 +1,16 @@
-#include "platform/console.h"
+#include "platform/console_system.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <string>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace molvek {
-namespace {
+namespace molvek::console_system {
 
-// A regular file on standard input, mapped read-only; empty if it isn't one.
+// Nothing to do: POSIX streams carry bytes as they are.
+void PrepareStandardStreams() {}
+
 std::string_view MapStandardInput() {
   struct stat st {};
   if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
@@ -37,30 +36,4 @@ std::string_view ReadStandardInputStream() {
   return data;
 }
 
-}  // namespace
-
-std::string_view ReadStandardInput() {
-  static const std::string_view input = [] {
-    const std::string_view mapped = MapStandardInput();
-    return mapped.empty() ? ReadStandardInputStream() : mapped;
-  }();
-  return input;
-}
-
-bool WriteStandardOutput(std::string_view bytes) {
-  // In pieces of 1 MB: Linux copies one huge write() into a file's page
-  // cache several times slower than the same bytes in pieces.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const std::size_t n = std::min(kPiece, bytes.size() - done);
-    if (std::fwrite(bytes.data() + done, 1, n, stdout) != n) return false;
-    done += n;
-  }
-  return true;
-}
-
-void WriteStandardError(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }
-
-bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
-
-}  // namespace molvek
+}  // namespace molvek::console_system

@@ -1,11 +1,12 @@
 // Standard streams on Windows, in binary mode: the C runtime would otherwise
 // turn LF into CR LF on output and CR LF into LF (and Ctrl+Z into the end)
 // on input.
-#include "platform/console.h"
+#include "platform/console_system.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 #include <io.h>
@@ -16,10 +17,18 @@
 #endif
 #include <windows.h>
 
-namespace molvek {
+namespace molvek::console_system {
 namespace {
 
 void SetBinary(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  SetBinary(stdin);
+  SetBinary(stdout);
+  SetBinary(stderr);
+}
 
 // A disk file on standard input, at its start, mapped read-only; empty if it
 // isn't one. The mapping lives until the program ends.
@@ -41,7 +50,6 @@ std::string_view MapStandardInput() {
 
 std::string_view ReadStandardInputStream() {
   static std::string data;
-  SetBinary(stdin);
   const int fd = _fileno(stdin);
   std::size_t size = 0;
   data.resize(std::size_t{1} << 20);
@@ -57,34 +65,4 @@ std::string_view ReadStandardInputStream() {
   return data;
 }
 
-}  // namespace
-
-std::string_view ReadStandardInput() {
-  static const std::string_view input = [] {
-    const std::string_view mapped = MapStandardInput();
-    return mapped.empty() ? ReadStandardInputStream() : mapped;
-  }();
-  return input;
-}
-
-bool WriteStandardOutput(std::string_view bytes) {
-  static const bool binary = (SetBinary(stdout), true);
-  (void)binary;
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const std::size_t n = std::min(kPiece, bytes.size() - done);
-    if (std::fwrite(bytes.data() + done, 1, n, stdout) != n) return false;
-    done += n;
-  }
-  return true;
-}
-
-void WriteStandardError(std::string_view bytes) {
-  static const bool binary = (SetBinary(stderr), true);
-  (void)binary;
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-}
-
-bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
-
-}  // namespace molvek
+}  // namespace molvek::console_system
