@@ -8,11 +8,7 @@
 #include <array>
 #include <climits>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min, not the min macro
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace molvek {
 namespace {

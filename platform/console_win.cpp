@@ -11,11 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min, not the min macro
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace molvek::console_system {
 namespace {

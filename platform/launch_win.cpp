@@ -11,11 +11,7 @@
 
 #include <string>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min, not the min macro
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace molvek {
 namespace {

@@ -10,11 +10,7 @@
 
 #include <clocale>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min, not the min macro
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace molvek::cli::testing {
 namespace {

@@ -1,6 +1,7 @@
 // The transform buttons, the Paragraph frame and "Count brackets", clicked
 // in the real main window offscreen; the panes are read back through the
 // pane adapter and the font that the result pane's editor really draws with.
+#include "tests/gui/support/FindChild.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/WhenModal.h"
 #include "workbench/Dialogs.h"
@@ -72,9 +73,7 @@ class TestButtons : public QObject {
  private:
   template <typename T = QWidget>
   T* Find(const QString& name) const {
-    T* found = window_->findChild<T*>(name);
-    if (found == nullptr) qWarning("no child named %s", qPrintable(name));
-    return found;
+    return molvek::testing::FindChild<T>(window_.get(), name);
   }
   void Click(const QString& name) {
     auto* button = Find<QAbstractButton>(name);

@@ -1,6 +1,7 @@
 // The main window driven through its real controls, offscreen: controls and
 // menus, start-up, counters, resize layout, Selection-menu enabling, hints,
 // the Fonts menu, Activate, Unload and Exit.
+#include "tests/gui/support/FindChild.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/Pane.h"
 #include "workbench/ProgramState.h"
@@ -133,9 +134,7 @@ class TestFFrm : public QObject {
  private:
   template <typename T = QWidget>
   T* Find(const QString& name) const {
-    T* found = window_->findChild<T*>(name);
-    if (found == nullptr) qWarning("no child named %s", qPrintable(name));
-    return found;
+    return molvek::testing::FindChild<T>(window_.get(), name);
   }
   QWidget* background() const { return window_->centralWidget(); }
   QPoint CentreIn(QWidget* widget) const { return widget->rect().center(); }

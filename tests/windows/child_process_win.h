@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min, not the min macro
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace molvek::testing {
 
