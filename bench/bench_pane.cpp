@@ -15,10 +15,10 @@
 // The text is 100 MB unless MOLVEK_BENCH_MB says otherwise; see bench/README.md.
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
-#include "workbench/Pane.h"
-#include "workbench/PaneBytes.h"
-#include "workbench/PaneEditor.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/pane/stored_form.h"
+#include "workbench/pane/PaneEditor.h"
+#include "platform/qt_text.h"
 #include "workbench/text/counters.h"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 //   build/bench/bench_window_find [--benchmark_filter=...]
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/SearchState.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/app/SearchState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/search.h"
 

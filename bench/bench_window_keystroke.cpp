@@ -8,8 +8,8 @@
 //   MOLVEK_BENCH_MB=10 build/bench/bench_window_keystroke   # a quick look
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/forms/FFrm.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 //
 //   build/bench/bench_window_open [--benchmark_filter=...]
 #include "bench/qt_bench.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/TextFiles.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // MOLVEK, the workbench: the main window with the real dialogs.
-#include "workbench/Dialogs.h"
-#include "workbench/ProgramState.h"
+#include "workbench/forms/QtDialogs.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/tools/language.h"
 

@@ -4,9 +4,9 @@
 #include "tests/gui/support/FindChild.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/WhenModal.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/forms/QtDialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 
 #include <Qsci/qsciscintillabase.h>

@@ -1,7 +1,7 @@
 // The real dialog service: Qt's input box and message box, answered from a
 // timer that finds the modal box once it is up.
 #include "tests/gui/support/WhenModal.h"
-#include "workbench/Dialogs.h"
+#include "workbench/forms/QtDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The About box through ShowAbout and its real controls, on a temporary
 // program folder with and without the picture.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/CenterOnScreen.h"
-#include "workbench/Twips.h"
+#include "workbench/layout/centered_place.h"
+#include "workbench/layout/twips.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
 #include "workbench/tools/about.h"

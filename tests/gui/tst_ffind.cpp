@@ -2,9 +2,9 @@
 // and "Find next" of the main window, and the Find window FFind with its
 // controls, colours, enabling, options and replace fields.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
-#include "workbench/SearchState.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
+#include "workbench/app/SearchState.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/forms/FFrm.h"
 

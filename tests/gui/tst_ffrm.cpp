@@ -3,9 +3,9 @@
 // the Fonts menu, Activate, Unload and Exit.
 #include "tests/gui/support/FindChild.h"
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/ProgramState.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/app/ProgramState.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/counters.h"
 

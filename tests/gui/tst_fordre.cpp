@@ -2,8 +2,8 @@
 // "Sort lines/paragraphs" of the real main window and driven through its real
 // controls while it is shown, offscreen, with the scripted dialog service.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
 

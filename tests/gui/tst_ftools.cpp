@@ -3,7 +3,7 @@
 #include "platform/directory.h"
 #include "platform/process.h"
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/ToolsMenu.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/tools/tools_menu.h"
 

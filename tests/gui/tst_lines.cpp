@@ -3,8 +3,8 @@
 // and BtInsL clicked, the key typed into IdClau, the boxes answered by the
 // scripted dialog service.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
 // line, the counters after every edit, copy and paste with other programs.
 #include "platform/codec.h"
-#include "workbench/Pane.h"
-#include "workbench/PaneBytes.h"
-#include "workbench/PaneEditor.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/pane/stored_form.h"
+#include "workbench/pane/PaneEditor.h"
+#include "platform/qt_text.h"
 #include "workbench/text/lines.h"
 
 #include <QAccessible>

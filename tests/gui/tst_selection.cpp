@@ -1,8 +1,8 @@
 // The Selection and Edition menus of the main window, driven through the real
 // menu entries on the real panes, offscreen, with the scripted dialog service.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 
 #include <QAbstractScrollArea>

@@ -4,7 +4,7 @@
 // stands in for the program's folder.
 #include "platform/directory.h"
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/ProgramState.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "workbench/Dialogs.h"
+#include "workbench/app/Dialogs.h"
 #include "workbench/forms/FolderList.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/forms/ImageButton.h"

@@ -9,7 +9,7 @@
 // as they stand).
 #pragma once
 
-#include "workbench/FileDialogRules.h"
+#include "workbench/app/file_dialog_rules.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 // `FindAndReplace`, which OK asks for through `okClicked`.
 #pragma once
 
-#include "workbench/SearchState.h"
+#include "workbench/app/SearchState.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "workbench/forms/FFrm.h"
 
-#include "workbench/CenterOnScreen.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/PictureButton.h"
-#include "workbench/ProgramState.h"
-#include "workbench/QtText.h"
+#include "workbench/forms/center_on_screen.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/forms/PictureButton.h"
+#include "workbench/app/ProgramState.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/text/counters.h"
 

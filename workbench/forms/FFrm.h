@@ -13,8 +13,8 @@
 // "Bt(4)", "OpLin(12)"), so that tests and later windows find it.
 #pragma once
 
-#include "workbench/ResizeLayout.h"
-#include "workbench/Twips.h"
+#include "workbench/layout/resize_layout.h"
+#include "workbench/layout/twips.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/text.h"
 

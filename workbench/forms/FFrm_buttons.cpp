@@ -1,9 +1,9 @@
 // The main window's transform buttons, the Paragraph frame and "Count brackets".
 #include "workbench/forms/FFrm.h"
 
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/text/alphabet.h"
 #include "workbench/text/brackets.h"
 #include "workbench/text/letter_case.h"

@@ -4,10 +4,10 @@
 // that names the path and the system's reason, and nothing else changes: a
 // failed or cancelled Open leaves Text1 and the caption as they were, a
 // failed or cancelled Save leaves the old file whole.
-#include "workbench/Dialogs.h"
-#include "workbench/FileProgressDialog.h"
-#include "workbench/Pane.h"
-#include "workbench/TextFiles.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/app/FileProgressDialog.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 // mode, replace through the pure functions of search.h.
 #include "workbench/forms/FFrm.h"
 
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
-#include "workbench/SearchState.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
+#include "workbench/app/SearchState.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/text/search.h"
 

@@ -1,8 +1,8 @@
 // The main window's Lines menu and the key-line extraction controls: the key
 // box IdClau with its echo EtClau, BtXtr, and the picture button BtInsL.
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"

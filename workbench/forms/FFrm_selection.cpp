@@ -3,9 +3,9 @@
 // Text2) and writes its result back in place of the selection; an Edition
 // entry asks for a fragment and writes Text1, with the fragment swapped with
 // its neighbour word in every line, to Text2.
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/neighbour_word.h"
 #include "workbench/text/selection_ops.h"

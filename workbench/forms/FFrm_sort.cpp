@@ -1,5 +1,5 @@
 // The main window's sorting entry of the Lines menu.
-#include "workbench/Pane.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
 

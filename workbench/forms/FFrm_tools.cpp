@@ -2,9 +2,9 @@
 #include "workbench/forms/FFrm.h"
 
 #include "platform/launch.h"
-#include "workbench/Dialogs.h"
-#include "workbench/ProgramState.h"
-#include "workbench/ToolsMenu.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/app/ProgramState.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
 #include "workbench/tools/about.h"

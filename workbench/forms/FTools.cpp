@@ -2,8 +2,8 @@
 
 #include "platform/directory.h"
 #include "platform/process.h"
-#include "workbench/Dialogs.h"
-#include "workbench/ToolsMenu.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/tools/language.h"
 #include "workbench/tools/tool_editing.h"

@@ -5,7 +5,7 @@
 // until Tools.rel is read again, even after "Esc".
 #pragma once
 
-#include "workbench/ProgramState.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/tools/tools_state.h"
 
 #include <QPointer>

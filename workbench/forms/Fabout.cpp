@@ -1,7 +1,7 @@
 #include "workbench/forms/Fabout.h"
 
-#include "workbench/CenterOnScreen.h"
-#include "workbench/Twips.h"
+#include "workbench/forms/center_on_screen.h"
+#include "workbench/layout/twips.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/tools/about.h"
 

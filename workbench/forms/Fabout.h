@@ -3,7 +3,7 @@
 // Modeless; "OK" closes it, and the next "About ..." makes it afresh.
 #pragma once
 
-#include "workbench/ProgramState.h"
+#include "workbench/app/ProgramState.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "workbench/forms/Fordre.h"
 
-#include "workbench/CenterOnScreen.h"
-#include "workbench/Dialogs.h"
-#include "workbench/Pane.h"
-#include "workbench/QtText.h"
+#include "workbench/forms/center_on_screen.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/text/sort_paragraphs.h"
 

@@ -1,7 +1,7 @@
 #include "workbench/tools/tool_list.h"
 
 #include "platform/codec.h"
-#include "workbench/QtText.h"
+#include "platform/qt_text.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // Program-wide state of the tools list: it outlives the windows that use it.
 // The program has one (ProgramTools()); tests make their own. The language
 // index, the About description and the command-line word are program-wide
-// state of the workbench (workbench/ProgramState.h).
+// state of the workbench (workbench/app/ProgramState.h).
 #pragma once
 
 #include "workbench/tools/tool_list.h"

@@ -2,7 +2,7 @@
 // every box that was asked for, so a test can check prompts and captions.
 #pragma once
 
-#include "workbench/Dialogs.h"
+#include "workbench/app/Dialogs.h"
 
 #include <QList>
 #include <QStringList>

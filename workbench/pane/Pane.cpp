@@ -1,8 +1,8 @@
-#include "workbench/Pane.h"
+#include "workbench/pane/Pane.h"
 
 #include "platform/codec.h"
-#include "workbench/PaneBytes.h"
-#include "workbench/PaneEditor.h"
+#include "workbench/pane/stored_form.h"
+#include "workbench/pane/PaneEditor.h"
 #include "workbench/text/counters.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The editor widget inside a pane: QScintilla set up for big plain texts.
 //
-// It holds the pane's text in the stored form of PaneBytes.h (UTF-8, lone CR
+// It holds the pane's text in the stored form of stored_form.h (UTF-8, lone CR
 // and lone LF as 0xFE and 0xFF), keeps the pane's counts (UTF-16 units and CR
 // characters) up to date from the editor's before-insert and before-delete
 // notifications, puts the stored form right around each edit, and emits

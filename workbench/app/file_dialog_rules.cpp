@@ -1,4 +1,4 @@
-#include "workbench/FileDialogRules.h"
+#include "workbench/app/file_dialog_rules.h"
 
 #include "platform/process.h"
 

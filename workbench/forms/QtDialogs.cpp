@@ -1,4 +1,4 @@
-#include "workbench/Dialogs.h"
+#include "workbench/forms/QtDialogs.h"
 
 #include "workbench/forms/FDlgFs.h"
 

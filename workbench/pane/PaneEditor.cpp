@@ -1,7 +1,7 @@
-#include "workbench/PaneEditor.h"
+#include "workbench/pane/PaneEditor.h"
 
-#include "workbench/PaneBytes.h"
-#include "workbench/QtText.h"
+#include "workbench/pane/stored_form.h"
+#include "platform/qt_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "workbench/ResizeLayout.h"
+#include "workbench/layout/resize_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/TextFiles.h"
+#include "workbench/app/text_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,12 @@
-#include "workbench/CenterOnScreen.h"
+#include "workbench/forms/center_on_screen.h"
 
-#include "workbench/Twips.h"
+#include "workbench/layout/centered_place.h"
+#include "workbench/layout/twips.h"
 
 #include <QScreen>
 #include <QWidget>
 
 namespace molvek {
-
-TwipPlace CenteredPlace(double screen_width, double screen_height, double window_width,
-                        double window_height) {
-  return {(screen_width - window_width) / 2.0, (screen_height - window_height) / 2.0};
-}
 
 void CenterOnScreen(QWidget* form) {
   const QScreen* screen = form->screen();

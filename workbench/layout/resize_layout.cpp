@@ -1,6 +1,6 @@
-#include "workbench/ResizeLayout.h"
+#include "workbench/layout/resize_layout.h"
 
-#include "workbench/Twips.h"
+#include "workbench/layout/twips.h"
 
 namespace molvek {
 namespace {

@@ -1,6 +1,6 @@
 // The dialog service: every input box, message box and file choice of the
-// windows goes through it. The application passes QtDialogs; tests pass a
-// scripted service that answers and records.
+// windows goes through it. The application passes QtDialogs (forms/); tests
+// pass a scripted service that answers and records.
 #pragma once
 
 #include <QString>
@@ -27,12 +27,5 @@ class Dialogs {
 };
 
 // The real boxes of Qt, and the workbench's own file dialog.
-class QtDialogs : public Dialogs {
- public:
-  QString AskInput(QWidget* parent, const QString& prompt, const QString& caption,
-                   const QString& default_answer = QString()) override;
-  void ShowMessage(QWidget* parent, const QString& message, const QString& caption) override;
-  QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) override;
-};
 
 }  // namespace molvek

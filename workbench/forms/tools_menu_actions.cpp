@@ -1,6 +1,6 @@
-#include "workbench/ToolsMenu.h"
+#include "workbench/forms/tools_menu_actions.h"
 
-#include "workbench/Dialogs.h"
+#include "workbench/app/Dialogs.h"
 #include "workbench/tools/tools_menu.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "workbench/Twips.h"
+#include "workbench/layout/twips.h"
 
 #include <gtest/gtest.h>
 

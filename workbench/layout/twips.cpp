@@ -1,6 +1,6 @@
-#include "workbench/Twips.h"
+#include "workbench/layout/twips.h"
 
-#include <QWidget>
+#include <QPaintDevice>
 
 #include <algorithm>
 #include <climits>
@@ -8,8 +8,8 @@
 
 namespace molvek {
 
-TwipScale TwipScaleOf(const QWidget& widget) {
-  return {TwipsPerPixel(widget.logicalDpiX()), TwipsPerPixel(widget.logicalDpiY())};
+TwipScale TwipScaleOf(const QPaintDevice& device) {
+  return {TwipsPerPixel(device.logicalDpiX()), TwipsPerPixel(device.logicalDpiY())};
 }
 
 std::int64_t RoundHalfEven(double x) {

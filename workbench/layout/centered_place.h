@@ -1,7 +1,5 @@
-// Placing a window in the middle of the screen.
+// Where a window stands in the middle of the screen, in twips (pure).
 #pragma once
-
-class QWidget;
 
 namespace molvek {
 
@@ -18,8 +16,5 @@ struct TwipPlace {
 // Example: a 3000-twip-wide window on a 2000-twip screen has left -500.
 [[nodiscard]] TwipPlace CenteredPlace(double screen_width, double screen_height, double window_width,
                                       double window_height);
-
-// Moves `form` so that its outer frame is centred on its screen.
-void CenterOnScreen(QWidget* form);
 
 }  // namespace molvek

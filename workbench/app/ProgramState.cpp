@@ -1,4 +1,4 @@
-#include "workbench/ProgramState.h"
+#include "workbench/app/ProgramState.h"
 
 namespace molvek {
 

@@ -1,4 +1,4 @@
-#include "workbench/FileProgressDialog.h"
+#include "workbench/app/FileProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

@@ -1,4 +1,4 @@
-#include "workbench/PaneBytes.h"
+#include "workbench/pane/stored_form.h"
 
 #include <algorithm>
 #include <cstring>

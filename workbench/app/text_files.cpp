@@ -1,7 +1,7 @@
-#include "workbench/TextFiles.h"
+#include "workbench/app/text_files.h"
 
 #include "platform/codec.h"
-#include "workbench/Pane.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/text_file.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-#include "workbench/CenterOnScreen.h"
+#include "workbench/layout/centered_place.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/PictureButton.h"
+#include "workbench/forms/PictureButton.h"
 
 #include <QMouseEvent>
 

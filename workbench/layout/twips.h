@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class QWidget;
+class QPaintDevice;
 
 namespace molvek {
 
@@ -18,8 +18,8 @@ struct TwipScale {
 // Twips per pixel for a screen of `dots_per_inch` logical dots per inch: 96 gives 15.
 [[nodiscard]] constexpr double TwipsPerPixel(double dots_per_inch) { return 1440.0 / dots_per_inch; }
 
-// The scale of the screen `widget` is on, from its logical dots per inch.
-[[nodiscard]] TwipScale TwipScaleOf(const QWidget& widget);
+// The scale of the screen `device` (a widget) is on, from its logical dots per inch.
+[[nodiscard]] TwipScale TwipScaleOf(const QPaintDevice& device);
 
 // The nearest whole number, a half going to the even neighbour:
 // 7.5 -> 8, 22.5 -> 22, -7.5 -> -8, 0.5 -> 0.
