@@ -7,12 +7,9 @@
 namespace molvek::cli {
 
 std::vector<Command> SelectionCommands() {
-  std::vector<Command> c;
-  for (std::span<const ops::Operation> table : {std::span<const ops::Operation>(ops::kSelectionMenu),
-                                                std::span<const ops::Operation>(ops::kEditionMenu),
-                                                std::span<const ops::Operation>(ops::kSortWindow)}) {
-    for (Command& command : CommandsOf(table)) c.push_back(std::move(command));
-  }
+  std::vector<Command> c = CommandsOf(ops::kSelectionMenu);
+  for (Command& command : CommandsOf(ops::kEditionMenu)) c.push_back(std::move(command));
+  c.push_back(CommandOf(ops::kOkOrd));
   return c;
 }
 

@@ -118,13 +118,13 @@ inline constexpr std::array<Operation, 19> kLinesMenu{{
      .function = WholeText{SeparatorsToLines}},
 }};
 
-// The key-line controls beside the buttons: BtXtr takes its key from IdClau;
-// BtInsL is the picture button that does what OpLin(1) does.
-inline constexpr std::array<Operation, 2> kKeyLineControls{{
-    {.control = "BtXtr", .caption = "--v---", .hint = "Extracts lines containing...", .input = Input::kKeyBox,
-     .not_found = "No ocurrences of...", .function = TwoTexts{CollectLinesWith}},
-    {.control = "BtInsL", .hint = "Inserts empty lines into text", .function = WholeText{InsertEmptyLines}},
-}};
+// The key-line controls beside the buttons: BtXtr takes its key from the key
+// box IdClau; the picture button BtInsL does what OpLin(1) does.
+inline constexpr Operation kBtXtr{.control = "BtXtr", .caption = "--v---", .hint = "Extracts lines containing...",
+                                  .input = Input::kKeyBox, .not_found = "No ocurrences of...",
+                                  .function = TwoTexts{CollectLinesWith}};
+inline constexpr Operation kBtInsL{.control = "BtInsL", .hint = "Inserts empty lines into text",
+                                   .function = WholeText{InsertEmptyLines}};
 
 // The Selection menu OpSel(0..3): on the selected text, the result in its place.
 inline constexpr std::array<Operation, 4> kSelectionMenu{{
@@ -157,16 +157,15 @@ inline constexpr std::array<Operation, 2> kEditionMenu{{
 
 // The sorting window's Ok button: sorts with the lines per paragraph and the
 // direction the window holds.
-inline constexpr std::array<Operation, 1> kSortWindow{{
-    {.control = "OkOrd", .caption = "Ok", .input = Input::kSortWindow,
-     .subcommand = {"sort", "[--lines N] [--descending]", "SortParagraphs (N lines per paragraph, default 1)",
-                    kSortOptions},
-     .function = Sort{SortParagraphs}},
-}};
+inline constexpr Operation kOkOrd{
+    .control = "OkOrd", .caption = "Ok", .input = Input::kSortWindow,
+    .subcommand = {"sort", "[--lines N] [--descending]", "SortParagraphs (N lines per paragraph, default 1)",
+                   kSortOptions},
+    .function = Sort{SortParagraphs}};
 
-// Every table, for lookups across them.
-inline constexpr std::array<std::span<const Operation>, 6> kAllTables{
-    {kButtons, kLinesMenu, kKeyLineControls, kSelectionMenu, kEditionMenu, kSortWindow}};
+// Every table and single row, for lookups across them.
+inline constexpr std::array<std::span<const Operation>, 7> kAllTables{
+    {kButtons, kLinesMenu, {&kBtXtr, 1}, {&kBtInsL, 1}, kSelectionMenu, kEditionMenu, {&kOkOrd, 1}}};
 
 // The row whose control is `control`, or null.
 [[nodiscard]] constexpr const Operation* RowNamed(std::string_view control) {
