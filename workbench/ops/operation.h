@@ -28,6 +28,7 @@ using Sort = Text (*)(TextView text, std::int64_t lines_per_block, int direction
 struct CheckedNumber {
   std::optional<std::int64_t> (*accept)(TextView answer);
   Text (*run)(TextView text, std::int64_t number);
+  friend constexpr bool operator==(const CheckedNumber&, const CheckedNumber&) = default;
 };
 using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber>;
 
