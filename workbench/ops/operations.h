@@ -33,6 +33,12 @@ inline constexpr std::string_view kDescendingOption = "--descending";
 inline constexpr std::array<Option, 2> kConcatOptions{{{kPascalOption}, {kTrimOption}}};
 inline constexpr std::array<Option, 2> kSortOptions{{{kLinesOption, true}, {kDescendingOption}}};
 
+// Words that several rows share.
+inline constexpr std::string_view kFragmentBoxCaption = "Fragment to find";
+inline constexpr std::string_view kTextBoxCaption = "Text:";
+inline constexpr std::string_view kNoOccurrences = "No ocurrences of...";
+inline constexpr std::string_view kSwapWordPrompt = "2016";
+
 // The column of buttons Bt(0..9).
 inline constexpr std::array<Operation, 10> kButtons{{
     {.control = "Bt(0)", .caption = "a", .hint = "To lower case: good day",
@@ -71,7 +77,7 @@ inline constexpr std::array<Operation, 19> kLinesMenu{{
     {.control = "OpLin(3)", .caption = "Extract even lines",
      .subcommand = {"even-lines", "", "ExtractAlternateLines, even lines"}, .function = WholeText{EvenLines}},
     {.control = "OpLin(4)", .caption = "Extract lines with...", .input = Input::kAnswer,
-     .box_caption = "Fragment to find", .not_found = "No ocurrences of...",
+     .box_caption = kFragmentBoxCaption, .not_found = kNoOccurrences,
      .subcommand = {"extract-lines-with", "KEY", "CollectLinesWith: the lines that hold KEY, case ignored", {},
                     true},
      .function = TwoTexts{CollectLinesWith}},
@@ -86,15 +92,15 @@ inline constexpr std::array<Operation, 19> kLinesMenu{{
      .subcommand = {"interleave", "FILE", "InterleaveLines of the source and the text of FILE"},
      .function = TwoTexts{InterleaveLines}},
     {.control = "OpLin(10)", .caption = "Insert ... at left", .input = Input::kAnswer,
-     .prompt = "Insert in front of line", .box_caption = "Text:",
+     .prompt = "Insert in front of line", .box_caption = kTextBoxCaption,
      .subcommand = {"prefix", "FRAGMENT", "PrefixLines: FRAGMENT in front of every line"},
      .function = TwoTexts{PrefixLines}},
     {.control = "OpLin(11)", .caption = "Add ... to the end", .input = Input::kAnswer,
-     .prompt = "Add to the end", .box_caption = "Text:",
+     .prompt = "Add to the end", .box_caption = kTextBoxCaption,
      .subcommand = {"suffix", "FRAGMENT", "SuffixLines: FRAGMENT behind every line"},
      .function = TwoTexts{SuffixLines}},
     {.control = "OpLin(12)", .caption = "Remove lines with...", .input = Input::kAnswer,
-     .box_caption = "Fragment to find",
+     .box_caption = kFragmentBoxCaption,
      .subcommand = {"remove-lines-with", "KEY", "RemoveLinesWith: the lines without KEY, case ignored"},
      .function = TwoTexts{RemoveLinesWith}},
     {.control = "OpLin(13)", .caption = "Line fragments up to...", .input = Input::kAnswer,
@@ -121,7 +127,7 @@ inline constexpr std::array<Operation, 19> kLinesMenu{{
 // The key-line controls beside the buttons: BtXtr takes its key from the key
 // box IdClau; the picture button BtInsL does what OpLin(1) does.
 inline constexpr Operation kBtXtr{.control = "BtXtr", .caption = "--v---", .hint = "Extracts lines containing...",
-                                  .input = Input::kKeyBox, .not_found = "No ocurrences of...",
+                                  .input = Input::kKeyBox, .not_found = kNoOccurrences,
                                   .function = TwoTexts{CollectLinesWith}};
 inline constexpr Operation kBtInsL{.control = "BtInsL", .hint = "Inserts empty lines into text",
                                    .function = WholeText{InsertEmptyLines}};
@@ -145,12 +151,12 @@ inline constexpr std::array<Operation, 4> kSelectionMenu{{
 
 // The Edition menu OpEd(0..1).
 inline constexpr std::array<Operation, 2> kEditionMenu{{
-    {.control = "OpEd(0)", .caption = "Swap text with previous word", .input = Input::kAnswer, .prompt = "2016",
-     .box_caption = "Text:",
+    {.control = "OpEd(0)", .caption = "Swap text with previous word", .input = Input::kAnswer, .prompt = kSwapWordPrompt,
+     .box_caption = kTextBoxCaption,
      .subcommand = {"swap-with-previous", "FRAGMENT", "SwapWithNeighbourWord, direction 0"},
      .function = TwoTexts{SwapWithPreviousWord}},
-    {.control = "OpEd(1)", .caption = "Swap text with next word", .input = Input::kAnswer, .prompt = "2016",
-     .box_caption = "Text:",
+    {.control = "OpEd(1)", .caption = "Swap text with next word", .input = Input::kAnswer, .prompt = kSwapWordPrompt,
+     .box_caption = kTextBoxCaption,
      .subcommand = {"swap-with-next", "FRAGMENT", "SwapWithNeighbourWord, direction 1"},
      .function = TwoTexts{SwapWithNextWord}},
 }};
