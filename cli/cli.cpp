@@ -84,13 +84,6 @@ void Context::WriteError(std::string_view message) const {
   io_.write_err(s);
 }
 
-Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView)) {
-  return {name, "", summary, 0, 0, {}, [op](const Context& ctx) {
-            ctx.WriteText(op(ctx.ReadSource()));
-            return kRan;
-          }};
-}
-
 namespace {
 
 void PrintHelp(const Io& io) {

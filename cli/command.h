@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "workbench/ops/operation.h"
 #include "workbench/text/text.h"
 
 #include <cstdint>
@@ -12,10 +13,7 @@
 
 namespace molvek::cli {
 
-struct OptionSpec {
-  std::string_view name;      // "--lines"
-  bool takes_value = false;   // "--lines N" takes one, "--descending" none
-};
+using OptionSpec = ops::Option;
 
 // Thrown by a command for an argument the workbench would refuse: status 2.
 struct UsageError : std::runtime_error {
@@ -79,8 +77,11 @@ struct Command {
   std::function<int(const Context&)> run;
 };
 
-// A command without arguments whose result is `op` of the whole source.
-[[nodiscard]] Command TextCommand(std::string_view name, std::string_view summary, Text (*op)(TextView));
+// The subcommand of a row of the operations table, which calls the row's
+// function; the row must have a subcommand name.
+[[nodiscard]] Command CommandOf(const ops::Operation& row);
+// The subcommands of the rows of `table` that have one, in its order.
+[[nodiscard]] std::vector<Command> CommandsOf(std::span<const ops::Operation> table);
 
 // Parses a whole decimal number (optional sign), or nothing.
 [[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view s);

@@ -7,6 +7,8 @@
 #include "workbench/app/ProgramState.h"
 #include "platform/qt_text.h"
 #include "workbench/forms/FormStyle.h"
+#include "workbench/forms/table_text.h"
+#include "workbench/ops/operations.h"
 #include "workbench/text/counters.h"
 
 #include <QApplication>
@@ -54,6 +56,7 @@ constexpr std::array<Twips, 10> kBt{{
     {5400, 240, 1095, 330},                             // abcd..., above Text1
     {6600, 240, 450, 330},                              // the symbol a, above Text1
 }};
+static_assert(kBt.size() == ops::kButtons.size(), "every button of the table has a place");
 constexpr Twips kFrame1{kColumnLeft, 2220, kColumnWidth, 1680};
 constexpr std::array<Twips, 2> kOpL{{{90, 690, 1290, 285}, {90, 990, 1290, 285}}};
 constexpr Twips kOpTrim{90, 1290, 1290, 285};
@@ -66,32 +69,6 @@ constexpr Twips kEtL{1680, 345, 0, 0};
 constexpr Twips kEtNL{3360, 345, 0, 0};
 constexpr Twips kEtSel{kColumnLeft, 30, 0, 0};
 
-const char* const kBtCaptions[10] = {"a", "A", "Ab cd", "Ab Cd", "concat", "->| |<-", " |<-", "N -----",
-                                     "abcd...", "a"};
-const char* const kBtHints[10] = {
-    "To lower case: good day",  "To upper case: GOOD day", "Oration type: Good day",
-    "Title type: Good Day",     "Concatenation paragraf lines ", "Removes empty lines",
-    "Removes spaces at the end of each line", "Lines numeration", "Alphabet letters",
-    "Converts to symbols"};
-const char* const kOpLinCaptions[19] = {"Remove empty lines",
-                                        "Insert empty lines",
-                                        "Extract odd lines",
-                                        "Extract even lines",
-                                        "Extract lines with...",
-                                        "Sort lines/paragraphs",
-                                        "Remove returns",
-                                        "Remove left spaces",
-                                        "Remove right spaces",
-                                        "Intercalate lines from 2 texts",
-                                        "Insert ... at left",
-                                        "Add ... to the end",
-                                        "Remove lines with...",
-                                        "Line fragments up to...",
-                                        "Line fragments from...",
-                                        "Extract column (first TAB)",
-                                        "Swap top <-> bottom",
-                                        "Remove consecutive repeated lines",
-                                        "Line -> Column"};
 constexpr std::array<double, 3> kFontSizes{8.25, 9.75, 12.0};
 
 QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
@@ -172,14 +149,15 @@ void FFrm::BuildControls() {
   place(Frame1, kFrame1);
 
   const QFont bold = BoldFont(font());
-  for (int i = 0; i < 10; ++i) {
-    Bt[i] = new QPushButton(QString::fromLatin1(kBtCaptions[i]), i == 4 ? Frame1 : background_);
-    Named(Bt[i], Indexed("Bt", i));
+  for (int i = 0; i < static_cast<int>(Bt.size()); ++i) {
+    const ops::Operation& row = ops::kButtons[i];
+    Bt[i] = new QPushButton(TableText(row.caption), i == 4 ? Frame1 : background_);
+    Named(Bt[i], TableText(row.control));
     place(Bt[i], kBt[i]);
     if (i <= 3) Bt[i]->setFont(bold);
-    AddHint(Bt[i], QString::fromLatin1(kBtHints[i]));
+    AddHint(Bt[i], TableText(row.hint));
   }
-  QFont symbol(QStringLiteral("Symbol"));
+  QFont symbol(TableText(ops::kButtons[9].result_family));
   if (font().pointSizeF() > 0) symbol.setPointSizeF(font().pointSizeF());
   Bt[9]->setFont(BoldFont(symbol));
 
@@ -194,11 +172,11 @@ void FFrm::BuildControls() {
   Named(OpTrim, QStringLiteral("OpTrim"));
   place(OpTrim, kOpTrim);
 
-  BtXtr = new QPushButton(QStringLiteral("--v---"), background_);
-  Named(BtXtr, QStringLiteral("BtXtr"));
+  BtXtr = new QPushButton(TableText(ops::kBtXtr.caption), background_);
+  Named(BtXtr, TableText(ops::kBtXtr.control));
   place(BtXtr, kBtXtr);
   BtXtr->setFont(bold);
-  AddHint(BtXtr, QStringLiteral("Extracts lines containing..."));
+  AddHint(BtXtr, TableText(ops::kBtXtr.hint));
 
   IdClau = new QLineEdit(background_);
   Named(IdClau, QStringLiteral("IdClau"));
@@ -218,7 +196,7 @@ void FFrm::BuildControls() {
   place(BtInsL, kBtInsL);
   BtInsL->setPixmap(InsertLinesPicture());
   BtInsL->resize(BtInsL->pixmap().size());
-  AddHint(BtInsL, QStringLiteral("Inserts empty lines into text"));
+  AddHint(BtInsL, TableText(ops::kBtInsL.hint));
 
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
   EtNL = new QLabel(QStringLiteral("NL = 0"), background_);
@@ -252,6 +230,11 @@ void FFrm::BuildMenus() {
     a->setObjectName(name);
     return a;
   };
+  // A menu's entries from its table of operations, row i for entry i.
+  auto entries = [entry]<std::size_t N>(QMenu* m, std::array<QAction*, N>& actions,
+                                        const std::array<ops::Operation, N>& table) {
+    for (std::size_t i = 0; i < N; ++i) actions[i] = entry(m, TableText(table[i].control), TableText(table[i].caption));
+  };
   auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
 
   OpsFtx = menu("OpsFtx", QStringLiteral("File"));
@@ -261,7 +244,7 @@ void FFrm::BuildMenus() {
   OpSurt = entry(OpsFtx, QStringLiteral("OpSurt"), QStringLiteral("Exit"));
 
   OpLins = menu("OpLins", QStringLiteral("Lines"));
-  for (int i = 0; i < 19; ++i) OpLin[i] = entry(OpLins, Indexed("OpLin", i), QLatin1String(kOpLinCaptions[i]));
+  entries(OpLins, OpLin, ops::kLinesMenu);
 
   OpsCerc = menu("OpsCerc", QStringLiteral("Find"));
   OpCerc = entry(OpsCerc, QStringLiteral("OpCerc"), QStringLiteral("Find word"));
@@ -271,13 +254,10 @@ void FFrm::BuildMenus() {
   OpPars = entry(OpsCerc, QStringLiteral("OpPars"), QStringLiteral("Count brackets"));
 
   OpEdit = menu("OpEdit", QStringLiteral("Edition"));
-  OpEd[0] = entry(OpEdit, Indexed("OpEd", 0), QStringLiteral("Swap text with previous word"));
-  OpEd[1] = entry(OpEdit, Indexed("OpEd", 1), QStringLiteral("Swap text with next word"));
+  entries(OpEdit, OpEd, ops::kEditionMenu);
 
   OpSelec = menu("OpSelec", QStringLiteral("Selection"));
-  const char* const selection_captions[4] = {"Selection data", "Swap 2 words", "Invert string",
-                                             "Invert groups of N chars in a string"};
-  for (int i = 0; i < 4; ++i) OpSel[i] = entry(OpSelec, Indexed("OpSel", i), QLatin1String(selection_captions[i]));
+  entries(OpSelec, OpSel, ops::kSelectionMenu);
 
   Fonts = menu("Fonts", QStringLiteral("Fonts"));
   const char* const font_captions[3] = {"size 8.25", "size 9.75", "size 12"};
@@ -301,15 +281,22 @@ void FFrm::BuildMenus() {
 }
 
 void FFrm::ConnectHandlers() {
-  for (int i = 0; i < 10; ++i) connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
+  for (int i = 0; i < static_cast<int>(Bt.size()); ++i) {
+    connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
+  }
   for (int i = 0; i < 2; ++i) connect(OpL[i], &QRadioButton::clicked, this, [this, i] { OnOpL(i); });
   connect(OpTrim, &QCheckBox::clicked, this, &FFrm::OnOpTrim);
   connect(OpPars, &QAction::triggered, this, &FFrm::OnOpPars);
 
-  for (int i = 0; i < 4; ++i) connect(OpSel[i], &QAction::triggered, this, [this, i] { OnOpSel(i); });
-  for (int i = 0; i < 2; ++i) connect(OpEd[i], &QAction::triggered, this, [this, i] { OnOpEd(i); });
-
-  for (int i = 0; i < 19; ++i) connect(OpLin[i], &QAction::triggered, this, [this, i] { OnOpLin(i); });
+  for (int i = 0; i < static_cast<int>(OpSel.size()); ++i) {
+    connect(OpSel[i], &QAction::triggered, this, [this, i] { OnOpSel(i); });
+  }
+  for (int i = 0; i < static_cast<int>(OpEd.size()); ++i) {
+    connect(OpEd[i], &QAction::triggered, this, [this, i] { OnOpEd(i); });
+  }
+  for (int i = 0; i < static_cast<int>(OpLin.size()); ++i) {
+    connect(OpLin[i], &QAction::triggered, this, [this, i] { OnOpLin(i); });
+  }
   connect(BtXtr, &QPushButton::clicked, this, &FFrm::OnBtXtr);
   connect(BtInsL, &PictureButton::clicked, this, &FFrm::OnBtInsL);
   connect(IdClau, &QLineEdit::textChanged, this, &FFrm::OnIdClauChange);

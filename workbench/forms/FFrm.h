@@ -7,7 +7,9 @@
 // start-up, the resize layout, the counters, the hints, the Selection-menu
 // enabling, the Fonts menu, Exit, Unload and Activate. The handlers of the
 // operations live one family to a file: FFrm_buttons.cpp, FFrm_selection.cpp,
-// FFrm_sort.cpp, FFrm_lines.cpp, FFrm_find.cpp, FFrm_files.cpp, FFrm_tools.cpp.
+// FFrm_sort.cpp, FFrm_lines.cpp, FFrm_find.cpp, FFrm_files.cpp, FFrm_tools.cpp;
+// the buttons and menus of the operations table (workbench/ops/) take their
+// captions and hints from it and run through FFrm_operations.cpp.
 //
 // Every control and menu entry carries its name as objectName ("Text1",
 // "Bt(4)", "OpLin(12)"), so that tests and later windows find it.
@@ -15,6 +17,7 @@
 
 #include "workbench/layout/resize_layout.h"
 #include "workbench/layout/twips.h"
+#include "workbench/ops/operations.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/text.h"
 
@@ -141,6 +144,11 @@ class FFrm : public QMainWindow {
   // Text2's font with another family, its size kept. The operations give it
   // back the family it had at start (Bt(9) switches it to "Symbol").
   void SetText2Family(const QString& family);
+  // FFrm_operations.cpp: runs `row` on Text1 with the inputs its function
+  // takes (the answer of its box, the key box, Text2); the result goes to
+  // Text2, or, for an addition, behind Text1.
+  void RunOnText1(const ops::Operation& row);
+  void RunWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
 
   Dialogs& dialogs_;
   FFrmState state_;
@@ -152,7 +160,7 @@ class FFrm : public QMainWindow {
   QWidget* background_ = nullptr;  // the window's own surface under the controls
   Pane* Text1 = nullptr;
   Pane* Text2 = nullptr;
-  std::array<QPushButton*, 10> Bt{};
+  std::array<QPushButton*, ops::kButtons.size()> Bt{};
   QGroupBox* Frame1 = nullptr;
   std::array<QRadioButton*, 2> OpL{};
   QCheckBox* OpTrim = nullptr;
@@ -176,12 +184,12 @@ class FFrm : public QMainWindow {
   QMenu* OpInf0 = nullptr;
   std::array<QAction*, 4> OpFtx{};
   QAction* OpSurt = nullptr;
-  std::array<QAction*, 19> OpLin{};
+  std::array<QAction*, ops::kLinesMenu.size()> OpLin{};
   QAction* OpCerc = nullptr;
   QAction* CercMes = nullptr;
   QAction* OpPars = nullptr;
-  std::array<QAction*, 2> OpEd{};
-  std::array<QAction*, 4> OpSel{};
+  std::array<QAction*, ops::kEditionMenu.size()> OpEd{};
+  std::array<QAction*, ops::kSelectionMenu.size()> OpSel{};
   std::array<QAction*, 3> OpFnt{};
   QAction* OpEdTools = nullptr;
   std::array<QAction*, 12> ITool{};  // ITool(1) is ITool[0]

@@ -4,45 +4,33 @@
 // entry asks for a fragment and writes Text1, with the fragment swapped with
 // its neighbour word in every line, to Text2.
 #include "workbench/app/Dialogs.h"
+#include "workbench/forms/FFrm.h"
+#include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
-#include "workbench/forms/FFrm.h"
-#include "workbench/text/neighbour_word.h"
-#include "workbench/text/selection_ops.h"
 
 #include <QLabel>
 
 namespace molvek {
 
 void FFrm::OnOpSel(int index) {
+  const ops::Operation* row = ops::RowAt(ops::kSelectionMenu, index);
+  if (row == nullptr) return;
   Pane* pane = Text1->selectionLength() > 0 ? Text1 : Text2;
-  switch (index) {
-    case 0:
-      EtSel->setText(ToQString(SelectionData(pane->selectionStart(), pane->selectionLength())));
-      EtSel->adjustSize();
-      return;
-    case 1:
-      pane->replaceSelection(SwapTwoWords(pane->selectedText()));
-      return;
-    case 2:
-      pane->replaceSelection(ReverseText(pane->selectedText()));
-      return;
-    case 3: {
-      const QString answer =
-          dialogs_.AskInput(this, QStringLiteral("N:"), QStringLiteral("Invert groups of N chars"), QStringLiteral("2"));
-      const auto n = AcceptGroupSize(ToText(answer));
-      if (n) pane->replaceSelection(ReverseGroups(pane->selectedText(), *n));
-      return;
-    }
-    default:
-      return;
+  if (const auto* op = ops::FunctionAs<ops::Span>(*row)) {
+    EtSel->setText(ToQString((*op)(pane->selectionStart(), pane->selectionLength())));
+    EtSel->adjustSize();
+  } else if (const auto* op = ops::FunctionAs<ops::WholeText>(*row)) {
+    pane->replaceSelection((*op)(pane->selectedText()));
+  } else if (const auto* op = ops::FunctionAs<ops::CheckedNumber>(*row)) {
+    const QString answer = dialogs_.AskInput(this, TableText(row->prompt), TableText(row->box_caption),
+                                             TableText(row->default_answer));
+    if (const auto n = op->accept(ToText(answer))) pane->replaceSelection(op->run(pane->selectedText(), *n));
   }
 }
 
 void FFrm::OnOpEd(int index) {
-  const QString fragment = dialogs_.AskInput(this, QStringLiteral("2016"), QStringLiteral("Text:"));
-  if (fragment.isEmpty()) return;
-  Text2->setText(SwapWithNeighbourWord(Text1->text(), ToText(fragment), index == 0 ? kPreviousWord : kNextWord));
+  if (const ops::Operation* row = ops::RowAt(ops::kEditionMenu, index)) RunOnText1(*row);
 }
 
 }  // namespace molvek

@@ -5,6 +5,8 @@
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
 #include "workbench/forms/FormStyle.h"
+#include "workbench/forms/table_text.h"
+#include "workbench/ops/operations.h"
 #include "workbench/text/sort_paragraphs.h"
 
 #include <QComboBox>
@@ -20,6 +22,12 @@
 #include <stdexcept>
 
 namespace molvek {
+namespace {
+
+// What OkOrd does, from its row.
+constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
+
+}  // namespace
 
 Fordre::Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -40,7 +48,7 @@ void Fordre::BuildControls() {
   PSentit = new QGroupBox(QStringLiteral("Direction"), this);
   OpSent[0] = new QRadioButton(QStringLiteral("A - Z"), PSentit);
   OpSent[1] = new QRadioButton(QStringLiteral("Z - A"), PSentit);
-  OkOrd = new QPushButton(QStringLiteral("Ok"), this);
+  OkOrd = new QPushButton(TableText(ops::kOkOrd.caption), this);
   OkOrd->setAutoDefault(false);
 
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -49,7 +57,7 @@ void Fordre::BuildControls() {
   PSentit->setObjectName(QStringLiteral("PSentit"));
   OpSent[0]->setObjectName(QStringLiteral("OpSent(0)"));
   OpSent[1]->setObjectName(QStringLiteral("OpSent(1)"));
-  OkOrd->setObjectName(QStringLiteral("OkOrd"));
+  OkOrd->setObjectName(TableText(ops::kOkOrd.control));
 
   // "Paragraphs of [N] lines" reads as a phrase; the direction below at the
   // left, Ok at the lower right.
@@ -98,7 +106,7 @@ void Fordre::OnOkOrd() {
                          QStringLiteral("Sorting"));
   };
   try {
-    result_.setText(SortParagraphs(source_.text(), *lines, direction));
+    result_.setText(kSort(source_.text(), *lines, direction));
   } catch (const std::length_error&) {
     too_large();
   } catch (const std::bad_alloc&) {

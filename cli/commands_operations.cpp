@@ -1,0 +1,218 @@
+// The subcommands made from the operations table: each takes its inputs from
+// argv and standard input in the way its row's function needs them, and calls
+// that function.
+#include "cli/commands.h"
+#include "platform/codec.h"
+#include "workbench/ops/operations.h"
+#include "workbench/text/sort_paragraphs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+
+namespace molvek::cli {
+namespace {
+
+using ops::Input;
+using ops::Operation;
+
+// The bytes of a file, read whole; a UsageError naming the file and the
+// system's reason when it can't be read.
+std::string ReadFileBytes(const std::string& path) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  auto fail = [&] {
+    const char* reason = errno != 0 ? std::strerror(errno) : "cannot be read";
+    return UsageError("cannot read '" + path + "': " + reason);
+  };
+  if (!file) throw fail();
+  // Straight into a buffer of the file's size, then whatever it grew by.
+  std::error_code no_size;
+  const std::uintmax_t size = std::filesystem::file_size(path, no_size);
+  std::string bytes(no_size ? 0 : static_cast<std::size_t>(size), '\0');
+  errno = 0;
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  char more[1 << 16];
+  while (file && !file.eof()) {
+    file.read(more, sizeof more);
+    bytes.append(more, static_cast<std::size_t>(file.gcount()));
+  }
+  if (file.bad() || errno != 0) throw fail();
+  return bytes;
+}
+
+// True when the result of a by-lines operation with `answer` on a text is its
+// results on the text's parts cut behind line breaks: an answer without CR
+// and LF lies inside one line.
+bool StaysWithinALine(TextView answer) { return answer.find_first_of(u"\r\n") == TextView::npos; }
+
+// An in-place operation changes each character alone, so the source goes
+// through in slices cut at character boundaries (decoded, mapped, encoded and
+// written one after the other) and a big text never sits in memory twice over.
+int RunInSlices(const Context& ctx, ops::InPlace map) {
+  constexpr std::size_t kSlice = std::size_t{1} << 16;
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const Encoding encoding = DetectEncoding(bytes);
+  for (std::size_t from = 0; from < bytes.size();) {
+    const std::size_t to = CharacterBoundaryBefore(bytes, from, std::min(bytes.size(), from + kSlice), encoding);
+    Text text = DecodeAs(bytes.substr(from, to - from), encoding);
+    map(text);
+    ctx.WriteText(text);
+    from = to;
+  }
+  return kRan;
+}
+
+int RunWholeText(const Context& ctx, const Operation& row, ops::WholeText op) {
+  if (row.subcommand.by_lines) {
+    ctx.ReadSourceInPieces([&](TextView piece) { ctx.WriteText(op(piece)); });
+  } else {
+    ctx.WriteText(op(ctx.ReadSource()));
+  }
+  return kRan;
+}
+
+// The answer of the row's box (or the key box) is the first argument; a row
+// with a "not found" message refuses an empty result with it.
+int RunWithAnswer(const Context& ctx, const Operation& row, ops::TwoTexts op) {
+  const Text answer = ctx.ArgFragment(0, row.subcommand.arguments);
+  bool found = false;
+  const auto write = [&](const Text& result) {
+    found = found || !result.empty();
+    ctx.WriteText(result);
+  };
+  if (row.subcommand.by_lines && StaysWithinALine(answer)) {
+    ctx.ReadSourceInPieces([&](TextView piece) { write(op(piece, answer)); });
+  } else {
+    write(op(ctx.ReadSource(), answer));
+  }
+  if (!row.not_found.empty() && !found) {
+    ctx.WriteError(std::string(row.not_found) + " " + ctx.Args()[0]);
+    return kNotFound;
+  }
+  return kRan;
+}
+
+// The second text is the text of the file the first argument names.
+int RunWithSecondText(const Context& ctx, ops::TwoTexts op) {
+  const Text second = DecodeText(ReadFileBytes(ctx.Args()[0]));
+  ctx.WriteText(op(ctx.ReadSource(), second));
+  return kRan;
+}
+
+int RunAppended(const Context& ctx, ops::Appended op) {
+  // Written one after the other: the source isn't copied to gain what is added.
+  ctx.WriteText(ctx.ReadSource());
+  ctx.WriteText(op());
+  return kRan;
+}
+
+int RunParagraph(const Context& ctx, ops::Paragraph op) {
+  const QuotingStyle style = ctx.HasOption(ops::kPascalOption) ? QuotingStyle::kPascal : QuotingStyle::kBasic;
+  ctx.WriteText(op(ctx.ReadSource(), StartUpQuoteTables(), style, ctx.HasOption(ops::kTrimOption)));
+  return kRan;
+}
+
+int RunSpan(const Context& ctx, ops::Span op) {
+  const std::int64_t start = ctx.ArgInteger(0, "START");
+  const std::int64_t length = ctx.ArgInteger(1, "LENGTH");
+  if (start < 0 || length < 0) throw UsageError("START and LENGTH must not be negative");
+  // Only the source's length counts: measured, not decoded.
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const auto size = static_cast<std::int64_t>(DecodedLength(bytes, DetectEncoding(bytes)));
+  if (start > size || length > size - start) {
+    throw UsageError("the selection passes the end of the source (" + std::to_string(size) + " characters)");
+  }
+  ctx.WriteLine(op(start, length));
+  return kRan;
+}
+
+int RunCheckedNumber(const Context& ctx, const Operation& row, ops::CheckedNumber op) {
+  const auto n = op.accept(ctx.ArgText(0));
+  if (!n) {
+    throw UsageError(std::string(row.subcommand.arguments) + " must be " + std::string(row.answer_rule) + ": '" +
+                     ctx.Args()[0] + "'");
+  }
+  ctx.WriteText(op.run(ctx.ReadSource(), *n));
+  return kRan;
+}
+
+int RunSort(const Context& ctx, ops::Sort op) {
+  std::int64_t lines = 1;
+  const std::string lines_option(ops::kLinesOption);
+  if (const auto value = ctx.Option(lines_option)) {
+    const auto parsed = ParseLinesPerBlock(DecodeText(*value));
+    if (!parsed) throw UsageError(lines_option + " must be a whole number of at least 1: '" + *value + "'");
+    lines = *parsed;
+  }
+  const int direction = ctx.HasOption(ops::kDescendingOption) ? kDescending : kAscending;
+  const auto too_large = [&] {
+    return UsageError(lines_option + " " + std::to_string(lines) +
+                      " would complete the last paragraph beyond what memory holds");
+  };
+  Text sorted;
+  try {
+    sorted = op(ctx.ReadSource(), lines, direction);
+  } catch (const std::length_error&) {
+    throw too_large();
+  } catch (const std::bad_alloc&) {
+    throw too_large();
+  }
+  ctx.WriteText(sorted);
+  return kRan;
+}
+
+int RunRow(const Context& ctx, const Operation& row) {
+  if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) return RunInSlices(ctx, *op);
+  if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return RunWholeText(ctx, row, *op);
+  if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {
+    return row.input == Input::kSecondText ? RunWithSecondText(ctx, *op) : RunWithAnswer(ctx, row, *op);
+  }
+  if (const auto* op = ops::FunctionAs<ops::Appended>(row)) return RunAppended(ctx, *op);
+  if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) return RunParagraph(ctx, *op);
+  if (const auto* op = ops::FunctionAs<ops::Span>(row)) return RunSpan(ctx, *op);
+  if (const auto* op = ops::FunctionAs<ops::CheckedNumber>(row)) return RunCheckedNumber(ctx, row, *op);
+  return RunSort(ctx, std::get<ops::Sort>(row.function));
+}
+
+// How many arguments the row's subcommand takes: its answer or second text,
+// or the start and length of a selection.
+std::size_t ArgumentCount(const Operation& row) {
+  if (ops::FunctionAs<ops::Span>(row)) return 2;
+  switch (row.input) {
+    case Input::kAnswer:
+    case Input::kKeyBox:
+    case Input::kSecondText: return 1;
+    case Input::kNone:
+    case Input::kSortWindow: return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Command CommandOf(const Operation& row) {
+  const std::size_t count = ArgumentCount(row);
+  return {row.subcommand.name,
+          row.subcommand.arguments,
+          row.subcommand.help,
+          count,
+          count,
+          {row.subcommand.options.begin(), row.subcommand.options.end()},
+          [&row](const Context& ctx) { return RunRow(ctx, row); }};
+}
+
+std::vector<Command> CommandsOf(std::span<const Operation> table) {
+  std::vector<Command> commands;
+  for (const Operation& row : table) {
+    if (!row.subcommand.name.empty()) commands.push_back(CommandOf(row));
+  }
+  return commands;
+}
+
+}  // namespace molvek::cli

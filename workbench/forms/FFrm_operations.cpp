@@ -1,0 +1,51 @@
+// How the main window runs a row of the operations table on Text1: it reads
+// the inputs the row's function takes from the panes, the row's box or the
+// key box, and writes the result to Text2.
+#include "workbench/app/Dialogs.h"
+#include "workbench/forms/FFrm.h"
+#include "workbench/forms/table_text.h"
+#include "workbench/pane/Pane.h"
+#include "platform/qt_text.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace molvek {
+
+void FFrm::RunOnText1(const ops::Operation& row) {
+  if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
+    Text text = Text1->text();
+    (*op)(text);
+    Text2->setText(text);
+  } else if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) {
+    Text2->setText((*op)(Text1->text()));
+  } else if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {
+    RunWithSecondInput(row, *op);
+  } else if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) {
+    const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
+    Text2->setText((*op)(Text1->text(), state_.Quoting, style, OpTrim->isChecked()));
+  } else if (const auto* op = ops::FunctionAs<ops::Appended>(row)) {
+    Text1->appendText((*op)());  // Text2 stays as it is
+  }
+  // The other shapes work on a selection or in the sorting window.
+}
+
+void FFrm::RunWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
+  if (row.input == ops::Input::kSecondText) {
+    Text2->setText(op(Text1->text(), Text2->text()));
+    return;
+  }
+  const QString answer = row.input == ops::Input::kKeyBox
+                             ? IdClau->text()
+                             : dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption),
+                                                 TableText(row.default_answer));
+  if (answer.isEmpty()) return;  // Cancel, OK on an empty field, or an empty key
+  const Text result = op(Text1->text(), ToText(answer));
+  if (result.empty() && !row.not_found.empty()) {
+    dialogs_.ShowMessage(this, answer, TableText(row.not_found));
+    return;
+  }
+  Text2->setText(result);
+}
+
+}  // namespace molvek

@@ -1,0 +1,95 @@
+// What one operation of the workbench is: the control that starts it, the
+// words the window shows for it, the molvek-text subcommand that runs it, and
+// the function that does it. The windows and molvek-text read the same row;
+// they differ only in where the inputs come from (a pane, the answer of a
+// box, argv and standard input). See docs/operations.md.
+#pragma once
+
+#include "workbench/text/quoting.h"
+#include "workbench/text/text.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace molvek::ops {
+
+// The shapes of the functions behind the rows.
+using WholeText = Text (*)(TextView text);                    // the text in, the result out
+using InPlace = void (*)(Text& text);                         // each character changed alone, in place
+using TwoTexts = Text (*)(TextView text, TextView other);     // the text and an answer or a second text
+using Appended = TextView (*)();                              // what is added behind the text
+using Paragraph = Text (*)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
+using Span = Text (*)(std::int64_t start, std::int64_t length);  // a report on a selection
+using Sort = Text (*)(TextView text, std::int64_t lines_per_block, int direction);
+// An answer that must pass a check before the operation takes it.
+struct CheckedNumber {
+  std::optional<std::int64_t> (*accept)(TextView answer);
+  Text (*run)(TextView text, std::int64_t number);
+  friend constexpr bool operator==(const CheckedNumber&, const CheckedNumber&) = default;
+};
+using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber>;
+
+// Where the operation's second input comes from.
+enum class Input {
+  kNone,        // the text alone
+  kAnswer,      // a box asks for it (prompt, box caption, default answer)
+  kKeyBox,      // the key box IdClau beside the button
+  kSecondText,  // the result pane Text2 (molvek-text: a file)
+  kSortWindow,  // the sorting window asks for the lines per paragraph and the direction
+};
+
+// A molvek-text option of a subcommand.
+struct Option {
+  std::string_view name{};      // "--lines"
+  bool takes_value = false;   // "--lines N" takes one, "--descending" none
+};
+
+// How molvek-text runs the operation; an empty name means the control has no
+// subcommand of its own (its twin row, with the same function, has it).
+struct Subcommand {
+  std::string_view name{};        // "remove-lines-with"
+  std::string_view arguments{};   // for --help and the usage errors: "KEY", "[--lines N] [--descending]"
+  std::string_view help{};        // the one line --help shows
+  std::span<const Option> options{};
+  // True when the result of a text is the results of its pieces cut behind
+  // line breaks put together (with an answer: one that holds no line break),
+  // so that a big source need not be held whole.
+  bool by_lines = false;
+};
+
+struct Operation {
+  std::string_view control{};   // the objectName: "Bt(4)", "OpLin(12)"
+  std::string_view caption{};   // the button's or menu entry's text
+  std::string_view hint{};      // the status-line text while the pointer is over it, if any
+  Input input = Input::kNone;
+  std::string_view prompt{};          // the box's prompt (Input::kAnswer)
+  std::string_view box_caption{};     // the box's caption (Input::kAnswer)
+  std::string_view default_answer{};  // what the box holds when it opens
+  // When the result is empty, a box with this caption shows the answer
+  // instead (molvek-text: the message and the answer on standard error, status 1).
+  std::string_view not_found{};
+  // The typeface of the result pane for this operation; empty: the one it had at start.
+  std::string_view result_family{};
+  // What an answer refused by a CheckedNumber must be, for molvek-text's usage error.
+  std::string_view answer_rule{};
+  Subcommand subcommand{};
+  Function function{};
+};
+
+// The row of `index` in `table`, or null when there is none: a handler
+// given an index without a row does nothing.
+[[nodiscard]] constexpr const Operation* RowAt(std::span<const Operation> table, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return nullptr;
+  return &table[static_cast<std::size_t>(index)];
+}
+
+// The function of `row` if it has the shape F, or null.
+template <typename F>
+[[nodiscard]] constexpr const F* FunctionAs(const Operation& row) {
+  return std::get_if<F>(&row.function);
+}
+
+}  // namespace molvek::ops
