@@ -12,7 +12,7 @@
 namespace molvek::cli {
 namespace {
 
-Command SwapCommand(std::string_view name, std::string_view summary, int direction) {
+Command SwapCommand(std::string_view name, std::string_view summary, NeighbourWord direction) {
   return {name, "FRAGMENT", summary, 1, 1, {}, [direction](const Context& ctx) {
             const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
             ctx.WriteText(SwapWithNeighbourWord(ctx.ReadSource(), fragment, direction));
@@ -48,7 +48,7 @@ int RunSort(const Context& ctx) {
     if (!parsed) throw UsageError("--lines must be a whole number of at least 1: '" + *value + "'");
     lines = *parsed;
   }
-  const int direction = ctx.HasOption("--descending") ? kDescending : kAscending;
+  const SortOrder direction = ctx.HasOption("--descending") ? SortOrder::kDescending : SortOrder::kAscending;
   const auto too_large = [&] {
     return UsageError("--lines " + std::to_string(lines) +
                       " would complete the last paragraph beyond what memory holds");
@@ -75,8 +75,8 @@ std::vector<Command> SelectionCommands() {
   c.push_back(TextCommand("reverse", "ReverseText of the whole source", ReverseText));
   c.push_back({"reverse-groups", "ANSWER", "the answer check of \"Invert groups of N chars\", then ReverseGroups",
                1, 1, {}, RunReverseGroups});
-  c.push_back(SwapCommand("swap-with-previous", "SwapWithNeighbourWord, direction 0", kPreviousWord));
-  c.push_back(SwapCommand("swap-with-next", "SwapWithNeighbourWord, direction 1", kNextWord));
+  c.push_back(SwapCommand("swap-with-previous", "SwapWithNeighbourWord, direction 0", NeighbourWord::kPrevious));
+  c.push_back(SwapCommand("swap-with-next", "SwapWithNeighbourWord, direction 1", NeighbourWord::kNext));
   c.push_back({"sort", "[--lines N] [--descending]", "SortParagraphs (N lines per paragraph, default 1)", 0, 0,
                {{"--lines", true}, {"--descending", false}}, RunSort});
   return c;

@@ -61,7 +61,7 @@ QByteArray ToolsFile(int n) {
 // A file chooser that wanders off to another folder, as a dialog may.
 class WanderingDialogs : public ScriptedDialogs {
  public:
-  QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) override {
+  QString ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) override {
     QDir::setCurrent(QDir::rootPath());
     return ScriptedDialogs::ChooseFile(parent, mode, start_folder);
   }

@@ -162,10 +162,10 @@ void FDlgFs::buildControls() {
   resize(620, 420);
 }
 
-QString FDlgFs::ChooseFile(int mode, const QString& start_folder) {
+QString FDlgFs::ChooseFile(FileDialogMode mode, const QString& start_folder) {
   mode_captions_ = {QStringLiteral("Open"), QStringLiteral("Save")};
   chosen_path_.clear();
-  BtOk->setText(mode_captions_.at(mode == 1 ? 1 : 0));
+  BtOk->setText(mode_captions_.at(mode == FileDialogMode::kSave ? 1 : 0));
   LDirs->setPath(start_folder);
   setFileListFolder(start_folder);
   IdFtx->setText(start_folder);
@@ -326,7 +326,7 @@ void FDlgFs::cancel() {
   reject();
 }
 
-QString RunFileDialog(QWidget* parent, int mode, const QString& start_folder, Dialogs& dialogs) {
+QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& start_folder, Dialogs& dialogs) {
   FDlgFs dialog(dialogs, QCoreApplication::applicationDirPath(), parent);
   return dialog.ChooseFile(mode, start_folder);
 }

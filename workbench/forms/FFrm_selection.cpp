@@ -42,7 +42,7 @@ void FFrm::OnOpSel(int index) {
 void FFrm::OnOpEd(int index) {
   const QString fragment = dialogs_.AskInput(this, QStringLiteral("2016"), QStringLiteral("Text:"));
   if (fragment.isEmpty()) return;
-  Text2->setText(SwapWithNeighbourWord(Text1->text(), ToText(fragment), index == 0 ? kPreviousWord : kNextWord));
+  Text2->setText(SwapWithNeighbourWord(Text1->text(), ToText(fragment), index == 0 ? NeighbourWord::kPrevious : NeighbourWord::kNext));
 }
 
 }  // namespace molvek

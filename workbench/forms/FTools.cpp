@@ -195,7 +195,7 @@ void FTools::StoreFields() {
 }
 
 void FTools::Browse() {
-  const QString path = dialogs_.ChooseFile(this, 0, EditorStartFolder);
+  const QString path = dialogs_.ChooseFile(this, FileDialogMode::kOpen, EditorStartFolder);
   if (!path.isEmpty()) {
     const FileAndFolder split = SplitChosenPath(path, PathSeparator());
     Ed[1]->setText(split.file);
