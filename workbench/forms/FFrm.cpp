@@ -303,7 +303,6 @@ void FFrm::BuildMenus() {
 void FFrm::ConnectHandlers() {
   for (int i = 0; i < 10; ++i) connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
   for (int i = 0; i < 2; ++i) connect(OpL[i], &QRadioButton::clicked, this, [this, i] { OnOpL(i); });
-  connect(OpTrim, &QCheckBox::clicked, this, &FFrm::OnOpTrim);
   connect(OpPars, &QAction::triggered, this, &FFrm::OnOpPars);
 
   for (int i = 0; i < 4; ++i) connect(OpSel[i], &QAction::triggered, this, [this, i] { OnOpSel(i); });
