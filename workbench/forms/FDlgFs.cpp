@@ -209,7 +209,7 @@ void FDlgFs::openInShell() {
   }
   // The folder goes as one argument, blanks and quotes included.
   const StartResult started = StartDetached(dirshow_path_, {LDirs->highlightedPath()}, QString(),
-                                            WindowMode::Minimized);
+                                            WindowMode::kMinimized);
   if (!started.ok) dialogs_.ShowMessage(this, dirshow_path_ + QStringLiteral(": ") + started.reason, caption);
 }
 

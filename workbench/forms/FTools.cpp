@@ -182,7 +182,7 @@ void FTools::DeleteChosen() {
 
 void FTools::StoreFields() {
   const ToolFields fields{Ed[0]->text(), Ed[1]->text(), Ed[2]->text(), Ed[3]->text()};
-  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::ListFull) {
+  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::kListFull) {
     dialogs_.ShowMessage(this,
                          QStringLiteral("The list already holds %1 tools, the most the Tools menu can show. "
                                         "Delete a tool before adding another.")
