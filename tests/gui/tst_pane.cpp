@@ -51,7 +51,7 @@ PaneEditor* EditorOf(Pane& pane) { return qobject_cast<PaneEditor*>(pane.editorW
 
 std::string StoredBytes(Pane& pane) {
   PaneEditor* editor = EditorOf(pane);
-  return std::string(editor->Bytes(0, editor->ByteLength()));
+  return std::string(editor->storedBytes(0, editor->byteLength()));
 }
 
 // Everything the pane must keep true after any edit: the counters follow
@@ -63,15 +63,15 @@ void CheckConsistent(Pane& pane, const char* where) {
   QVERIFY2(pane.length() == static_cast<std::int64_t>(text.size()), label + ": length");
   QVERIFY2(pane.lineCount() == CountLines(text), label + ": line count");
   QVERIFY2(StoredBytes(pane) == ToStored(text), label + ": stored form");
-  QVERIFY2(EditorOf(pane)->Sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
+  QVERIFY2(EditorOf(pane)->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
   // Positions convert right on every line, both ways.
   PaneEditor* editor = EditorOf(pane);
   std::int64_t units = 0;
-  for (std::intptr_t line = 0; line < editor->Sci(B::SCI_GETLINECOUNT); ++line) {
-    const std::intptr_t start = editor->Sci(B::SCI_POSITIONFROMLINE, line);
-    QVERIFY2(editor->UnitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
-    QVERIFY2(editor->PositionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
-    units += CountStored(editor->Bytes(start, editor->Sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
+  for (std::intptr_t line = 0; line < editor->sci(B::SCI_GETLINECOUNT); ++line) {
+    const std::intptr_t start = editor->sci(B::SCI_POSITIONFROMLINE, line);
+    QVERIFY2(editor->unitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
+    QVERIFY2(editor->positionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
+    units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
   }
 }
 
@@ -227,9 +227,9 @@ void PaneTest::malformedBytesCountAsTheEditorCounts_data() {
 void PaneTest::malformedBytesCountAsTheEditorCounts() {
   QFETCH(QByteArray, bytes);
   PaneEditor* editor = EditorOf(*pane_);
-  editor->Sci(B::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.constData()));
+  editor->sci(B::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.constData()));
   const std::string_view view(bytes.constData(), bytes.size());
-  QCOMPARE(CountStored(view).units, editor->Sci(B::SCI_COUNTCODEUNITS, 0, bytes.size()));
+  QCOMPARE(CountStored(view).units, editor->sci(B::SCI_COUNTCODEUNITS, 0, bytes.size()));
   QCOMPARE(static_cast<std::int64_t>(FromStored(view).size()), CountStored(view).units);
   QCOMPARE(pane_->length(), CountStored(view).units);
 }
@@ -263,7 +263,7 @@ void PaneTest::roundTrip() {
   QCOMPARE(pane_->length(), static_cast<std::int64_t>(t.size()));
   QCOMPARE(pane_->lineCount(), CountLines(t));
   // Lone marks stay inside their line: only CR LF pairs break it.
-  QCOMPARE(EditorOf(*pane_)->Sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
+  QCOMPARE(EditorOf(*pane_)->sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
   CheckConsistent(*pane_, "after setText");
   // A text set whole starts the undo history again.
   Press(pane_->editorWidget(), "<UNDO>");
@@ -633,10 +633,10 @@ void PaneTest::setSelectionScrollsToIt() {
   for (int i = 0; i < 3000; ++i) text += u"line\r\n";
   pane_->setText(text);
   PaneEditor* editor = EditorOf(*pane_);
-  QCOMPARE(editor->Sci(B::SCI_GETFIRSTVISIBLELINE), 0);
+  QCOMPARE(editor->sci(B::SCI_GETFIRSTVISIBLELINE), 0);
   pane_->setSelection(2500 * 6, 4);
-  const std::intptr_t first = editor->Sci(B::SCI_GETFIRSTVISIBLELINE);
-  QVERIFY(first <= 2500 && 2500 < first + editor->Sci(B::SCI_LINESONSCREEN));
+  const std::intptr_t first = editor->sci(B::SCI_GETFIRSTVISIBLELINE);
+  QVERIFY(first <= 2500 && 2500 < first + editor->sci(B::SCI_LINESONSCREEN));
 }
 
 void PaneTest::mouseReleaseReportsTheSelection() {
@@ -676,11 +676,11 @@ void PaneTest::selectionStaysVisibleWithoutFocus() {
 void PaneTest::longLinesDontWrapAndBothScrollBarsShow() {
   pane_->setText(Text(2000, u'w') + u"\r\nshort");
   PaneEditor* editor = EditorOf(*pane_);
-  QCOMPARE(editor->Sci(B::SCI_VISIBLEFROMDOCLINE, 1), 1);  // line 0 takes one display line
+  QCOMPARE(editor->sci(B::SCI_VISIBLEFROMDOCLINE, 1), 1);  // line 0 takes one display line
   QVERIFY(editor->horizontalScrollBar()->isVisible());
   QVERIFY(editor->verticalScrollBar()->isVisible());
   // No margin in front of the text.
-  QVERIFY(editor->Sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
+  QVERIFY(editor->sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
 }
 
 void PaneTest::plainAccessibleObject() {
@@ -696,7 +696,7 @@ void PaneTest::plainAccessibleObject() {
 void PaneTest::fontSizeApplies() {
   PaneEditor* editor = EditorOf(*pane_);
   const auto width = [&] {
-    return editor->Sci(B::SCI_TEXTWIDTH, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>("abcdefgh"));
+    return editor->sci(B::SCI_TEXTWIDTH, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>("abcdefgh"));
   };
   QCOMPARE(pane_->paneFont().pointSizeF(), 8.25);
   const std::intptr_t small = width();
