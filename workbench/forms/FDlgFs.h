@@ -64,13 +64,13 @@ class FDlgFs : public QDialog {
   const QString program_folder_;
 
   // The dialog's state.
-  QString chosen_path_;
-  QStringList mode_captions_;
+  QString ChosenPath;
+  QStringList ModeCaptions;
   VisitedFolders visited_;
-  QString dialog_folder_;
-  QString dirshow_path_;
+  QString DialogFolder;
+  QString DirshowPath;
   QStringList hint_texts_;
-  bool back_in_progress_ = false;
+  bool BackInProgress = false;
   QString files_folder_;
   std::vector<QRegularExpression> patterns_;
 
