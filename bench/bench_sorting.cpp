@@ -86,7 +86,7 @@ void BM_ReverseGroups(benchmark::State& state) {
 void BM_SwapWithNeighbourWord(benchmark::State& state) {
   // "ab" begins many words, so many lines are rewritten.
   const Text& text = Words();
-  for (auto _ : state) benchmark::DoNotOptimize(SwapWithNeighbourWord(text, u"ab", static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(SwapWithNeighbourWord(text, u"ab", static_cast<NeighbourWord>(state.range(0))));
   Report(state, Words());
 }
 
@@ -116,7 +116,7 @@ void BM_PeerStableSortLines(benchmark::State& state) {
 void BM_SortParagraphs(benchmark::State& state) {
   const Text& text = state.range(2) ? WordsWithTabs() : Words();  // made before the timing
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SortParagraphs(text, state.range(0), static_cast<int>(state.range(1))));
+    benchmark::DoNotOptimize(SortParagraphs(text, state.range(0), static_cast<SortOrder>(state.range(1))));
   }
   Report(state, text);
 }
@@ -126,15 +126,15 @@ BENCHMARK(BM_PeerReverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwapTwoWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseGroups)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwapWithNeighbourWord)->Arg(kPreviousWord)->Arg(kNextWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwapWithNeighbourWord)->ArgName("next")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerStableSortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortParagraphs)
     ->ArgNames({"N", "descending", "tabs"})
-    ->Args({1, kAscending, 0})
-    ->Args({1, kDescending, 0})
-    ->Args({3, kAscending, 0})
-    ->Args({1, kAscending, 1})
-    ->Args({1, kDescending, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({3, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,7 +32,7 @@ class CountingDialogs : public molvek::Dialogs {
   int messages = 0;
   QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   void ShowMessage(QWidget*, const QString&, const QString&) override { ++messages; }
-  QString ChooseFile(QWidget*, int, const QString&) override { return {}; }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return {}; }
 };
 
 struct Fixture {

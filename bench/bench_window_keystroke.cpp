@@ -31,7 +31,7 @@ class NoDialogs : public molvek::Dialogs {
  public:
   QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { std::abort(); }
   void ShowMessage(QWidget*, const QString&, const QString&) override { std::abort(); }
-  QString ChooseFile(QWidget*, int, const QString&) override { std::abort(); }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { std::abort(); }
 };
 
 // A shown main window whose Text1 holds `chars` characters.

@@ -27,7 +27,7 @@ class OnePathDialogs : public molvek::Dialogs {
   QString path;
   QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   void ShowMessage(QWidget*, const QString&, const QString&) override { std::abort(); }
-  QString ChooseFile(QWidget*, int, const QString&) override { return path; }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
 };
 
 struct Fixture {

@@ -26,7 +26,7 @@ std::string_view KeepDoubleByteCharacters(std::string_view argument, std::size_t
 // Where the last separator character of `path` starts, or npos.
 std::size_t LastSeparator(std::string_view path, char separator, Characters characters,
                           const LeadBytes& lead_bytes) {
-  if (characters != Characters::DoubleByte) return path.rfind(separator);
+  if (characters != Characters::kDoubleByte) return path.rfind(separator);
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i < path.size(); i = DoubleByteCharacterEnd(path, i, lead_bytes)) {
     if (path[i] == separator) last = i;
@@ -38,8 +38,8 @@ std::size_t LastSeparator(std::string_view path, char separator, Characters char
 
 std::string_view KeepCharacters(std::string_view argument, std::size_t limit, Characters characters,
                                 const LeadBytes& lead_bytes) {
-  if (characters == Characters::Bytes) return argument.substr(0, limit);
-  if (characters == Characters::DoubleByte) return KeepDoubleByteCharacters(argument, limit, lead_bytes);
+  if (characters == Characters::kBytes) return argument.substr(0, limit);
+  if (characters == Characters::kDoubleByte) return KeepDoubleByteCharacters(argument, limit, lead_bytes);
   std::size_t started = 0;
   for (std::size_t i = 0; i < argument.size(); ++i) {
     if (i == 0 || !IsUtf8Continuation(argument[i])) {

@@ -25,24 +25,24 @@ inline constexpr std::size_t kMaxPathCharacters = 255;
 // How a character is counted for the 255-character limit: one byte each (an
 // ANSI code page), or one UTF-8 sequence each (Linux), so a cut never splits
 // a letter; a byte that can't start a sequence belongs to the one before it.
-// DoubleByte is an ANSI code page of Japanese, Chinese or Korean Windows: a
+// kDoubleByte is an ANSI code page of Japanese, Chinese or Korean Windows: a
 // lead byte and the byte after it are one character, whose second byte may
 // be the separator's code and is then no separator. The limit there is 255
 // bytes (the path's buffer holds no more), and a character is never halved.
-enum class Characters { Bytes, Utf8, DoubleByte };
+enum class Characters { kBytes, kUtf8, kDoubleByte };
 
-// The bytes that start a two-byte character, for Characters::DoubleByte.
+// The bytes that start a two-byte character, for Characters::kDoubleByte.
 using LeadBytes = std::bitset<256>;
 
-// The first `limit` characters of `argument` (bytes, for DoubleByte).
+// The first `limit` characters of `argument` (bytes, for kDoubleByte).
 [[nodiscard]] std::string_view KeepCharacters(std::string_view argument, std::size_t limit, Characters characters,
                                               const LeadBytes& lead_bytes = {});
 
 // The path the shell is asked to open for `argument` (see above).
 //
 //   With 0x95 a lead byte (Japanese), "C:\\x.y\\\x95\\" ends in one character, 0x95 0x5C:
-//   CutPath("C:\\x.y\\\x95\\", '\\', Characters::DoubleByte, lead_bytes) == "C:\\x.y\\"
+//   CutPath("C:\\x.y\\\x95\\", '\\', Characters::kDoubleByte, lead_bytes) == "C:\\x.y\\"
 [[nodiscard]] std::string CutPath(std::string_view argument, char separator,
-                                  Characters characters = Characters::Bytes, const LeadBytes& lead_bytes = {});
+                                  Characters characters = Characters::kBytes, const LeadBytes& lead_bytes = {});
 
 }  // namespace dirshow

@@ -13,8 +13,8 @@ namespace dirshow {
 
 // How the system's command-line arguments make characters (see cut.h).
 struct ArgumentCharacters {
-  Characters characters = Characters::Bytes;
-  LeadBytes lead_bytes;  // for Characters::DoubleByte
+  Characters characters = Characters::kBytes;
+  LeadBytes lead_bytes;  // for Characters::kDoubleByte
 };
 [[nodiscard]] ArgumentCharacters SystemArgumentCharacters();
 

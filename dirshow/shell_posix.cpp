@@ -16,7 +16,7 @@ namespace dirshow {
 
 char PathSeparator() { return '/'; }
 
-ArgumentCharacters SystemArgumentCharacters() { return {Characters::Utf8, {}}; }
+ArgumentCharacters SystemArgumentCharacters() { return {Characters::kUtf8, {}}; }
 
 bool OpenWithShell(const std::string& path) {
   // A relative path that begins with '-' would be read as an option of

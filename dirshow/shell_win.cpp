@@ -53,12 +53,12 @@ ArgumentCharacters SystemArgumentCharacters() {
   // The C runtime gives the arguments in the ANSI code page.
   ArgumentCharacters arguments;
   if (GetACP() == CP_UTF8) {
-    arguments.characters = Characters::Utf8;
+    arguments.characters = Characters::kUtf8;
     return arguments;
   }
   CPINFO info{};
   if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2) {
-    arguments.characters = Characters::DoubleByte;
+    arguments.characters = Characters::kDoubleByte;
     for (int b = 0; b < 256; ++b) arguments.lead_bytes[static_cast<std::size_t>(b)] = IsDBCSLeadByte(static_cast<BYTE>(b));
   }
   return arguments;

@@ -23,7 +23,7 @@ QString QuoteForBatch(const QString& path) {
 }
 
 StartResult StartBatchFile(const QString& batch_path, const QString& folder) {
-  return StartDetached(QStringLiteral("/bin/sh"), {batch_path}, folder, WindowMode::Minimized);
+  return StartDetached(QStringLiteral("/bin/sh"), {batch_path}, folder, WindowMode::kMinimized);
 }
 
 StartResult StartProgramLine(const QString& program, const QString& parameters, const QString& folder,

@@ -49,7 +49,7 @@ StartResult StartBatchFile(const QString& batch_path, const QString& folder) {
   const QString path = QFileInfo(batch_path).absoluteFilePath().replace(u'/', u'\\');
   // /d: no AutoRun commands; /s: the outer quotes go, the quoted path stays.
   const QString line = ProgramWord(cmd) + QStringLiteral(" /d /s /c \"\"") + path + QStringLiteral("\"\"");
-  return CreateDetachedProcess(cmd, line, folder, WindowMode::Minimized);
+  return CreateDetachedProcess(cmd, line, folder, WindowMode::kMinimized);
 }
 
 StartResult StartProgramLine(const QString& program, const QString& parameters, const QString& folder,

@@ -8,7 +8,7 @@
 
 namespace molvek {
 
-enum class WindowMode { Normal, Minimized };
+enum class WindowMode { kNormal, kMinimized };
 
 struct StartResult {
   bool ok = false;
@@ -19,7 +19,7 @@ struct StartResult {
 // directory), detached. The window mode is a request the system may ignore.
 [[nodiscard]] StartResult StartDetached(const QString& program, const QStringList& arguments,
                                         const QString& working_folder = QString(),
-                                        WindowMode mode = WindowMode::Normal);
+                                        WindowMode mode = WindowMode::kNormal);
 
 // The executable suffix of the platform: ".exe" or empty.
 [[nodiscard]] QString ExecutableSuffix();

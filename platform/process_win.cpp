@@ -47,7 +47,7 @@ StartResult CreateDetachedProcess(const QString& application, const QString& com
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = mode == WindowMode::Minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+  startup.wShowWindow = mode == WindowMode::kMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
   // A console program gets a console of its own rather than none or ours;
   // no handle is inherited, and nobody waits for it.

@@ -56,7 +56,8 @@ TEST(JoinPath, AddsOneSeparator) {
 }
 
 // The walk of the dialog's Back: A (start), B, C; Back to B; D stored at 4;
-// then Backs go C, B, A, and one more finds nothing.
+// then Backs go C, B, A, and one more finds nothing. The list keeps its four
+// entries: the next visit goes after D.
 TEST(VisitedFolders, BackWalksTheStoredOrder) {
   VisitedFolders v;
   v.Restart("A");
@@ -66,14 +67,12 @@ TEST(VisitedFolders, BackWalksTheStoredOrder) {
   EXPECT_TRUE(v.CanGoBack());
   EXPECT_EQ(v.Back(), std::optional<QString>("B"));
   v.Visit("D");
-  EXPECT_EQ(v.count(), 4);
-  EXPECT_EQ(v.position(), 4);
-  EXPECT_EQ(v.at(4), "D");
   std::vector<QString> backs;
   while (auto folder = v.Back()) backs.push_back(*folder);
   EXPECT_EQ(backs, (std::vector<QString>{"C", "B", "A"}));
-  EXPECT_EQ(v.position(), 1);
-  EXPECT_EQ(v.count(), 4);
+  EXPECT_FALSE(v.CanGoBack());
+  v.Visit("E");
+  EXPECT_EQ(v.Back(), std::optional<QString>("D"));
 }
 
 TEST(VisitedFolders, SameFolderTwiceIsStoredTwiceAndRestartForgets) {
@@ -81,11 +80,12 @@ TEST(VisitedFolders, SameFolderTwiceIsStoredTwiceAndRestartForgets) {
   v.Restart("A");
   v.Visit("B");
   v.Visit("B");
-  EXPECT_EQ(v.count(), 3);
   EXPECT_EQ(v.Back(), std::optional<QString>("B"));
+  EXPECT_EQ(v.Back(), std::optional<QString>("A"));
   v.Restart("S");
-  EXPECT_EQ(v.count(), 1);
-  EXPECT_EQ(v.at(1), "S");
+  EXPECT_EQ(v.Back(), std::nullopt);
+  v.Visit("T");
+  EXPECT_EQ(v.Back(), std::optional<QString>("S"));
   EXPECT_EQ(v.Back(), std::nullopt);
 }
 

@@ -25,7 +25,7 @@ void PrintTo(const DoubleByteCase& c, std::ostream* os) { *os << c.name; }
 class DoubleByteCut : public ::testing::TestWithParam<DoubleByteCase> {};
 
 TEST_P(DoubleByteCut, CutsWholeCharacters) {
-  EXPECT_EQ(CutPath(GetParam().argument, '\\', Characters::DoubleByte, ShiftJisLeadBytes()), GetParam().path);
+  EXPECT_EQ(CutPath(GetParam().argument, '\\', Characters::kDoubleByte, ShiftJisLeadBytes()), GetParam().path);
 }
 
 const std::string kHyo = "\x95\x5C";  // one character; its second byte is 0x5C

@@ -33,31 +33,31 @@ std::string Accented(int letters) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutTable,
     ::testing::Values(
-        CutCase{"file_opens_its_folder", "C:\\Docs\\report.txt", '\\', Characters::Bytes, "C:\\Docs\\"},
-        CutCase{"folder_without_dot_unchanged", "C:\\Docs", '\\', Characters::Bytes, "C:\\Docs"},
-        CutCase{"dot_in_a_folder_name", "C:\\My.Docs\\sub", '\\', Characters::Bytes, "C:\\My.Docs\\"},
-        CutCase{"dot_and_closing_separator_unchanged", "C:\\a.b\\", '\\', Characters::Bytes, "C:\\a.b\\"},
-        CutCase{"dot_without_separator_unchanged", "report.txt", '\\', Characters::Bytes, "report.txt"},
-        CutCase{"drive_and_dotted_name_unchanged", "C:x.txt", '\\', Characters::Bytes, "C:x.txt"},
-        CutCase{"empty_argument", "", '\\', Characters::Bytes, ""},
-        CutCase{"only_a_dot", ".", '/', Characters::Utf8, "."},
-        CutCase{"300_characters_cut_to_255", k300, '\\', Characters::Bytes, k300.substr(0, 255)},
-        CutCase{"300_characters_with_dot_cut_then_to_folder", k300Dotted, '\\', Characters::Bytes, "C:\\d.e\\"},
-        CutCase{"the_dot_beyond_255_is_gone", k300 + ".txt", '\\', Characters::Bytes, k300.substr(0, 255)},
-        CutCase{"linux_file", "/home/ana/notes.txt", '/', Characters::Utf8, "/home/ana/"},
-        CutCase{"linux_hidden_folder", "/home/ana/.config", '/', Characters::Utf8, "/home/ana/"},
-        CutCase{"linux_folder", "/home/ana/work", '/', Characters::Utf8, "/home/ana/work"},
-        CutCase{"backslash_is_no_separator_on_linux", "/a/b\\c.d", '/', Characters::Utf8, "/a/"},
-        CutCase{"linux_300_characters", kSlash300, '/', Characters::Utf8, kSlash300.substr(0, 255)},
-        CutCase{"utf8_letters_never_split", "/" + Accented(300), '/', Characters::Utf8, "/" + Accented(254)}),
+        CutCase{"file_opens_its_folder", "C:\\Docs\\report.txt", '\\', Characters::kBytes, "C:\\Docs\\"},
+        CutCase{"folder_without_dot_unchanged", "C:\\Docs", '\\', Characters::kBytes, "C:\\Docs"},
+        CutCase{"dot_in_a_folder_name", "C:\\My.Docs\\sub", '\\', Characters::kBytes, "C:\\My.Docs\\"},
+        CutCase{"dot_and_closing_separator_unchanged", "C:\\a.b\\", '\\', Characters::kBytes, "C:\\a.b\\"},
+        CutCase{"dot_without_separator_unchanged", "report.txt", '\\', Characters::kBytes, "report.txt"},
+        CutCase{"drive_and_dotted_name_unchanged", "C:x.txt", '\\', Characters::kBytes, "C:x.txt"},
+        CutCase{"empty_argument", "", '\\', Characters::kBytes, ""},
+        CutCase{"only_a_dot", ".", '/', Characters::kUtf8, "."},
+        CutCase{"300_characters_cut_to_255", k300, '\\', Characters::kBytes, k300.substr(0, 255)},
+        CutCase{"300_characters_with_dot_cut_then_to_folder", k300Dotted, '\\', Characters::kBytes, "C:\\d.e\\"},
+        CutCase{"the_dot_beyond_255_is_gone", k300 + ".txt", '\\', Characters::kBytes, k300.substr(0, 255)},
+        CutCase{"linux_file", "/home/ana/notes.txt", '/', Characters::kUtf8, "/home/ana/"},
+        CutCase{"linux_hidden_folder", "/home/ana/.config", '/', Characters::kUtf8, "/home/ana/"},
+        CutCase{"linux_folder", "/home/ana/work", '/', Characters::kUtf8, "/home/ana/work"},
+        CutCase{"backslash_is_no_separator_on_linux", "/a/b\\c.d", '/', Characters::kUtf8, "/a/"},
+        CutCase{"linux_300_characters", kSlash300, '/', Characters::kUtf8, kSlash300.substr(0, 255)},
+        CutCase{"utf8_letters_never_split", "/" + Accented(300), '/', Characters::kUtf8, "/" + Accented(254)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeepCharacters, CountsBytesOrUtf8Sequences) {
-  EXPECT_EQ(KeepCharacters("abc", 2, Characters::Bytes), "ab");
-  EXPECT_EQ(KeepCharacters("\xC3\xA9\xC3\xA9x", 2, Characters::Utf8), "\xC3\xA9\xC3\xA9");
-  EXPECT_EQ(KeepCharacters("\xC3\xA9\xC3\xA9x", 2, Characters::Bytes), "\xC3\xA9");
-  EXPECT_EQ(KeepCharacters("ab", 5, Characters::Utf8), "ab");
-  EXPECT_EQ(KeepCharacters("ab", 0, Characters::Utf8), "");
+  EXPECT_EQ(KeepCharacters("abc", 2, Characters::kBytes), "ab");
+  EXPECT_EQ(KeepCharacters("\xC3\xA9\xC3\xA9x", 2, Characters::kUtf8), "\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(KeepCharacters("\xC3\xA9\xC3\xA9x", 2, Characters::kBytes), "\xC3\xA9");
+  EXPECT_EQ(KeepCharacters("ab", 5, Characters::kUtf8), "ab");
+  EXPECT_EQ(KeepCharacters("ab", 0, Characters::kUtf8), "");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The transform buttons, the Paragraph frame and "Count brackets", clicked
 // in the real main window offscreen; the panes are read back through the
 // pane adapter and the font that the result pane's editor really draws with.
-#include "tests/gui/support/FindChild.h"
+#include "tests/gui/support/find_child.h"
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "tests/gui/support/WhenModal.h"
+#include "tests/gui/support/when_modal.h"
 #include "workbench/forms/QtDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"

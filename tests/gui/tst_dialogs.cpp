@@ -1,6 +1,6 @@
 // The real dialog service: Qt's input box and message box, answered from a
 // timer that finds the modal box once it is up.
-#include "tests/gui/support/WhenModal.h"
+#include "tests/gui/support/when_modal.h"
 #include "workbench/forms/QtDialogs.h"
 
 #include <QAbstractButton>

@@ -33,23 +33,23 @@ class TestFabout : public QObject {
   void captionIsEnglishUntilTheEditorChoosesCatalan();
 
  private:
-  Fabout* Show() {
+  Fabout* showBox() {
     return ShowAbout(program_, QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
                      QString::fromLatin1(kAboutYear));
   }
   template <typename T>
-  T* Find(QWidget* box, const char* name) {
+  T* find(QWidget* box, const char* name) {
     T* w = box->findChild<T*>(QString::fromLatin1(name));
     if (!w) qFatal("no control %s", name);
     return w;
   }
-  void CopyPicture() {
+  void copyPicture() {
     QVERIFY(QDir().mkpath(dir_->filePath("Im")));
     QVERIFY(QFile::copy(QStringLiteral(MOLVEK_PROGRAM_FOLDER "/Im/Molvek.ico"), dir_->filePath("Im/Molvek.ico")));
   }
-  static int Px(const QWidget* w, double twips) { return PixelsFromTwips(twips, TwipScaleOf(*w).x); }
+  static int px(const QWidget* w, double twips) { return PixelsFromTwips(twips, TwipScaleOf(*w).x); }
   // Where CenterOnScreen puts the box: (screen - outer size) / 2, in twips.
-  static QPoint CentredPosition(const QWidget* w) {
+  static QPoint centredPosition(const QWidget* w) {
     const QRect screen = w->screen()->geometry();
     const QSize size = w->frameGeometry().size();
     const TwipScale s = TwipScaleOf(*w);
@@ -93,77 +93,77 @@ void TestFabout::captionByLanguage() {
   QFETCH(int, language);
   QFETCH(QString, caption);
   program_.LanguageIndex = static_cast<std::int16_t>(language);
-  QCOMPARE(Show()->windowTitle(), caption);
+  QCOMPARE(showBox()->windowTitle(), caption);
 }
 
 void TestFabout::showsTheTextsItIsGiven() {
-  Fabout* box = Show();
-  QCOMPARE(Find<QLabel>(box, "Titol")->text(), "tst_fabout");
-  QCOMPARE(Find<QLabel>(box, "EtVers")->text(), " V1.5");
-  QCOMPARE(Find<QLabel>(box, "Descr")->text(), "Tools for the management of plain text");
-  QCOMPARE(Find<QLabel>(box, "EtAny")->text(), "2019");
-  QCOMPARE(Find<QLabel>(box, "Label1")->text(), "MOLVEK developers -");
-  QVERIFY(Find<QLabel>(box, "EtMail")->text().contains('@'));
-  QVERIFY(Find<QLabel>(box, "EtWeb")->text().startsWith("https://"));
-  QCOMPARE(Find<QLabel>(box, "Titol")->font().pointSizeF(), 13.5);
-  QVERIFY(Find<QLabel>(box, "Titol")->font().bold());
-  QCOMPARE(box->size(), QSize(Px(box, 5190), PixelsFromTwips(3615, TwipScaleOf(*box).y)));
+  Fabout* box = showBox();
+  QCOMPARE(find<QLabel>(box, "Titol")->text(), "tst_fabout");
+  QCOMPARE(find<QLabel>(box, "EtVers")->text(), " V1.5");
+  QCOMPARE(find<QLabel>(box, "Descr")->text(), "Tools for the management of plain text");
+  QCOMPARE(find<QLabel>(box, "EtAny")->text(), "2019");
+  QCOMPARE(find<QLabel>(box, "Label1")->text(), "MOLVEK developers -");
+  QVERIFY(find<QLabel>(box, "EtMail")->text().contains('@'));
+  QVERIFY(find<QLabel>(box, "EtWeb")->text().startsWith("https://"));
+  QCOMPARE(find<QLabel>(box, "Titol")->font().pointSizeF(), 13.5);
+  QVERIFY(find<QLabel>(box, "Titol")->font().bold());
+  QCOMPARE(box->size(), QSize(px(box, 5190), PixelsFromTwips(3615, TwipScaleOf(*box).y)));
   QVERIFY(!(box->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(!box->isModal());
 }
 
 void TestFabout::withoutPictureTheFrameIsCentred() {
-  Fabout* box = Show();
-  QVERIFY(Find<QLabel>(box, "Im")->pixmap().isNull());
-  QFrame* frame = Find<QFrame>(box, "PNom");
-  QCOMPARE(frame->x(), Px(box, 1387.5));
+  Fabout* box = showBox();
+  QVERIFY(find<QLabel>(box, "Im")->pixmap().isNull());
+  QFrame* frame = find<QFrame>(box, "PNom");
+  QCOMPARE(frame->x(), px(box, 1387.5));
   QVERIFY(std::abs(frame->x() - (box->width() - frame->width()) / 2) <= 1);
 }
 
 void TestFabout::withThePictureTheFrameStandsBesideIt() {
-  CopyPicture();
-  Fabout* box = Show();
-  QLabel* im = Find<QLabel>(box, "Im");
+  copyPicture();
+  Fabout* box = showBox();
+  QLabel* im = find<QLabel>(box, "Im");
   QVERIFY(!im->pixmap().isNull());
   QVERIFY(im->hasScaledContents());
-  QCOMPARE(Find<QFrame>(box, "PNom")->x(), Px(box, 2520));
+  QCOMPARE(find<QFrame>(box, "PNom")->x(), px(box, 2520));
   // The picture goes away: the next showing centres the frame.
   QVERIFY(QFile::remove(dir_->filePath("Im/Molvek.ico")));
-  Show();
+  showBox();
   QVERIFY(im->pixmap().isNull());
-  QCOMPARE(Find<QFrame>(box, "PNom")->x(), Px(box, 1387.5));
+  QCOMPARE(find<QFrame>(box, "PNom")->x(), px(box, 1387.5));
 }
 
 void TestFabout::openBoxIsRefreshedNotRecentred() {
-  Fabout* box = Show();
-  QCOMPARE(box->pos(), CentredPosition(box));
+  Fabout* box = showBox();
+  QCOMPARE(box->pos(), centredPosition(box));
   box->move(box->pos() + QPoint(37, 23));
   const QPoint moved = box->pos();
   program_.LanguageIndex = 2;
-  Fabout* again = Show();
+  Fabout* again = showBox();
   QCOMPARE(again, box);
   QCOMPARE(again->windowTitle(), "Sobre tst_fabout V1.5");
   QCOMPARE(again->pos(), moved);
 }
 
 void TestFabout::okClosesAndTheNextIsCentredAfresh() {
-  QPointer<Fabout> box = Show();
+  QPointer<Fabout> box = showBox();
   box->move(box->pos() + QPoint(40, 40));
-  QTest::mouseClick(Find<QPushButton>(box, "BtOk"), Qt::LeftButton);
+  QTest::mouseClick(find<QPushButton>(box, "BtOk"), Qt::LeftButton);
   QTRY_VERIFY(!box);
-  Fabout* fresh = Show();
-  QCOMPARE(fresh->pos(), CentredPosition(fresh));
+  Fabout* fresh = showBox();
+  QCOMPARE(fresh->pos(), centredPosition(fresh));
 }
 
 void TestFabout::captionIsEnglishUntilTheEditorChoosesCatalan() {
   program_.CommandLineWord = QStringLiteral("cat");
-  QCOMPARE(Show()->windowTitle(), "About tst_fabout V1.5");
+  QCOMPARE(showBox()->windowTitle(), "About tst_fabout V1.5");
   testing::ScriptedDialogs dialogs;
   QWidget host;
   QPointer<FTools> editor = ShowToolsEditor(&host, program_, tools_, dialogs);
-  QTest::mouseClick(Find<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
+  QTest::mouseClick(find<QPushButton>(editor, "BtEsc"), Qt::LeftButton);
   QTRY_VERIFY(!editor);
-  QCOMPARE(Show()->windowTitle(), "Quant a tst_fabout V1.5");
+  QCOMPARE(showBox()->windowTitle(), "Quant a tst_fabout V1.5");
 }
 
 QTEST_MAIN(TestFabout)

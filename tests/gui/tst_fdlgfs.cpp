@@ -20,6 +20,7 @@
 #include <functional>
 
 using molvek::FDlgFs;
+using molvek::FileDialogMode;
 using molvek::FolderList;
 using molvek::ImageButton;
 using molvek::testing::ScriptedDialogs;
@@ -95,7 +96,7 @@ QStringList FileNames(FDlgFs* d) {
 
 // Opens the dialog with ChooseFile and runs `steps` while it is shown; a
 // dialog the steps leave open is cancelled, so a failing test can't hang.
-QString Choose(FDlgFs& dialog, int mode, const QString& start, const std::function<void(FDlgFs*)>& steps) {
+QString Choose(FDlgFs& dialog, FileDialogMode mode, const QString& start, const std::function<void(FDlgFs*)>& steps) {
   QTimer::singleShot(0, &dialog, [&] {
     QCOMPARE(QApplication::activeModalWidget(), &dialog);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -136,20 +137,20 @@ void TestFDlgFs::okRightAwayGivesTheStartFolder() {
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
   const QString got =
-      Choose(dialog, 0, tree.A, [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
+      Choose(dialog, FileDialogMode::kOpen, tree.A, [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
   QCOMPARE(got, tree.A);
   QVERIFY(dialogs.asked.isEmpty());
 }
 
 void TestFDlgFs::modeNamesTheOkButton_data() {
-  QTest::addColumn<int>("mode");
+  QTest::addColumn<FileDialogMode>("mode");
   QTest::addColumn<QString>("caption");
-  QTest::newRow("open") << 0 << "Open";
-  QTest::newRow("save") << 1 << "Save";
+  QTest::newRow("open") << FileDialogMode::kOpen << "Open";
+  QTest::newRow("save") << FileDialogMode::kSave << "Save";
 }
 
 void TestFDlgFs::modeNamesTheOkButton() {
-  QFETCH(int, mode);
+  QFETCH(FileDialogMode, mode);
   QFETCH(QString, caption);
   Tree tree;
   ScriptedDialogs dialogs;
@@ -163,7 +164,7 @@ void TestFDlgFs::controlsAndTexts() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QCOMPARE(d->windowTitle(), QString("Files"));
     QCOMPARE(Child<QLabel>(d, "EtDsk")->text(), QString("Disk"));
     QCOMPARE(Child<QLabel>(d, "Label3")->text(), QString("i.e:  *.txt;*.rtf;*.doc"));
@@ -189,7 +190,7 @@ void TestFDlgFs::folderThenFileThenTyping() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 0, tree.root.path(), [&](FDlgFs* d) {
+  const QString got = Choose(dialog, FileDialogMode::kOpen, tree.root.path(), [&](FDlgFs* d) {
     QVERIFY(ClickFolder(d, tree.A));
     QCOMPARE(FileBox(d)->text(), tree.A);
     ClickFile(d, "two.rtf");
@@ -212,7 +213,7 @@ void TestFDlgFs::cancelAndCloseGiveNothing() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 0, tree.root.path(), [&](FDlgFs* d) {
+  const QString got = Choose(dialog, FileDialogMode::kOpen, tree.root.path(), [&](FDlgFs* d) {
     QVERIFY(ClickFolder(d, tree.A));
     ClickFile(d, "one.txt");
     QVERIFY(!FileBox(d)->text().isEmpty());
@@ -230,7 +231,7 @@ void TestFDlgFs::doubleClickOnAFileIsOk() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 1, tree.root.path(), [&](FDlgFs* d) {
+  const QString got = Choose(dialog, FileDialogMode::kSave, tree.root.path(), [&](FDlgFs* d) {
     QVERIFY(ClickFolder(d, tree.A));
     QListWidgetItem* item = FileEntry(d, "three.doc");
     QVERIFY(item);
@@ -248,7 +249,7 @@ void TestFDlgFs::fileBeforeAnySelectionIsInTheProgramFolder() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 0, tree.program.path(), [&](FDlgFs* d) {
+  const QString got = Choose(dialog, FileDialogMode::kOpen, tree.program.path(), [&](FDlgFs* d) {
     ClickFile(d, "MOLVEK");
     QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton);
   });
@@ -259,7 +260,7 @@ void TestFDlgFs::backThroughABCD() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got = Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  const QString got = Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     ImageButton* back = Image(d, 0);
     QVERIFY(ClickFolder(d, tree.B));
     QVERIFY(back->isVisible());
@@ -293,7 +294,7 @@ void TestFDlgFs::sameFolderTwiceIsStoredTwice() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QVERIFY(ClickFolder(d, tree.C));
     QVERIFY(ClickFolder(d, tree.C));
     QTest::mouseClick(Image(d, 0), Qt::LeftButton);
@@ -307,7 +308,7 @@ void TestFDlgFs::filterWithTwoPatterns() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QLineEdit* filter = Child<QComboBox>(d, "LFlts")->lineEdit();
     filter->selectAll();
     QTest::keyClicks(filter, "*.txt;*.rtf");
@@ -323,7 +324,7 @@ void TestFDlgFs::newFolder() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QLineEdit* name = Child<QLineEdit>(d, "IdNova");
     QVERIFY(ClickFolder(d, tree.A));  // the folder it is made in
     QTest::mouseClick(Image(d, 2), Qt::LeftButton);
@@ -352,7 +353,7 @@ void TestFDlgFs::deleteEmptyAndFullFolders() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     // Before any selection the dialog's folder is the program's own.
     QTest::keyClick(Dirs(d), Qt::Key_Delete);
     QCOMPARE(dialogs.Messages(), QStringList({"I can't supress " + tree.program.path() + ": There are files into it"}));
@@ -376,7 +377,7 @@ void TestFDlgFs::vanishedFolderIsReported() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QVERIFY(QDir().rmdir(tree.Empty));
     QVERIFY(ClickFolder(d, tree.Empty));
     QCOMPARE(dialogs.Messages(), QStringList({"Carpeta inexistent: " + tree.Empty}));
@@ -389,7 +390,7 @@ void TestFDlgFs::openFolderWithoutDirshow() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) { QTest::mouseClick(Image(d, 1), Qt::LeftButton); });
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) { QTest::mouseClick(Image(d, 1), Qt::LeftButton); });
   QCOMPARE(dialogs.Messages(),
            QStringList({"I can't open folder: " + tree.program.path() + "/Dirshow not found"}));
 }
@@ -410,7 +411,7 @@ void TestFDlgFs::openFolderStartsDirshowWithOneArgument() {
   }
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QVERIFY(ClickFolder(d, odd));
     QTest::mouseClick(Image(d, 1), Qt::LeftButton);
   });
@@ -425,7 +426,7 @@ void TestFDlgFs::hintsFollowThePointer() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     QLabel* hint = Child<QLabel>(d, "EtExpl");
     const QStringList texts = {"Anterior", "Obrir carpeta seleccionada", "Carpeta nova"};
     QVERIFY(ClickFolder(d, tree.B));  // so that Back is shown

@@ -72,6 +72,7 @@ class TestFFind : public QObject {
   void wholeWordNeverWrapsAndSaysNotFound();
   void notFoundMessageFollowsCase_data();
   void notFoundMessageFollowsCase();
+  void notFoundBoxHasItsCaptionAndTheSearchText();
   void optionTakesEffectForFindNextWithoutOk_data();
   void optionTakesEffectForFindNextWithoutOk();
   void reopeningShowsOptionsButEmptyFields();
@@ -286,6 +287,24 @@ void TestFFind::notFoundMessageFollowsCase() {
     FindNext();
     QCOMPARE(dialogs_.Messages(), QStringList{message});
   }
+}
+
+// What is absent is reported in one message box: caption "Not found...",
+// the search text as its message; the pane keeps its caret.
+void TestFFind::notFoundBoxHasItsCaptionAndTheSearchText() {
+  Pane* pane = window_->text1();
+  pane->setText(u"one two");
+  pane->setSelection(4, 0);
+  FFind* form = FindWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpMjMn);
+  SearchFor(form, QStringLiteral("Three"));
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
+  QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("Not found..."));
+  QCOMPARE(dialogs_.asked[0].prompt, QStringLiteral("Three"));
+  QCOMPARE(pane->selectionStart(), 4);
+  QCOMPARE(pane->selectionLength(), 0);
 }
 
 void TestFFind::optionTakesEffectForFindNextWithoutOk_data() {

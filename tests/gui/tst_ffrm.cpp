@@ -1,7 +1,7 @@
 // The main window driven through its real controls, offscreen: controls and
 // menus, start-up, counters, resize layout, Selection-menu enabling, hints,
 // the Fonts menu, Activate, Unload and Exit.
-#include "tests/gui/support/FindChild.h"
+#include "tests/gui/support/find_child.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/app/ProgramState.h"

@@ -26,6 +26,7 @@
 #include <memory>
 
 using molvek::FFrm;
+using molvek::FileDialogMode;
 using molvek::Text;
 using molvek::testing::AskedBox;
 using molvek::testing::ScratchMount;
@@ -123,8 +124,8 @@ void TestFiles::openAppendsAndSetsTheCaption() {
   QCOMPARE(Label("EtL"), QString("L =  9"));
   QCOMPARE(Label("EtNL"), QString("NL =  3"));
   QCOMPARE(dialogs_.asked.size(), 1);
-  QCOMPARE(dialogs_.asked[0].kind, AskedBox::File);
-  QCOMPARE(dialogs_.asked[0].mode, 0);
+  QCOMPARE(dialogs_.asked[0].kind, AskedBox::Kind::kFile);
+  QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kOpen);
   QCOMPARE(dialogs_.asked[0].default_answer, window_->state().ProgramFolder);
   QVERIFY(Text2().empty());
 }
@@ -173,7 +174,7 @@ void TestFiles::cancelChangesNothing() {
   const QStringList before = QDir(window_->state().ProgramFolder).entryList(QDir::Files | QDir::Hidden);
   Entry(entry)->trigger();  // no answer scripted: the dialog was cancelled
   QCOMPARE(dialogs_.asked.size(), 1);
-  QCOMPARE(dialogs_.asked[0].mode, entry == 1 ? 0 : 1);
+  QCOMPARE(dialogs_.asked[0].mode, entry == 1 ? FileDialogMode::kOpen : FileDialogMode::kSave);
   QCOMPARE(Text1(), Text(u"one"));
   QCOMPARE(Text2(), Text(u"two"));
   QCOMPARE(window_->windowTitle(), kCaption);
@@ -224,7 +225,7 @@ void TestFiles::saveWritesThePane() {
   (entry == 2 ? window_->text1() : window_->text2())->setText(u"the other pane");
   dialogs_.file_answers = {path};
   Entry(entry)->trigger();
-  QCOMPARE(dialogs_.asked[0].mode, 1);
+  QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kSave);
   QVERIFY(Messages().isEmpty());
   QCOMPARE(Contents(path), file);
   QCOMPARE(window_->windowTitle(), kCaption);
@@ -366,7 +367,7 @@ void TestFiles::theDialogServiceShowsTheFileDialog() {
     QCOMPARE(dialog->findChild<QPushButton*>("BtOk")->text(), QString("Save"));
     QTest::mouseClick(dialog->findChild<QPushButton*>("BtOk"), Qt::LeftButton);
   });
-  QCOMPARE(real.ChooseFile(window_.get(), 1, dir_->path()), dir_->path());
+  QCOMPARE(real.ChooseFile(window_.get(), FileDialogMode::kSave, dir_->path()), dir_->path());
   QVERIFY(seen);
 }
 

@@ -199,7 +199,7 @@ void TestFordre::refusedLineCounts() {
   }));
   QCOMPARE(Text2(), QStringLiteral("before"));
   QCOMPARE(dialogs_.asked.size(), 1);
-  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Message);
+  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
   QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("Sorting"));
   QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("\"%1\"").arg(typed)), qPrintable(dialogs_.asked[0].prompt));
   QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("whole number of at least 1")),

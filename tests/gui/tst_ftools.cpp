@@ -38,7 +38,7 @@ class ToolsHostWindow : public QMainWindow {
       a->setVisible(false);
     }
   }
-  QAction* Tool(int i) const { return findChild<QAction*>(ToolActionName(i)); }
+  QAction* tool(int i) const { return findChild<QAction*>(ToolActionName(i)); }
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -61,7 +61,7 @@ QByteArray ToolsFile(int n) {
 // A file chooser that wanders off to another folder, as a dialog may.
 class WanderingDialogs : public ScriptedDialogs {
  public:
-  QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) override {
+  QString ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) override {
     QDir::setCurrent(QDir::rootPath());
     return ScriptedDialogs::ChooseFile(parent, mode, start_folder);
   }
@@ -94,25 +94,25 @@ class TestFTools : public QObject {
   void windowWithoutToolEntriesSaysNoForm();
 
  private:
-  FTools* Open() { return ShowToolsEditor(&host_, program_, state_, dialogs_); }
+  FTools* openEditor() { return ShowToolsEditor(&host_, program_, state_, dialogs_); }
   template <typename T>
-  T* Find(FTools* editor, const QString& name) {
+  T* find(FTools* editor, const QString& name) {
     T* w = editor->findChild<T*>(name);
     if (!w) qFatal("no control %s", qPrintable(name));
     return w;
   }
-  QLineEdit* Ed(FTools* e, int i) { return Find<QLineEdit>(e, QStringLiteral("Ed(%1)").arg(i)); }
-  QListWidget* Lst(FTools* e) { return Find<QListWidget>(e, QStringLiteral("Lst")); }
-  void Click(FTools* e, const char* name) { QTest::mouseClick(Find<QPushButton>(e, QString::fromLatin1(name)), Qt::LeftButton); }
-  void ClickLine(FTools* e, int row) {
+  QLineEdit* Ed(FTools* e, int i) { return find<QLineEdit>(e, QStringLiteral("Ed(%1)").arg(i)); }
+  QListWidget* Lst(FTools* e) { return find<QListWidget>(e, QStringLiteral("Lst")); }
+  void click(FTools* e, const char* name) { QTest::mouseClick(find<QPushButton>(e, QString::fromLatin1(name)), Qt::LeftButton); }
+  void clickLine(FTools* e, int row) {
     QListWidget* list = Lst(e);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
-  void Type(FTools* e, int field, const QString& text) {
+  void type(FTools* e, int field, const QString& text) {
     Ed(e, field)->clear();
     QTest::keyClicks(Ed(e, field), text);
   }
-  QString ToolsRel() const { return dir_->filePath(QStringLiteral("Tools.rel")); }
+  QString toolsRel() const { return dir_->filePath(QStringLiteral("Tools.rel")); }
 
   QString start_folder_;
   std::unique_ptr<QTemporaryDir> dir_;
@@ -130,8 +130,8 @@ void TestFTools::init() {
   state_ = ToolsState();
   dialogs_ = ScriptedDialogs();
   for (int i = 1; i <= kMaxTools; ++i) {
-    host_.Tool(i)->setText(QString());
-    host_.Tool(i)->setVisible(false);
+    host_.tool(i)->setText(QString());
+    host_.tool(i)->setVisible(false);
   }
 }
 
@@ -168,50 +168,50 @@ void TestFTools::captionsFollowTheLanguage() {
   QFETCH(int, index);
   if (!lng.isEmpty()) WriteAll(dir_->filePath("Lng.txt"), lng);
   program_.CommandLineWord = word;
-  FTools* e = Open();
+  FTools* e = openEditor();
   const QStringList shown{e->windowTitle(),
-                          Find<QLabel>(e, "EtTools")->text(),
-                          Find<QGroupBox>(e, "Ped")->title(),
-                          Find<QLabel>(e, "Et(0)")->text(),
-                          Find<QLabel>(e, "Et(1)")->text(),
-                          Find<QLabel>(e, "Et(2)")->text(),
-                          Find<QLabel>(e, "Et(3)")->text()};
+                          find<QLabel>(e, "EtTools")->text(),
+                          find<QGroupBox>(e, "Ped")->title(),
+                          find<QLabel>(e, "Et(0)")->text(),
+                          find<QLabel>(e, "Et(1)")->text(),
+                          find<QLabel>(e, "Et(2)")->text(),
+                          find<QLabel>(e, "Et(3)")->text()};
   QCOMPARE(shown, captions);
   QCOMPARE(program_.LanguageIndex, index);
 }
 
 void TestFTools::coloursAndFonts() {
-  FTools* e = Open();
+  FTools* e = openEditor();
   const QColor blue(190, 209, 246);
   QCOMPARE(e->palette().color(QPalette::Window), blue);
-  QCOMPARE(Find<QGroupBox>(e, "Ped")->palette().color(QPalette::Window), blue);
-  QCOMPARE(Find<QPushButton>(e, "BtNou")->palette().color(QPalette::Button), QColor(0, 255, 255));
-  QCOMPARE(Find<QPushButton>(e, "BtBrr")->palette().color(QPalette::Button), QColor(0, 255, 255));
-  QCOMPARE(Find<QLabel>(e, "EtTools")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  QCOMPARE(find<QGroupBox>(e, "Ped")->palette().color(QPalette::Window), blue);
+  QCOMPARE(find<QPushButton>(e, "BtNou")->palette().color(QPalette::Button), QColor(0, 255, 255));
+  QCOMPARE(find<QPushButton>(e, "BtBrr")->palette().color(QPalette::Button), QColor(0, 255, 255));
+  QCOMPARE(find<QLabel>(e, "EtTools")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
   QVERIFY(e->font().bold());
   QCOMPARE(e->font().pointSizeF(), 8.25);
   QVERIFY(!Ed(e, 0)->font().bold());
-  QCOMPARE(Find<QPushButton>(e, "BtCerc")->text(), u"···"_qs);
+  QCOMPARE(find<QPushButton>(e, "BtCerc")->text(), u"···"_qs);
 }
 
 void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
-  WriteAll(ToolsRel(), "One\r\none.exe\r\n\r\n\r\nTwo\r\ntwo.exe\r\n\r\n-x\r\n\r\n");
-  FTools* e = Open();
+  WriteAll(toolsRel(), "One\r\none.exe\r\n\r\n\r\nTwo\r\ntwo.exe\r\n\r\n-x\r\n\r\n");
+  FTools* e = openEditor();
   QCOMPARE(Lst(e)->count(), 2);
   QCOMPARE(Lst(e)->item(1)->text(), "Two");
 
   // A tool chosen, then "+" and "<-": a new tool, the chosen one untouched;
   // a full path sets the work directory by itself.
-  ClickLine(e, 1);
+  clickLine(e, 1);
   QCOMPARE(Ed(e, 0)->text(), "Two");
-  Click(e, "BtNou");
+  click(e, "BtNou");
   QCOMPARE(Ed(e, 0)->text(), QString());
   const QChar sep = PathSeparator();
-  Type(e, 0, "Three, \"quoted\"");
-  Type(e, 1, QStringList{"", "opt", "my tools", "run.sh"}.join(sep));
-  Type(e, 2, "ignored");
-  Type(e, 3, "a,b ");
-  Click(e, "OkEd");
+  type(e, 0, "Three, \"quoted\"");
+  type(e, 1, QStringList{"", "opt", "my tools", "run.sh"}.join(sep));
+  type(e, 2, "ignored");
+  type(e, 3, "a,b ");
+  click(e, "OkEd");
   QCOMPARE(Lst(e)->count(), 3);
   QVERIFY(state_.tools.ToolTable[2] == (ToolEntry{"Two", "two.exe", "", "-x"}));
   QCOMPARE(Lst(e)->item(2)->text(), "Three, \"quoted\"");
@@ -219,115 +219,115 @@ void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
   QCOMPARE(Lst(e)->currentRow(), -1);
 
   // Choosing a line shows it; "<-" changes it in place.
-  ClickLine(e, 0);
+  clickLine(e, 0);
   QCOMPARE(Ed(e, 1)->text(), "one.exe");
-  Type(e, 0, "One again");
-  Click(e, "OkEd");
+  type(e, 0, "One again");
+  click(e, "OkEd");
   QCOMPARE(Lst(e)->item(0)->text(), "One again");
   QCOMPARE(Lst(e)->count(), 3);
 
   // "-" with no line chosen does nothing; with one it deletes.
-  Click(e, "BtBrr");
+  click(e, "BtBrr");
   QCOMPARE(Lst(e)->count(), 3);
-  ClickLine(e, 1);
+  clickLine(e, 1);
   QCOMPARE(Ed(e, 3)->text(), "-x");
-  Click(e, "BtBrr");
+  click(e, "BtBrr");
   QCOMPARE(Lst(e)->count(), 2);
 
   QPointer<FTools> guard(e);
-  Click(e, "BtOk");
+  click(e, "BtOk");
   QTRY_VERIFY(!guard);
   const QByteArray folder = (sep + QStringLiteral("opt") + sep + QStringLiteral("my tools") + sep).toUtf8();
-  QCOMPARE(ReadAll(ToolsRel()),
+  QCOMPARE(ReadAll(toolsRel()),
            QByteArray("One again\r\none.exe\r\n\r\n\r\nThree, \"quoted\"\r\nrun.sh\r\n") + folder + "\r\na,b \r\n\r\n");
   // No language word and no Lng.txt: "Ok" refills the menu.
-  QVERIFY(host_.Tool(1)->isVisible());
-  QCOMPARE(host_.Tool(2)->text(), "Three, \"quoted\"");
-  QVERIFY(!host_.Tool(3)->isVisible());
+  QVERIFY(host_.tool(1)->isVisible());
+  QCOMPARE(host_.tool(2)->text(), "Three, \"quoted\"");
+  QVERIFY(!host_.tool(3)->isVisible());
   QVERIFY(dialogs_.Messages().isEmpty());
 }
 
 void TestFTools::okWithALanguageWordLeavesTheMenu() {
   program_.CommandLineWord = "cat";
-  FTools* e = Open();
-  Type(e, 0, "New");
-  Type(e, 1, "new.exe");
-  Click(e, "OkEd");
-  Click(e, "BtOk");
-  QCOMPARE(ReadAll(ToolsRel()), QByteArray("New\r\nnew.exe\r\n\r\n\r\n\r\n"));
-  QVERIFY(!host_.Tool(1)->isVisible());
+  FTools* e = openEditor();
+  type(e, 0, "New");
+  type(e, 1, "new.exe");
+  click(e, "OkEd");
+  click(e, "BtOk");
+  QCOMPARE(ReadAll(toolsRel()), QByteArray("New\r\nnew.exe\r\n\r\n\r\n\r\n"));
+  QVERIFY(!host_.tool(1)->isVisible());
 }
 
 void TestFTools::escWritesNothingButKeepsTheTable() {
-  FTools* e = Open();
+  FTools* e = openEditor();
   QCOMPARE(Lst(e)->count(), 0);
-  Type(e, 0, "Kept");
-  Click(e, "OkEd");
+  type(e, 0, "Kept");
+  click(e, "OkEd");
   QPointer<FTools> guard(e);
-  Click(e, "BtEsc");
+  click(e, "BtEsc");
   QTRY_VERIFY(!guard);
-  QVERIFY(!QFile::exists(ToolsRel()));
+  QVERIFY(!QFile::exists(toolsRel()));
   QCOMPARE(state_.tools.ToolCount, 1);
   QCOMPARE(state_.tools.ToolTable[1].Title, "Kept");
   // The next opening reads the file again: the unsaved tool is gone.
-  QCOMPARE(Lst(Open())->count(), 0);
+  QCOMPARE(Lst(openEditor())->count(), 0);
 }
 
 void TestFTools::closingTheWindowIsEsc() {
-  WriteAll(ToolsRel(), ToolsFile(1));
-  FTools* e = Open();
-  Click(e, "BtNou");
-  Type(e, 0, "x");
-  Click(e, "OkEd");
+  WriteAll(toolsRel(), ToolsFile(1));
+  FTools* e = openEditor();
+  click(e, "BtNou");
+  type(e, 0, "x");
+  click(e, "OkEd");
   QPointer<FTools> guard(e);
   e->close();
   QTRY_VERIFY(!guard);
-  QCOMPARE(ReadAll(ToolsRel()), ToolsFile(1));
+  QCOMPARE(ReadAll(toolsRel()), ToolsFile(1));
 }
 
 void TestFTools::escapeKeyIsEsc() {
-  WriteAll(ToolsRel(), ToolsFile(1));
-  FTools* e = Open();
+  WriteAll(toolsRel(), ToolsFile(1));
+  FTools* e = openEditor();
   e->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(e));
-  Click(e, "BtNou");
-  Type(e, 0, "x");
-  Click(e, "OkEd");
+  click(e, "BtNou");
+  type(e, 0, "x");
+  click(e, "OkEd");
   QPointer<FTools> guard(e);
   Ed(e, 1)->setFocus();
   QTest::keyClick(Ed(e, 1), Qt::Key_Escape);
   QTRY_VERIFY(!guard);
-  QCOMPARE(ReadAll(ToolsRel()), ToolsFile(1));
+  QCOMPARE(ReadAll(toolsRel()), ToolsFile(1));
   QCOMPARE(state_.tools.ToolCount, 2);  // what "<-" stored stays in the table
 }
 
 void TestFTools::thirteenthToolIsRefused() {
-  WriteAll(ToolsRel(), ToolsFile(12));
-  FTools* e = Open();
+  WriteAll(toolsRel(), ToolsFile(12));
+  FTools* e = openEditor();
   QCOMPARE(Lst(e)->count(), 12);
-  Click(e, "BtNou");
-  Type(e, 0, "Thirteen");
-  Type(e, 1, "13.exe");
-  Click(e, "OkEd");
+  click(e, "BtNou");
+  type(e, 0, "Thirteen");
+  type(e, 1, "13.exe");
+  click(e, "OkEd");
   QCOMPARE(Lst(e)->count(), 12);
   QCOMPARE(dialogs_.Messages().size(), 1);
   QVERIFY(dialogs_.Messages()[0].contains("12"));
   QCOMPARE(Ed(e, 0)->text(), "Thirteen");  // nothing typed is lost
-  Click(e, "BtOk");
-  QCOMPARE(ReadAll(ToolsRel()), ToolsFile(12));
+  click(e, "BtOk");
+  QCOMPARE(ReadAll(toolsRel()), ToolsFile(12));
 }
 
 // The list taking the focus must not choose its first tool: "<-" then adds.
 void TestFTools::openingChoosesNoLine() {
-  WriteAll(ToolsRel(), ToolsFile(2));
-  FTools* e = Open();
+  WriteAll(toolsRel(), ToolsFile(2));
+  FTools* e = openEditor();
   e->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(e));
   Lst(e)->setFocus();
   QTRY_VERIFY(Lst(e)->hasFocus());
   QCOMPARE(Ed(e, 0)->text(), QString());
-  Type(e, 0, "Added");
-  Click(e, "OkEd");
+  type(e, 0, "Added");
+  click(e, "OkEd");
   QCOMPARE(Lst(e)->count(), 3);
   QCOMPARE(state_.tools.ToolTable[1].Title, "Tool 1");
   // The keys choose a line.
@@ -339,7 +339,7 @@ void TestFTools::openingChoosesNoLine() {
 }
 
 void TestFTools::enterMovesTheFocus() {
-  FTools* e = Open();
+  FTools* e = openEditor();
   e->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(e));
   Ed(e, 0)->setFocus();
@@ -349,7 +349,7 @@ void TestFTools::enterMovesTheFocus() {
   }
   QTest::keyClicks(Ed(e, 3), "p");
   QTest::keyClick(Ed(e, 3), Qt::Key_Enter);
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Find<QPushButton>(e, "OkEd")));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QPushButton>(e, "OkEd")));
   QCOMPARE(Lst(e)->count(), 0);  // moving to "<-" stores nothing
   QCOMPARE(Ed(e, 3)->text(), "p");
 }
@@ -361,8 +361,8 @@ void TestFTools::browseSplitsThePathAndRestoresTheFolder() {
   wandering.file_answers << chosen;
   FTools* e = ShowToolsEditor(&host_, program_, state_, wandering);
   const QString folder = CurrentDirectory();
-  Type(e, 2, "old");
-  Click(e, "BtCerc");
+  type(e, 2, "old");
+  click(e, "BtCerc");
   QCOMPARE(Ed(e, 1)->text(), "go.sh");
   const QString expected_folder = QStringList{"", "srv", "my tools"}.join(sep);
   QCOMPARE(Ed(e, 2)->text(), expected_folder);
@@ -370,28 +370,28 @@ void TestFTools::browseSplitsThePathAndRestoresTheFolder() {
   QCOMPARE(wandering.asked.size(), 1);
   QCOMPARE(wandering.asked[0].default_answer, folder);
   wandering.file_answers << "bare.exe";
-  Click(e, "BtCerc");
+  click(e, "BtCerc");
   QCOMPARE(Ed(e, 1)->text(), "bare.exe");
   QCOMPARE(Ed(e, 2)->text(), QString());
 }
 
 void TestFTools::browseCancelledChangesNothing() {
-  FTools* e = Open();
-  Type(e, 1, "keep.exe");
-  Type(e, 2, "keep");
-  Click(e, "BtCerc");
+  FTools* e = openEditor();
+  type(e, 1, "keep.exe");
+  type(e, 2, "keep");
+  click(e, "BtCerc");
   QCOMPARE(Ed(e, 1)->text(), "keep.exe");
   QCOMPARE(Ed(e, 2)->text(), "keep");
 }
 
 void TestFTools::toolsRelThatCantBeWrittenKeepsTheEditorOpen() {
-  QVERIFY(QDir().mkdir(ToolsRel()));  // a folder where the file should be
-  FTools* e = Open();
+  QVERIFY(QDir().mkdir(toolsRel()));  // a folder where the file should be
+  FTools* e = openEditor();
   QCOMPARE(dialogs_.Messages().size(), 1);  // it can't be read either
   QVERIFY(dialogs_.Messages()[0].contains("Tools.rel"));
-  Type(e, 0, "Unsaved");
-  Click(e, "OkEd");
-  Click(e, "BtOk");
+  type(e, 0, "Unsaved");
+  click(e, "OkEd");
+  click(e, "BtOk");
   QCOMPARE(dialogs_.Messages().size(), 2);
   QVERIFY(dialogs_.Messages()[1].contains("can't be written"));
   QVERIFY(e->isVisible());
@@ -400,35 +400,35 @@ void TestFTools::toolsRelThatCantBeWrittenKeepsTheEditorOpen() {
 }
 
 void TestFTools::menuShowsThreeToolsAndHidesNine() {
-  WriteAll(ToolsRel(), ToolsFile(3));
-  host_.Tool(5)->setText("old");
-  host_.Tool(5)->setVisible(true);
+  WriteAll(toolsRel(), ToolsFile(3));
+  host_.tool(5)->setText("old");
+  host_.tool(5)->setVisible(true);
   FillToolsMenu(host_, state_, dialogs_);
   for (int i = 1; i <= kMaxTools; ++i) {
-    QCOMPARE(host_.Tool(i)->isVisible(), i <= 3);
-    if (i <= 3) QCOMPARE(host_.Tool(i)->text(), QStringLiteral("Tool %1").arg(i));
+    QCOMPARE(host_.tool(i)->isVisible(), i <= 3);
+    if (i <= 3) QCOMPARE(host_.tool(i)->text(), QStringLiteral("Tool %1").arg(i));
   }
   QVERIFY(dialogs_.asked.isEmpty());
   // A missing file leaves the menu as it was.
-  QFile::remove(ToolsRel());
+  QFile::remove(toolsRel());
   FillToolsMenu(host_, state_, dialogs_);
-  QVERIFY(host_.Tool(3)->isVisible());
+  QVERIFY(host_.tool(3)->isVisible());
   QVERIFY(dialogs_.asked.isEmpty());
 }
 
 void TestFTools::moreThanTwelveToolsIsSaidOnce() {
-  WriteAll(ToolsRel(), ToolsFile(14));
+  WriteAll(toolsRel(), ToolsFile(14));
   FillToolsMenu(host_, state_, dialogs_);
-  QVERIFY(host_.Tool(12)->isVisible());
-  QCOMPARE(host_.Tool(12)->text(), "Tool 12");
+  QVERIFY(host_.tool(12)->isVisible());
+  QCOMPARE(host_.tool(12)->text(), "Tool 12");
   QCOMPARE(dialogs_.Messages().size(), 1);
-  FTools* e = Open();
+  FTools* e = openEditor();
   QCOMPARE(Lst(e)->count(), 12);
   QCOMPARE(dialogs_.Messages().size(), 1);
 }
 
 void TestFTools::windowWithoutToolEntriesSaysNoForm() {
-  WriteAll(ToolsRel(), ToolsFile(1));
+  WriteAll(toolsRel(), ToolsFile(1));
   QWidget bare;
   FillToolsMenu(bare, state_, dialogs_);
   QCOMPARE(dialogs_.Messages(), QStringList{"MOLVEK: No Form"});

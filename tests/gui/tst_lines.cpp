@@ -144,7 +144,7 @@ void TestLines::everyEntryReplacesText2AndLeavesText1() {
     QVERIFY(dialogs_.asked.isEmpty());
   } else {
     QCOMPARE(dialogs_.asked.size(), 1);
-    QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Input);
+    QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kInput);
     QCOMPARE(dialogs_.asked[0].prompt, prompt);
     QCOMPARE(dialogs_.asked[0].caption, caption);
   }
@@ -205,7 +205,7 @@ void TestLines::btXtrWithNoMatchShowsMessageAndKeepsText2() {
   SetPanes(T("a¶b"), QStringLiteral("kept"));
   ClickBtXtrWithKey(QStringLiteral("a  b"));
   QCOMPARE(dialogs_.asked.size(), 1);
-  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Message);
+  QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
   QCOMPARE(dialogs_.asked[0].prompt, QStringLiteral("a  b"));
   QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("No ocurrences of..."));
   QCOMPARE(Text2(), QStringLiteral("kept"));

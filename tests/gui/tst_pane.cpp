@@ -51,7 +51,7 @@ PaneEditor* EditorOf(Pane& pane) { return qobject_cast<PaneEditor*>(pane.editorW
 
 std::string StoredBytes(Pane& pane) {
   PaneEditor* editor = EditorOf(pane);
-  return std::string(editor->Bytes(0, editor->ByteLength()));
+  return std::string(editor->storedBytes(0, editor->byteLength()));
 }
 
 // Everything the pane must keep true after any edit: the counters follow
@@ -63,15 +63,15 @@ void CheckConsistent(Pane& pane, const char* where) {
   QVERIFY2(pane.length() == static_cast<std::int64_t>(text.size()), label + ": length");
   QVERIFY2(pane.lineCount() == CountLines(text), label + ": line count");
   QVERIFY2(StoredBytes(pane) == ToStored(text), label + ": stored form");
-  QVERIFY2(EditorOf(pane)->Sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
+  QVERIFY2(EditorOf(pane)->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
   // Positions convert right on every line, both ways.
   PaneEditor* editor = EditorOf(pane);
   std::int64_t units = 0;
-  for (std::intptr_t line = 0; line < editor->Sci(B::SCI_GETLINECOUNT); ++line) {
-    const std::intptr_t start = editor->Sci(B::SCI_POSITIONFROMLINE, line);
-    QVERIFY2(editor->UnitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
-    QVERIFY2(editor->PositionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
-    units += CountStored(editor->Bytes(start, editor->Sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
+  for (std::intptr_t line = 0; line < editor->sci(B::SCI_GETLINECOUNT); ++line) {
+    const std::intptr_t start = editor->sci(B::SCI_POSITIONFROMLINE, line);
+    QVERIFY2(editor->unitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
+    QVERIFY2(editor->positionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
+    units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
   }
 }
 
@@ -137,10 +137,6 @@ class PaneTest : public QObject {
   void init();
   void cleanup();
 
-  void storedForm_data();
-  void storedForm();
-  void storedPiecesJoinExactly();
-  void storedTextReadsInPieces();
   void paneReadsInPieces();
   void malformedBytesCountAsTheEditorCounts_data();
   void malformedBytesCountAsTheEditorCounts();
@@ -161,8 +157,6 @@ class PaneTest : public QObject {
   void appendText_data();
   void appendText();
   void appendBigTextToEmptyPane();
-  void storeUtf8InPlace_data();
-  void storeUtf8InPlace();
   void appendUtf8_data();
   void appendUtf8();
   void randomEditsKeepTheModel();
@@ -195,131 +189,7 @@ void PaneTest::cleanup() {
   other_.reset();
 }
 
-// ---- the stored form
-
-void PaneTest::storedForm_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QByteArray>("stored");
-  QTest::addColumn<QString>("readBack");
-  auto row = [](const char* name, TextView text, const QByteArray& stored, TextView back) {
-    QTest::newRow(name) << Q(text) << stored << Q(back);
-  };
-  row("plain", u"abc", "abc", u"abc");
-  row("line break kept", u"a\r\nb", "a\r\nb", u"a\r\nb");
-  row("lone CR and LF mapped", u"a\rb\r\nc\n", "a\xFE" "b\r\nc\xFF", u"a\rb\r\nc\n");
-  row("LF CR is two lone marks", u"\n\r", "\xFF\xFE", u"\n\r");
-  row("CR before a break", u"\r\r\n", "\xFE\r\n", u"\r\r\n");
-  row("LF after a break", u"\r\n\n", "\r\n\xFF", u"\r\n\n");
-  row("two-byte letter", u"\u00E9", "\xC3\xA9", u"\u00E9");
-  row("three-byte letter", u"\u4E2D", "\xE4\xB8\xAD", u"\u4E2D");
-  row("astral character", u"\U0001F600", "\xF0\x9F\x98\x80", u"\U0001F600");
-  row("nul kept", u"a\0b"sv, QByteArray("a\0b", 3), u"a\0b"sv);
-  row("lone high surrogate", u"a\xD800" "b", "a\xEF\xBF\xBD" "b", u"a\uFFFD" "b");
-  row("lone low surrogate", u"\xDC00", "\xEF\xBF\xBD", u"\uFFFD");
-  row("noncharacter U+FFFF", u"\uFFFF", "\xEF\xBF\xBD", u"\uFFFD");
-  row("noncharacter U+FDD0", u"\uFDD0", "\xEF\xBF\xBD", u"\uFFFD");
-  row("astral noncharacter keeps two units", u"\U0001FFFF", "\xEF\xBF\xBD\xEF\xBF\xBD", u"\uFFFD\uFFFD");
-  // Longer than a block, with marks at both edges of the first block.
-  row("marks at block edges", u"\n234567890123456\r\n890123456789012\r",
-      "\xFF" "234567890123456\r\n890123456789012\xFE", u"\n234567890123456\r\n890123456789012\r");
-  row("lone marks inside blocks", u"0123456\r89012345\n789012345678901234",
-      "0123456\xFE" "89012345\xFF" "789012345678901234", u"0123456\r89012345\n789012345678901234");
-}
-
-void PaneTest::storedForm() {
-  QFETCH(QString, text);
-  QFETCH(QByteArray, stored);
-  QFETCH(QString, readBack);
-  const Text t = ToText(text);
-  const std::string bytes = ToStored(t);
-  QCOMPARE(QByteArray(bytes.data(), bytes.size()).toHex(' '), stored.toHex(' '));
-  QCOMPARE(StoredSize(t), bytes.size());
-  QCOMPARE(Visible(FromStored(bytes)), Visible(readBack));
-  const StoredCounts counts = CountStored(bytes);
-  QCOMPARE(counts.units, static_cast<std::int64_t>(t.size()));
-  QCOMPARE(counts.crs, CountCR(t));
-  QVERIFY(StoredFixes(bytes, 0, bytes.size()).empty());
-}
-
-// A text stored piece by piece, cut anywhere, gives the bytes of the whole,
-// and every prefix of the bytes reads as the same prefix of the text.
-void PaneTest::storedPiecesJoinExactly() {
-  const char16_t alphabet[] = {u'a', u'\r', u'\n', u'\u00E9', u'\u4E2D', 0xD83D, 0xDE00};
-  std::mt19937 rng(11);
-  for (int round = 0; round < 3000; ++round) {
-    Text text;
-    const int n = static_cast<int>(rng() % 60);
-    for (int i = 0; i < n; ++i) {
-      const std::size_t k = rng() % 6;
-      if (k == 5) text += u"\U0001F600";
-      else text += alphabet[k];
-    }
-    const std::string whole = ToStored(text);
-    std::string pieces;
-    const std::size_t piece = 1 + rng() % 20;
-    for (std::size_t from = 0; from < text.size();) {
-      const std::size_t to = PieceEnd(text, from, piece);
-      QVERIFY(to > from);
-      AppendStored(text, from, to, pieces);
-      from = to;
-    }
-    QCOMPARE(QByteArray::fromStdString(pieces).toHex(), QByteArray::fromStdString(whole).toHex());
-    QCOMPARE(Visible(FromStored(whole)), Visible(text));
-    // Prefixes: a count inside a surrogate pair stops before it.
-    const std::size_t units = rng() % (text.size() + 2);
-    const std::size_t offset = StoredOffsetOfUnits(whole, static_cast<std::int64_t>(units));
-    std::size_t expected = std::min(units, text.size());
-    if (expected > 0 && expected < text.size() && text[expected - 1] >= 0xD800 && text[expected - 1] < 0xDC00)
-      --expected;
-    QCOMPARE(Visible(FromStored(std::string_view(whole).substr(0, offset))), Visible(TextView(text).substr(0, expected)));
-    // Swapping how CRs and LFs are written is undone by the fixes.
-    std::string swapped = whole;
-    for (char& c : swapped) {
-      if (rng() % 2 == 0) continue;
-      if (c == '\r') c = '\xFE';
-      else if (c == '\xFE') c = '\r';
-      else if (c == '\n') c = '\xFF';
-      else if (c == '\xFF') c = '\n';
-    }
-    for (const StoredFix& fix : StoredFixes(swapped, 0, swapped.size())) swapped[fix.offset] = fix.byte;
-    QCOMPARE(QByteArray::fromStdString(swapped).toHex(), QByteArray::fromStdString(whole).toHex());
-  }
-}
-
-// Pieces of a stored text, asked for in any order and cut anywhere (inside a
-// surrogate pair too), hold the units asked for, at the right place.
-void PaneTest::storedTextReadsInPieces() {
-  const char16_t alphabet[] = {u'a', u'\r', u'\n', u'\u00E9', u'\u4E2D', u' '};
-  std::mt19937 rng(23);
-  for (int round = 0; round < 1000; ++round) {
-    Text text;
-    const int n = static_cast<int>(rng() % 9000);
-    for (int i = 0; i < n; ++i) {
-      const std::size_t k = rng() % 8;
-      if (k >= 6) text += u"\U0001F600";
-      else text += alphabet[k];
-      if (rng() % 50 == 0) text += Text(rng() % 200, u'b');  // runs of single bytes
-    }
-    const std::string stored = ToStored(text);
-    const auto units = static_cast<std::int64_t>(text.size());
-    const std::int64_t near = units == 0 ? 0 : static_cast<std::int64_t>(rng() % (text.size() + 1));
-    const StoredPlace place = StoredPlaceOfUnits(stored, near);
-    StoredPieces pieces(stored, units, place);
-    QCOMPARE(pieces.size(), units);
-    std::int64_t from = near;
-    for (int read = 0; read < 6; ++read) {
-      // Mostly forward, overlapping a little, as a search reads; sometimes anywhere.
-      if (rng() % 3 == 0) from = units == 0 ? 0 : static_cast<std::int64_t>(rng() % (text.size() + 1));
-      const std::int64_t to = std::min(units, from + static_cast<std::int64_t>(rng() % 6000));
-      const TextPiece piece = pieces.Read(from, to);
-      QVERIFY2(piece.start <= from && piece.start >= from - 1, qPrintable(QString::number(round)));
-      QVERIFY(piece.start + static_cast<std::int64_t>(piece.units.size()) >= to);
-      QCOMPARE(Visible(piece.units),
-               Visible(TextView(text).substr(static_cast<std::size_t>(piece.start), piece.units.size())));
-      from = std::max(from, to - static_cast<std::int64_t>(rng() % 5));
-    }
-  }
-}
+// ---- the stored form in the editor (the mapping itself: tests/pane/)
 
 void PaneTest::paneReadsInPieces() {
   Text text;
@@ -357,9 +227,9 @@ void PaneTest::malformedBytesCountAsTheEditorCounts_data() {
 void PaneTest::malformedBytesCountAsTheEditorCounts() {
   QFETCH(QByteArray, bytes);
   PaneEditor* editor = EditorOf(*pane_);
-  editor->Sci(B::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.constData()));
+  editor->sci(B::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.constData()));
   const std::string_view view(bytes.constData(), bytes.size());
-  QCOMPARE(CountStored(view).units, editor->Sci(B::SCI_COUNTCODEUNITS, 0, bytes.size()));
+  QCOMPARE(CountStored(view).units, editor->sci(B::SCI_COUNTCODEUNITS, 0, bytes.size()));
   QCOMPARE(static_cast<std::int64_t>(FromStored(view).size()), CountStored(view).units);
   QCOMPARE(pane_->length(), CountStored(view).units);
 }
@@ -393,7 +263,7 @@ void PaneTest::roundTrip() {
   QCOMPARE(pane_->length(), static_cast<std::int64_t>(t.size()));
   QCOMPARE(pane_->lineCount(), CountLines(t));
   // Lone marks stay inside their line: only CR LF pairs break it.
-  QCOMPARE(EditorOf(*pane_)->Sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
+  QCOMPARE(EditorOf(*pane_)->sci(B::SCI_GETLINECOUNT), LineBreaks(t) + 1);
   CheckConsistent(*pane_, "after setText");
   // A text set whole starts the undo history again.
   Press(pane_->editorWidget(), "<UNDO>");
@@ -678,49 +548,6 @@ void PaneTest::appendBigTextToEmptyPane() {
   QCOMPARE(pane_->lineCount(), CountLines(big) + 1);
 }
 
-// Bytes `at` bytes into a run of 'x': the conversion works in blocks, so a
-// mark is placed at and around their edges.
-std::string At(std::size_t at, std::string_view mark, std::size_t after = 3) {
-  return std::string(at, 'x') + std::string(mark) + std::string(after, 'y');
-}
-
-void PaneTest::storeUtf8InPlace_data() {
-  QTest::addColumn<std::string>("utf8");
-  QTest::addColumn<bool>("stored");  // false: a noncharacter, the bytes stay
-  QTest::newRow("empty") << std::string() << true;
-  QTest::newRow("only a lone LF") << std::string("\n") << true;
-  QTest::newRow("only a lone CR") << std::string("\r") << true;
-  QTest::newRow("CR LF kept") << std::string("a\r\nb") << true;
-  QTest::newRow("lone marks and a break") << std::string("a\rb\r\nc\n") << true;
-  QTest::newRow("LF then CR") << std::string("a\n\rb") << true;
-  QTest::newRow("CR CR LF") << std::string("a\r\r\nb") << true;
-  for (std::size_t at : {30, 31, 32, 33, 63, 64}) {
-    QTest::addRow("CR LF at %zu", at) << At(at, "\r\n") << true;
-    QTest::addRow("lone CR at %zu", at) << At(at, "\r") << true;
-    QTest::addRow("lone LF at %zu", at) << At(at, "\n") << true;
-    QTest::addRow("U+FFFF at %zu", at) << At(at, "\xEF\xBF\xBF") << false;
-    QTest::addRow("U+1FFFE at %zu", at) << At(at, "\xF0\x9F\xBF\xBE") << false;
-  }
-  QTest::newRow("lone CR last of a block") << At(31, "\r", 0) << true;
-  QTest::newRow("lone CR at the very end") << At(40, "\r", 0) << true;
-  QTest::newRow("U+FDD0") << At(10, "\xEF\xB7\x90") << false;
-  QTest::newRow("U+FDEF") << At(10, "\xEF\xB7\xAF") << false;
-  QTest::newRow("U+FFFE cut by the end") << At(62, "\xEF\xBF\xBE", 0) << false;
-  QTest::newRow("U+10FFFF") << At(5, "\xF4\x8F\xBF\xBF") << false;
-  QTest::newRow("letters that are characters") << At(40, "\xEF\xBF\xBD\xEF\xB7\xB0\xF4\x8F\xBF\xBD\xC3\xA9\xF0\x9F\x98\x80\r") << true;
-}
-
-// In place, the bytes become what the pane stores for their text.
-void PaneTest::storeUtf8InPlace() {
-  QFETCH(std::string, utf8);
-  QFETCH(bool, stored);
-  const std::optional<Text> text = TryDecodeUtf8(utf8);
-  QVERIFY(text);
-  std::string bytes = utf8;
-  QCOMPARE(StoreUtf8InPlace(bytes), stored);
-  QVERIFY(bytes == (stored ? ToStored(*text) : utf8));
-}
-
 void PaneTest::appendUtf8_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<std::string>("utf8");
@@ -806,10 +633,10 @@ void PaneTest::setSelectionScrollsToIt() {
   for (int i = 0; i < 3000; ++i) text += u"line\r\n";
   pane_->setText(text);
   PaneEditor* editor = EditorOf(*pane_);
-  QCOMPARE(editor->Sci(B::SCI_GETFIRSTVISIBLELINE), 0);
+  QCOMPARE(editor->sci(B::SCI_GETFIRSTVISIBLELINE), 0);
   pane_->setSelection(2500 * 6, 4);
-  const std::intptr_t first = editor->Sci(B::SCI_GETFIRSTVISIBLELINE);
-  QVERIFY(first <= 2500 && 2500 < first + editor->Sci(B::SCI_LINESONSCREEN));
+  const std::intptr_t first = editor->sci(B::SCI_GETFIRSTVISIBLELINE);
+  QVERIFY(first <= 2500 && 2500 < first + editor->sci(B::SCI_LINESONSCREEN));
 }
 
 void PaneTest::mouseReleaseReportsTheSelection() {
@@ -849,11 +676,11 @@ void PaneTest::selectionStaysVisibleWithoutFocus() {
 void PaneTest::longLinesDontWrapAndBothScrollBarsShow() {
   pane_->setText(Text(2000, u'w') + u"\r\nshort");
   PaneEditor* editor = EditorOf(*pane_);
-  QCOMPARE(editor->Sci(B::SCI_VISIBLEFROMDOCLINE, 1), 1);  // line 0 takes one display line
+  QCOMPARE(editor->sci(B::SCI_VISIBLEFROMDOCLINE, 1), 1);  // line 0 takes one display line
   QVERIFY(editor->horizontalScrollBar()->isVisible());
   QVERIFY(editor->verticalScrollBar()->isVisible());
   // No margin in front of the text.
-  QVERIFY(editor->Sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
+  QVERIFY(editor->sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
 }
 
 void PaneTest::plainAccessibleObject() {
@@ -869,7 +696,7 @@ void PaneTest::plainAccessibleObject() {
 void PaneTest::fontSizeApplies() {
   PaneEditor* editor = EditorOf(*pane_);
   const auto width = [&] {
-    return editor->Sci(B::SCI_TEXTWIDTH, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>("abcdefgh"));
+    return editor->sci(B::SCI_TEXTWIDTH, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>("abcdefgh"));
   };
   QCOMPARE(pane_->paneFont().pointSizeF(), 8.25);
   const std::intptr_t small = width();

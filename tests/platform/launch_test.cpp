@@ -79,11 +79,11 @@ TEST(BatchFile, RunsInItsFolder) {
 TEST(ProgramLine, EmptyProgramTakesTheFirstWord) {
   QTemporaryDir dir;
   WriteExecutable(dir.filePath("tool"), "#!/bin/sh\nprintf '%s|' \"$@\" > out.txt\n");
-  StartResult r = StartProgramLine(QString(), dir.filePath("tool") + " a \"b c\"", dir.path(), WindowMode::Normal);
+  StartResult r = StartProgramLine(QString(), dir.filePath("tool") + " a \"b c\"", dir.path(), WindowMode::kNormal);
   ASSERT_TRUE(r.ok) << r.reason.toStdString();
   ASSERT_TRUE(WaitForFile(dir.filePath("out.txt")));
   EXPECT_EQ(Contents(dir.filePath("out.txt")), "a|b c|");
-  r = StartProgramLine(QString(), "   ", dir.path(), WindowMode::Normal);
+  r = StartProgramLine(QString(), "   ", dir.path(), WindowMode::kNormal);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.reason.isEmpty());
 }

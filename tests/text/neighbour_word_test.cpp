@@ -9,11 +9,13 @@
 namespace molvek {
 namespace {
 
+using enum NeighbourWord;
+
 struct SwapCase {
   const char* name;
   Text text;
   Text fragment;
-  int direction;
+  NeighbourWord direction;
   Text expected;
 };
 void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
@@ -28,19 +30,19 @@ TEST_P(SwapWithNeighbourWordTable, Swaps) {
 INSTANTIATE_TEST_SUITE_P(
     Settled, SwapWithNeighbourWordTable,
     testing::Values(
-        SwapCase{"previous", u"a b c d", u"c", kPreviousWord, u"a c b d\r\n"},
-        SwapCase{"next", u"a b c d", u"b", kNextWord, u"a c b d\r\n"},
-        SwapCase{"previous_keeps_blanks_before_pair", u"x  y c", u"c", kPreviousWord, u"x  c y\r\n"},
-        SwapCase{"next_keeps_blanks_behind_pair", u"b c  d", u"b", kNextWord, u"c b  d\r\n"},
-        SwapCase{"blanks_around_fragment_become_one", u"a b c   d", u"c", kPreviousWord, u"a c b d\r\n"},
-        SwapCase{"previous_is_first_word", u"b c", u"c", kPreviousWord, u"c b\r\n"},
-        SwapCase{"next_is_last_word", u"a b c", u"b", kNextWord, u"a c b\r\n"},
-        SwapCase{"longer_fragment", u"one two three", u"two", kPreviousWord, u"two one three\r\n"},
-        SwapCase{"case_matters", u"a b C d", u"c", kPreviousWord, u"a b C d\r\n"},
-        SwapCase{"line_by_line", u"a c\r\nno\r\n\r\nb c\r\n", u"c", kPreviousWord, u"c a\r\nno\r\n\r\nc b\r\n"},
-        SwapCase{"last_line_gains_a_break", u"x\r\ny", u"c", kNextWord, u"x\r\ny\r\n"},
-        SwapCase{"empty_text", u"", u"c", kNextWord, u""},
-        SwapCase{"tab_is_inside_a_word", u"a\tb c", u"c", kPreviousWord, u"c a\tb\r\n"}),
+        SwapCase{"previous", u"a b c d", u"c", kPrevious, u"a c b d\r\n"},
+        SwapCase{"next", u"a b c d", u"b", kNext, u"a c b d\r\n"},
+        SwapCase{"previous_keeps_blanks_before_pair", u"x  y c", u"c", kPrevious, u"x  c y\r\n"},
+        SwapCase{"next_keeps_blanks_behind_pair", u"b c  d", u"b", kNext, u"c b  d\r\n"},
+        SwapCase{"blanks_around_fragment_become_one", u"a b c   d", u"c", kPrevious, u"a c b d\r\n"},
+        SwapCase{"previous_is_first_word", u"b c", u"c", kPrevious, u"c b\r\n"},
+        SwapCase{"next_is_last_word", u"a b c", u"b", kNext, u"a c b\r\n"},
+        SwapCase{"longer_fragment", u"one two three", u"two", kPrevious, u"two one three\r\n"},
+        SwapCase{"case_matters", u"a b C d", u"c", kPrevious, u"a b C d\r\n"},
+        SwapCase{"line_by_line", u"a c\r\nno\r\n\r\nb c\r\n", u"c", kPrevious, u"c a\r\nno\r\n\r\nc b\r\n"},
+        SwapCase{"last_line_gains_a_break", u"x\r\ny", u"c", kNext, u"x\r\ny\r\n"},
+        SwapCase{"empty_text", u"", u"c", kNext, u""},
+        SwapCase{"tab_is_inside_a_word", u"a\tb c", u"c", kPrevious, u"c a\tb\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shapes that the line scan settles: several occurrences, an occurrence
@@ -48,19 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Scan, SwapWithNeighbourWordTable,
     testing::Values(
-        SwapCase{"previous_nothing_before", u"c x", u"c", kPreviousWord, u"c  x\r\n"},
-        SwapCase{"previous_fragment_alone", u"c", u"c", kPreviousWord, u"c \r\n"},
-        SwapCase{"previous_only_blanks_before", u"   c x", u"c", kPreviousWord, u"c  x\r\n"},
-        SwapCase{"next_nothing_behind", u"a c", u"c", kNextWord, u"a  c\r\n"},
-        SwapCase{"next_only_blanks_behind", u"a c   ", u"c", kNextWord, u"a  c\r\n"},
-        SwapCase{"next_fragment_alone", u"c", u"c", kNextWord, u" c\r\n"},
-        SwapCase{"inside_word_splits", u"xcyz", u"c", kPreviousWord, u"xcy z\r\n"},
-        SwapCase{"inside_word_doubles_blank", u"xcy z", u"c", kNextWord, u"xcy  z\r\n"},
-        SwapCase{"inside_word_at_end", u"xc", u"c", kPreviousWord, u"xc\r\n"},
-        SwapCase{"two_occurrences_previous", u"a c b c d", u"c", kPreviousWord, u"c c ab d\r\n"},
-        SwapCase{"two_occurrences_next", u"c a c b", u"c", kNextWord, u"a c b c\r\n"},
-        SwapCase{"leading_blank_then_word", u" a c", u"c", kPreviousWord, u"c a\r\n"},
-        SwapCase{"inside_then_settled", u"xc a c b", u"c", kPreviousWord, u"xc c a b\r\n"}),
+        SwapCase{"previous_nothing_before", u"c x", u"c", kPrevious, u"c  x\r\n"},
+        SwapCase{"previous_fragment_alone", u"c", u"c", kPrevious, u"c \r\n"},
+        SwapCase{"previous_only_blanks_before", u"   c x", u"c", kPrevious, u"c  x\r\n"},
+        SwapCase{"next_nothing_behind", u"a c", u"c", kNext, u"a  c\r\n"},
+        SwapCase{"next_only_blanks_behind", u"a c   ", u"c", kNext, u"a  c\r\n"},
+        SwapCase{"next_fragment_alone", u"c", u"c", kNext, u" c\r\n"},
+        SwapCase{"inside_word_splits", u"xcyz", u"c", kPrevious, u"xcy z\r\n"},
+        SwapCase{"inside_word_doubles_blank", u"xcy z", u"c", kNext, u"xcy  z\r\n"},
+        SwapCase{"inside_word_at_end", u"xc", u"c", kPrevious, u"xc\r\n"},
+        SwapCase{"two_occurrences_previous", u"a c b c d", u"c", kPrevious, u"c c ab d\r\n"},
+        SwapCase{"two_occurrences_next", u"c a c b", u"c", kNext, u"a c b c\r\n"},
+        SwapCase{"leading_blank_then_word", u" a c", u"c", kPrevious, u"c a\r\n"},
+        SwapCase{"inside_then_settled", u"xc a c b", u"c", kPrevious, u"xc c a b\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The line scan with plain strings, for a differential test ----
@@ -70,7 +72,7 @@ Text RTrim(Text s) {
   return s;
 }
 
-Text ScanLine(const Text& line, const Text& f, int direction) {
+Text ScanLine(const Text& line, const Text& f, NeighbourWord direction) {
   Text built, rest = line;
   while (!rest.empty()) {
     const std::size_t p = rest.find(f);
@@ -88,7 +90,7 @@ Text ScanLine(const Text& line, const Text& f, int direction) {
     built += RTrim(rest.substr(0, p));
     rest.erase(0, p + f.size());
     rest.erase(0, std::min(rest.find_first_not_of(u' '), rest.size()));
-    if (direction == kPreviousWord) {
+    if (direction == kPrevious) {
       const std::int64_t q = LastIndexOf(built, u" ");
       const Text word = built.substr(q);
       const Text before = q > 0 ? built.substr(0, q - 1) : Text();
@@ -110,7 +112,7 @@ TEST(SwapWithNeighbourWord, MatchesThePlainLineScanOnRandomLines) {
     Text text;
     for (std::size_t i = rng() % 24; i > 0; --i) text += pieces[rng() % std::size(pieces)];
     const Text fragment = round % 3 == 0 ? Text(u"cc") : round % 3 == 1 ? Text(u"c") : Text(u"c c");
-    const int direction = round % 2;
+    const NeighbourWord direction = round % 2 ? kNext : kPrevious;
     Text expected;
     LineWalker walker(text);
     for (TextView line; walker.Next(line);) expected += ScanLine(Text(line), fragment, direction) + u"\r\n";
@@ -126,7 +128,7 @@ TEST(SwapWithNeighbourWord, LongLineOfOccurrences) {
   Text expected;
   for (int i = 0; i < 200000; ++i) expected += u"c ";
   expected += u"w" + Text(199999, u'x') + u" x\r\n";
-  EXPECT_EQ(SwapWithNeighbourWord(line, u"c", kPreviousWord), expected);
+  EXPECT_EQ(SwapWithNeighbourWord(line, u"c", kPrevious), expected);
 }
 
 }  // namespace

@@ -253,8 +253,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotFoundMessageTest,
                                          MessageCase{"blanks_kept", u" Two Words ", false, u" two words "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NotFoundMessage, HasItsCaption) { EXPECT_EQ(kNotFoundCaption, u"Not found..."); }
-
 struct ReplaceCase {
   const char* name;
   Text text;

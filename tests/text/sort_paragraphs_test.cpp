@@ -14,6 +14,8 @@
 namespace molvek {
 namespace {
 
+using enum SortOrder;
+
 // Lines joined by CR LF, without a final break.
 Text Lines(std::initializer_list<TextView> lines) {
   Text out;
@@ -51,7 +53,7 @@ struct SortCase {
   const char* name;
   Text source;
   std::int64_t lines_per_block;
-  int direction;
+  SortOrder direction;
   Text expected;
 };
 void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
@@ -115,7 +117,7 @@ Text Trim(TextView s) {
   return t;
 }
 
-Text InsertionSort(TextView text, std::int64_t n, int direction) {
+Text InsertionSort(TextView text, std::int64_t n, SortOrder direction) {
   const std::int64_t line_count = CountLines(text);
   std::vector<Text> lines(line_count + n + 1);  // GetLine of each index, once
   for (std::int64_t i = 1; i < static_cast<std::int64_t>(lines.size()); ++i) lines[i] = GetLine(text, i);
@@ -142,7 +144,7 @@ Text InsertionSort(TextView text, std::int64_t n, int direction) {
 // largest and smallest placed key, so that the walk from the top can pass a
 // bucket in which no placed block meets the test. Fast enough for texts of
 // many thousands of blocks; checked against InsertionSort on small texts.
-Text BucketedInsertionSort(TextView text, std::int64_t n, int direction, std::size_t bucket_size) {
+Text BucketedInsertionSort(TextView text, std::int64_t n, SortOrder direction, std::size_t bucket_size) {
   struct Placed {
     Text block, key;
   };
@@ -218,10 +220,10 @@ TEST_P(SortMatchesInsertionSort, OnRandomSmallTexts) {
   for (int round = 0; round < 6000; ++round) {
     const Text text = RandomText(rng, alphabet, 40);
     const std::int64_t n = 1 + round % 6;
-    const int direction = (round / 6) % 2;
+    const SortOrder direction = (round / 6) % 2 ? kDescending : kAscending;
     const Text expected = InsertionSort(text, n, direction);
     ASSERT_TRUE(SameText(SortParagraphs(text, n, direction), expected))
-        << "round " << round << ", N = " << n << ", direction " << direction;
+        << "round " << round << ", N = " << n << ", direction " << static_cast<int>(direction);
     ASSERT_TRUE(SameText(BucketedInsertionSort(text, n, direction, 1 + round % 3), expected)) << "round " << round;
   }
 }
@@ -231,14 +233,14 @@ TEST_P(SortMatchesInsertionSort, OnRandomSmallTexts) {
 TEST_P(SortMatchesInsertionSort, OnLargerTextsWithManyKeys) {
   std::mt19937 rng(777);
   const auto& alphabet = GetParam().alphabet;
-  for (int direction : {kAscending, kDescending}) {
+  for (SortOrder direction : {kAscending, kDescending}) {
     Text text;
     for (int line = 0; line < 6000; ++line) {
       text += RandomText(rng, alphabet, 10);
       text += kLineBreak;
     }
-    EXPECT_TRUE(SameText(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction))) << direction;
-    EXPECT_TRUE(SameText(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction))) << direction;
+    EXPECT_TRUE(SameText(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction))) << static_cast<int>(direction);
+    EXPECT_TRUE(SameText(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction))) << static_cast<int>(direction);
   }
 }
 
@@ -289,10 +291,10 @@ TEST(SortParagraphs, LargeTextWithTabsMatchesTheInsertionSort) {
     for (std::size_t k = rng() % 6; k > 0; --k) text += pieces[rng() % std::size(pieces)];
     text += kLineBreak;
   }
-  for (int direction : {kAscending, kDescending}) {
+  for (SortOrder direction : {kAscending, kDescending}) {
     for (std::int64_t n : {1, 2}) {
       EXPECT_TRUE(SameText(SortParagraphs(text, n, direction), BucketedInsertionSort(text, n, direction, 300)))
-          << "N = " << n << ", direction " << direction;
+          << "N = " << n << ", direction " << static_cast<int>(direction);
     }
   }
 }

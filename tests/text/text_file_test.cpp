@@ -7,6 +7,18 @@
 namespace molvek {
 namespace {
 
+// What "Open" appends and "Save" writes, through the calls the programs make.
+Text Opened(TextView file_text) {
+  Text text(file_text);
+  PaneTextFromFileInPlace(text);
+  return text;
+}
+Text Saved(TextView pane_text) {
+  Text text(pane_text);
+  if (SaveAddsLineBreak(pane_text)) text.append(kLineBreak);
+  return text;
+}
+
 struct OpenCase {
   const char* name;
   Text file;
@@ -17,7 +29,6 @@ void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 class OpenTable : public testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenTable, AppendsEveryLineWithItsBreak) {
-  EXPECT_EQ(PaneTextFromFile(GetParam().file), GetParam().appended);
   Text in_place = GetParam().file;
   PaneTextFromFileInPlace(in_place);
   EXPECT_EQ(in_place, GetParam().appended);
@@ -49,7 +60,7 @@ void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 class SaveTable : public testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveTable, WritesEveryLineWithCrLf) {
-  EXPECT_EQ(FileTextFromPane(GetParam().pane), GetParam().written);
+  EXPECT_EQ(Saved(GetParam().pane), GetParam().written);
   EXPECT_EQ(SaveAddsLineBreak(GetParam().pane), GetParam().written.size() != GetParam().pane.size());
 }
 
@@ -109,8 +120,8 @@ TEST(TextFile, MatchesTheLineByLineSteps) {
   std::mt19937 rng(7);
   for (int round = 0; round < 3000; ++round) {
     const Text t = RandomText(rng, 12);
-    ASSERT_EQ(PaneTextFromFile(t), OpenLineByLine(t)) << "round " << round;
-    ASSERT_EQ(FileTextFromPane(t), SaveLineByLine(t)) << "round " << round;
+    ASSERT_EQ(Opened(t), OpenLineByLine(t)) << "round " << round;
+    ASSERT_EQ(Saved(t), SaveLineByLine(t)) << "round " << round;
   }
 }
 
@@ -135,7 +146,7 @@ TEST(TextFile, ByteRulesMatchTheTextRules) {
     const std::string bytes = Utf8Of(t);
     std::string opened = bytes;
     PaneTextFromFileInPlace(opened);
-    ASSERT_EQ(opened, Utf8Of(PaneTextFromFile(t))) << "round " << round;
+    ASSERT_EQ(opened, Utf8Of(Opened(t))) << "round " << round;
     ASSERT_EQ(SaveAddsLineBreak(bytes), SaveAddsLineBreak(t)) << "round " << round;
     if (const auto tail = OpenTailIfUnchanged(bytes)) {
       ASSERT_EQ(bytes + std::string(*tail), opened) << "round " << round;
@@ -160,9 +171,9 @@ TEST(TextFile, TailIfUnchangedOnlyWithoutLoneCr) {
 
 TEST(TextFile, RoundTripsAFileThatEndsWithCrLfAndHasNoLoneCr) {
   const Text file = u"first\r\n\r\nline with\nlf\r\n\u00e9\r\n";
-  EXPECT_EQ(FileTextFromPane(PaneTextFromFile(file)), file);
+  EXPECT_EQ(Saved(Opened(file)), file);
   // Opening twice appends the lines twice.
-  EXPECT_EQ(PaneTextFromFile(file) + PaneTextFromFile(file), file + file);
+  EXPECT_EQ(Opened(file) + Opened(file), file + file);
 }
 
 }  // namespace

@@ -74,29 +74,29 @@ const ToolEntry kC{"C", "c.txt", "C:\\C", ""};
 
 TEST(StoreTool, NewToolIsAppendedAndAFullPathSetsTheFolder) {
   ToolList list = ListOf({kA});
-  EXPECT_EQ(StoreTool(list, 0, {"New", "D:\\x\\y.bat", "ignored", "p"}, u'\\'), StoreOutcome::Stored);
+  EXPECT_EQ(StoreTool(list, 0, {"New", "D:\\x\\y.bat", "ignored", "p"}, u'\\'), StoreOutcome::kStored);
   EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {"New", "y.bat", "D:\\x\\", "p"}}));
 }
 
 TEST(StoreTool, ChosenToolIsChangedInPlace) {
   ToolList list = ListOf({kA, kB, kC});
-  EXPECT_EQ(StoreTool(list, 2, {"B2", "b2.exe", "E:\\w", ""}, u'\\'), StoreOutcome::Stored);
+  EXPECT_EQ(StoreTool(list, 2, {"B2", "b2.exe", "E:\\w", ""}, u'\\'), StoreOutcome::kStored);
   EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {"B2", "b2.exe", "E:\\w", ""}, kC}));
 }
 
 TEST(StoreTool, AllFieldsEmptyAppendsAToolWithAnEmptyTitle) {
   ToolList list = ListOf({kA});
-  EXPECT_EQ(StoreTool(list, 0, {}, u'\\'), StoreOutcome::Stored);
+  EXPECT_EQ(StoreTool(list, 0, {}, u'\\'), StoreOutcome::kStored);
   EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {}}));
 }
 
 TEST(StoreTool, AThirteenthToolIsRefusedAndNothingChanges) {
   ToolList list = ListOf(std::vector<ToolEntry>(12, kB));
   const ToolList before = list;
-  EXPECT_EQ(StoreTool(list, 0, {"13", "x", "", ""}, u'\\'), StoreOutcome::ListFull);
+  EXPECT_EQ(StoreTool(list, 0, {"13", "x", "", ""}, u'\\'), StoreOutcome::kListFull);
   EXPECT_EQ(ToolsOf(list), ToolsOf(before));
   // A full list can still change its tools.
-  EXPECT_EQ(StoreTool(list, 12, {"last", "x", "", ""}, u'\\'), StoreOutcome::Stored);
+  EXPECT_EQ(StoreTool(list, 12, {"last", "x", "", ""}, u'\\'), StoreOutcome::kStored);
   EXPECT_EQ(list.ToolTable[12].Title, "last");
 }
 

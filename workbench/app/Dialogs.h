@@ -9,6 +9,9 @@ class QWidget;
 
 namespace molvek {
 
+// What the file dialog is asked for: its OK button reads "Open" or "Save".
+enum class FileDialogMode { kOpen, kSave };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -21,11 +24,9 @@ class Dialogs {
   // A modal message box with a message, a caption and an OK button only.
   virtual void ShowMessage(QWidget* parent, const QString& message, const QString& caption) = 0;
 
-  // The workbench's file dialog: mode 0 opens, 1 saves; gives the chosen
-  // path, or the empty text when the user cancels.
-  virtual QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) = 0;
+  // The workbench's file dialog, to open or to save: gives the chosen path,
+  // or the empty text when the user cancels.
+  virtual QString ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) = 0;
 };
-
-// The real boxes of Qt, and the workbench's own file dialog.
 
 }  // namespace molvek

@@ -43,13 +43,13 @@ void VisitedFolders::Restart(const QString& start) {
 
 void VisitedFolders::Visit(const QString& folder) {
   folders_.push_back(folder);
-  position_ = count();
+  position_ = static_cast<std::int64_t>(folders_.size());
 }
 
 std::optional<QString> VisitedFolders::Back() {
   if (position_ <= 1) return std::nullopt;
   --position_;
-  return at(position_);
+  return folders_.at(static_cast<std::size_t>(position_ - 1));
 }
 
 }  // namespace molvek

@@ -48,10 +48,6 @@ class VisitedFolders {
   // Whether Back has an entry to go to: shown after a visit when true.
   [[nodiscard]] bool CanGoBack() const { return position_ > 1; }
 
-  [[nodiscard]] std::int64_t count() const { return static_cast<std::int64_t>(folders_.size()); }
-  [[nodiscard]] std::int64_t position() const { return position_; }
-  [[nodiscard]] const QString& at(std::int64_t position) const { return folders_.at(position - 1); }
-
  private:
   std::vector<QString> folders_;
   std::int64_t position_ = 0;

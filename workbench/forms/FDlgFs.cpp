@@ -54,8 +54,8 @@ FDlgFs::FDlgFs(Dialogs& dialogs, const QString& program_folder, QWidget* parent)
   setObjectName(QStringLiteral("FDlgFs"));
   setWindowTitle(QStringLiteral("Files"));
   // What the form sets when it loads.
-  dialog_folder_ = program_folder_;
-  dirshow_path_ = JoinPath(program_folder_, QStringLiteral("Dirshow") + ExecutableSuffix());
+  DialogFolder = program_folder_;
+  DirshowPath = JoinPath(program_folder_, QStringLiteral("Dirshow") + ExecutableSuffix());
   hint_texts_ = {QStringLiteral("Anterior"), QStringLiteral("Obrir carpeta seleccionada"),
                  QStringLiteral("Carpeta nova")};
   patterns_ = *ParseFilePatterns(QStringLiteral("*.*"));
@@ -162,20 +162,20 @@ void FDlgFs::buildControls() {
   resize(620, 420);
 }
 
-QString FDlgFs::ChooseFile(int mode, const QString& start_folder) {
-  mode_captions_ = {QStringLiteral("Open"), QStringLiteral("Save")};
-  chosen_path_.clear();
-  BtOk->setText(mode_captions_.at(mode == 1 ? 1 : 0));
+QString FDlgFs::ChooseFile(FileDialogMode mode, const QString& start_folder) {
+  ModeCaptions = {QStringLiteral("Open"), QStringLiteral("Save")};
+  ChosenPath.clear();
+  BtOk->setText(ModeCaptions.at(mode == FileDialogMode::kSave ? 1 : 0));
   LDirs->setPath(start_folder);
   setFileListFolder(start_folder);
   IdFtx->setText(start_folder);
   visited_.Restart(start_folder);
   exec();
-  return chosen_path_;
+  return ChosenPath;
 }
 
 void FDlgFs::selectFolder(const QString& folder) {
-  if (back_in_progress_) return;
+  if (BackInProgress) return;
   if (!QFileInfo(folder).isDir()) {
     dialogs_.ShowMessage(this, folder, QStringLiteral("Carpeta inexistent"));
     LDirs->reread();
@@ -183,7 +183,7 @@ void FDlgFs::selectFolder(const QString& folder) {
   }
   setFileListFolder(folder);
   IdFtx->setText(folder);
-  dialog_folder_ = folder;
+  DialogFolder = folder;
   visited_.Visit(folder);
   Bt[0]->setVisible(visited_.CanGoBack());
 }
@@ -196,21 +196,21 @@ void FDlgFs::goBack() {
   }
   // Back moves only the folder list: the file list, the File box and the
   // dialog's folder wait for the next selection.
-  back_in_progress_ = true;
+  BackInProgress = true;
   LDirs->setPath(*folder);
-  back_in_progress_ = false;
+  BackInProgress = false;
 }
 
 void FDlgFs::openInShell() {
   const QString caption = QStringLiteral("I can't open folder");
-  if (!QFileInfo::exists(dirshow_path_)) {
-    dialogs_.ShowMessage(this, dirshow_path_ + QStringLiteral(" not found"), caption);
+  if (!QFileInfo::exists(DirshowPath)) {
+    dialogs_.ShowMessage(this, DirshowPath + QStringLiteral(" not found"), caption);
     return;
   }
   // The folder goes as one argument, blanks and quotes included.
-  const StartResult started = StartDetached(dirshow_path_, {LDirs->highlightedPath()}, QString(),
-                                            WindowMode::Minimized);
-  if (!started.ok) dialogs_.ShowMessage(this, dirshow_path_ + QStringLiteral(": ") + started.reason, caption);
+  const StartResult started = StartDetached(DirshowPath, {LDirs->highlightedPath()}, QString(),
+                                            WindowMode::kMinimized);
+  if (!started.ok) dialogs_.ShowMessage(this, DirshowPath + QStringLiteral(": ") + started.reason, caption);
 }
 
 void FDlgFs::showNewFolderBox() {
@@ -219,7 +219,7 @@ void FDlgFs::showNewFolderBox() {
 }
 
 void FDlgFs::makeNewFolder() {
-  const QString folder = JoinPath(dialog_folder_, IdNova->text());
+  const QString folder = JoinPath(DialogFolder, IdNova->text());
   const FileResult made = MakeFolder(folder);
   if (!made.ok) {
     // The box stays, so the name can be mended or left with Escape.
@@ -231,11 +231,11 @@ void FDlgFs::makeNewFolder() {
 }
 
 void FDlgFs::deleteFolder() {
-  if (RemoveEmptyFolder(dialog_folder_).ok) {
+  if (RemoveEmptyFolder(DialogFolder).ok) {
     LDirs->reread();
   } else {
     dialogs_.ShowMessage(this, QStringLiteral("There are files into it"),
-                         QStringLiteral("I can't supress ") + dialog_folder_);
+                         QStringLiteral("I can't supress ") + DialogFolder);
   }
 }
 
@@ -271,7 +271,7 @@ void FDlgFs::refreshFiles() {
 
 void FDlgFs::clickFile() {
   const QListWidgetItem* item = LFtxs->currentItem();
-  if (item) IdFtx->setText(JoinPath(dialog_folder_, item->text()));
+  if (item) IdFtx->setText(JoinPath(DialogFolder, item->text()));
 }
 
 void FDlgFs::showHint(int image) {
@@ -317,16 +317,16 @@ bool FDlgFs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FDlgFs::confirm() {
-  chosen_path_ = IdFtx->text();
+  ChosenPath = IdFtx->text();
   accept();
 }
 
 void FDlgFs::cancel() {
-  chosen_path_.clear();
+  ChosenPath.clear();
   reject();
 }
 
-QString RunFileDialog(QWidget* parent, int mode, const QString& start_folder, Dialogs& dialogs) {
+QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& start_folder, Dialogs& dialogs) {
   FDlgFs dialog(dialogs, QCoreApplication::applicationDirPath(), parent);
   return dialog.ChooseFile(mode, start_folder);
 }

@@ -9,6 +9,7 @@
 // as they stand).
 #pragma once
 
+#include "workbench/app/Dialogs.h"
 #include "workbench/app/file_dialog_rules.h"
 
 #include <QDialog>
@@ -21,7 +22,6 @@ class QPushButton;
 
 namespace molvek {
 
-class Dialogs;
 class FolderList;
 class ImageButton;
 
@@ -33,10 +33,10 @@ class FDlgFs : public QDialog {
   // dialog works in (before any folder is selected) and Dirshow's folder.
   FDlgFs(Dialogs& dialogs, const QString& program_folder, QWidget* parent = nullptr);
 
-  // Shows the dialog modally in `start_folder`. Mode 0 labels OK "Open",
-  // mode 1 "Save"; nothing else differs. Gives the File box's text on OK
+  // Shows the dialog modally in `start_folder`. The mode labels OK "Open"
+  // or "Save"; nothing else differs. Gives the File box's text on OK
   // (or a double-clicked file), the empty text on Cancel or close.
-  QString ChooseFile(int mode, const QString& start_folder);
+  QString ChooseFile(FileDialogMode mode, const QString& start_folder);
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,13 +64,13 @@ class FDlgFs : public QDialog {
   const QString program_folder_;
 
   // The dialog's state.
-  QString chosen_path_;
-  QStringList mode_captions_;
+  QString ChosenPath;
+  QStringList ModeCaptions;
   VisitedFolders visited_;
-  QString dialog_folder_;
-  QString dirshow_path_;
+  QString DialogFolder;
+  QString DirshowPath;
   QStringList hint_texts_;
-  bool back_in_progress_ = false;
+  bool BackInProgress = false;
   QString files_folder_;
   std::vector<QRegularExpression> patterns_;
 
@@ -93,6 +93,6 @@ class FDlgFs : public QDialog {
 
 // The file dialog as the dialog service shows it: one FDlgFs in the folder
 // of the running program.
-QString RunFileDialog(QWidget* parent, int mode, const QString& start_folder, Dialogs& dialogs);
+QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& start_folder, Dialogs& dialogs);
 
 }  // namespace molvek

@@ -285,7 +285,6 @@ void FFrm::ConnectHandlers() {
     connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
   }
   for (int i = 0; i < 2; ++i) connect(OpL[i], &QRadioButton::clicked, this, [this, i] { OnOpL(i); });
-  connect(OpTrim, &QCheckBox::clicked, this, &FFrm::OnOpTrim);
   connect(OpPars, &QAction::triggered, this, &FFrm::OnOpPars);
 
   for (int i = 0; i < static_cast<int>(OpSel.size()); ++i) {

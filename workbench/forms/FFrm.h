@@ -90,7 +90,6 @@ class FFrm : public QMainWindow {
   // FFrm_buttons.cpp
   void OnBt(int index);
   void OnOpL(int index);
-  void OnOpTrim();
   void OnOpPars();
   // FFrm_selection.cpp
   void OnOpSel(int index);

@@ -24,10 +24,6 @@ void FFrm::OnOpL(int index) {
   if (OpL[index]->isChecked()) state_.QuoteStyle = static_cast<std::int16_t>(index);
 }
 
-void FFrm::OnOpTrim() {
-  // Nothing to do: Bt(4) reads the check box at each click.
-}
-
 void FFrm::OnOpPars() {
   const BracketCounts counts =
       CountBrackets(Text1->selectionLength() != 0 ? Text1->selectedText() : Text1->text());

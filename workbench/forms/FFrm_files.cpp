@@ -48,7 +48,7 @@ void FFrm::OnOpFtx(int index) {
     Text1->editorWidget()->setFocus();
     return;
   }
-  const int mode = index == 1 ? 0 : 1;
+  const FileDialogMode mode = index == 1 ? FileDialogMode::kOpen : FileDialogMode::kSave;
   const QString path = dialogs_.ChooseFile(this, mode, state_.ProgramFolder);
   if (path.isEmpty()) return;
   if (index == 1) {

@@ -40,13 +40,13 @@ FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidg
   setAttribute(Qt::WA_DeleteOnClose);
   EditorStartFolder = CurrentDirectory();
   EditorReady = false;
-  BuildControls();
+  buildControls();
   SetBackground(Ped, kBackground);  // the frame takes the form's colour
   const LanguageChoice choice = ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex);
   program_.LanguageIndex = choice.LanguageIndex;
   NoLanguageSource = choice.NoLanguageSource;
   if (!choice.problem.isEmpty()) dialogs_.ShowMessage(this, choice.problem, QStringLiteral("MOLVEK"));
-  SetCaptions();
+  setCaptions();
   SelectedTool = 0;
   const ReadToolsResult read = ReadTools(state_.tools);
   const QString message = ReadToolsMessage(read, QString::fromLatin1(kToolsFileName), &state_.told_too_many_tools);
@@ -56,7 +56,7 @@ FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidg
   Ed[0]->setFocus(Qt::OtherFocusReason);  // taken when the window first shows
 }
 
-void FTools::BuildControls() {
+void FTools::buildControls() {
   QFont bold = font();
   bold.setPointSizeF(8.25);
   bold.setBold(true);
@@ -113,14 +113,14 @@ void FTools::BuildControls() {
   // not by the list taking the focus (which only sets its current row).
   connect(Lst, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> chosen = Lst->selectedItems();
-    if (chosen.size() == 1) ChooseLine(Lst->row(chosen.front()));
+    if (chosen.size() == 1) chooseLine(Lst->row(chosen.front()));
   });
-  connect(Lst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseLine(Lst->row(item)); });
-  connect(BtNou, &QPushButton::clicked, this, &FTools::AddNew);
-  connect(BtBrr, &QPushButton::clicked, this, &FTools::DeleteChosen);
-  connect(OkEd, &QPushButton::clicked, this, &FTools::StoreFields);
-  connect(BtCerc, &QPushButton::clicked, this, &FTools::Browse);
-  connect(BtOk, &QPushButton::clicked, this, &FTools::SaveAndClose);
+  connect(Lst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseLine(Lst->row(item)); });
+  connect(BtNou, &QPushButton::clicked, this, &FTools::addNew);
+  connect(BtBrr, &QPushButton::clicked, this, &FTools::deleteChosen);
+  connect(OkEd, &QPushButton::clicked, this, &FTools::storeFields);
+  connect(BtCerc, &QPushButton::clicked, this, &FTools::browse);
+  connect(BtOk, &QPushButton::clicked, this, &FTools::saveAndClose);
   connect(BtEsc, &QPushButton::clicked, this, &QWidget::close);
   // The key the button is named after does what the button does.
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, BtEsc, &QPushButton::click);
@@ -131,7 +131,7 @@ void FTools::BuildControls() {
   }
 }
 
-void FTools::SetCaptions() {
+void FTools::setCaptions() {
   const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(program_.LanguageIndex);
   setWindowTitle(captions.window);
   EtTools->setText(captions.tools);
@@ -168,21 +168,21 @@ void FTools::ShowTool(int slot) {
   Ed[3]->setText(tool.Params);
 }
 
-void FTools::ChooseLine(int row) {
+void FTools::chooseLine(int row) {
   if (row < 0 || row >= state_.tools.ToolCount) return;
   SelectedTool = static_cast<std::int16_t>(row + 1);
   ShowTool(SelectedTool);
 }
 
-void FTools::AddNew() { ClearToolFields(); }
+void FTools::addNew() { ClearToolFields(); }
 
-void FTools::DeleteChosen() {
+void FTools::deleteChosen() {
   if (DeleteTool(state_.tools, SelectedTool)) RefreshToolList();
 }
 
-void FTools::StoreFields() {
+void FTools::storeFields() {
   const ToolFields fields{Ed[0]->text(), Ed[1]->text(), Ed[2]->text(), Ed[3]->text()};
-  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::ListFull) {
+  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::kListFull) {
     dialogs_.ShowMessage(this,
                          QStringLiteral("The list already holds %1 tools, the most the Tools menu can show. "
                                         "Delete a tool before adding another.")
@@ -194,8 +194,8 @@ void FTools::StoreFields() {
   ClearToolFields();
 }
 
-void FTools::Browse() {
-  const QString path = dialogs_.ChooseFile(this, 0, EditorStartFolder);
+void FTools::browse() {
+  const QString path = dialogs_.ChooseFile(this, FileDialogMode::kOpen, EditorStartFolder);
   if (!path.isEmpty()) {
     const FileAndFolder split = SplitChosenPath(path, PathSeparator());
     Ed[1]->setText(split.file);
@@ -205,7 +205,7 @@ void FTools::Browse() {
   (void)SetCurrentDirectory(EditorStartFolder, &ignored);
 }
 
-void FTools::SaveAndClose() {
+void FTools::saveAndClose() {
   const FileResult written = WriteTools(state_.tools);
   if (!written.ok) {
     dialogs_.ShowMessage(this,
@@ -223,7 +223,7 @@ FTools* ShowToolsEditor(QWidget* host, ProgramState& program, ToolsState& tools,
   if (!open) {
     open = new FTools(program, tools, dialogs, host);
   } else {
-    open->SetHost(host);
+    open->setHost(host);
   }
   open->show();
   open->raise();

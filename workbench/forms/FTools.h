@@ -31,20 +31,20 @@ class FTools : public QWidget {
   // editor sets `program`'s LanguageIndex and edits `tools` in place.
   FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidget* host);
 
-  void SetHost(QWidget* host) { ToolsHost = host; }
+  void setHost(QWidget* host) { ToolsHost = host; }
 
  private:
-  void BuildControls();
-  void SetCaptions();
+  void buildControls();
+  void setCaptions();
   void RefreshToolList();
   void ClearToolFields();
   void ShowTool(int slot);
-  void ChooseLine(int row);
-  void AddNew();
-  void DeleteChosen();
-  void StoreFields();
-  void Browse();
-  void SaveAndClose();
+  void chooseLine(int row);
+  void addNew();
+  void deleteChosen();
+  void storeFields();
+  void browse();
+  void saveAndClose();
 
   ProgramState& program_;
   ToolsState& state_;

@@ -93,7 +93,7 @@ Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
   connect(BtOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void Fabout::Fill(const ProgramState& program, const QString& picture_path, const QString& version,
+void Fabout::fill(const ProgramState& program, const QString& picture_path, const QString& version,
                   const QString& year) {
   AboutIconPath = picture_path;
   VersionText = molvek::VersionText(version);
@@ -115,7 +115,7 @@ Fabout* ShowAbout(const ProgramState& program, const QString& picture_path, cons
   static QPointer<Fabout> open;
   const bool fresh = !open;
   if (fresh) open = new Fabout;
-  open->Fill(program, picture_path, version, year);
+  open->fill(program, picture_path, version, year);
   open->show();
   if (fresh) CenterOnScreen(open);  // once shown, the outer size is known
   open->raise();

@@ -21,7 +21,7 @@ class Fabout : public QWidget {
 
   // Fills the texts and the picture; without a picture the frame of the
   // maker's names stands centred.
-  void Fill(const ProgramState& program, const QString& picture_path, const QString& version, const QString& year);
+  void fill(const ProgramState& program, const QString& picture_path, const QString& version, const QString& year);
 
  private:
   QLabel* Titol = nullptr;

@@ -100,7 +100,7 @@ void Fordre::OnOkOrd() {
                          QStringLiteral("Sorting"));
     return;
   }
-  const int direction = OpSent[0]->isChecked() ? kAscending : kDescending;
+  const SortOrder direction = OpSent[0]->isChecked() ? SortOrder::kAscending : SortOrder::kDescending;
   const auto too_large = [&] {
     dialogs_.ShowMessage(this, QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
                          QStringLiteral("Sorting"));

@@ -25,7 +25,7 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& message, const QStri
   box.exec();
 }
 
-QString QtDialogs::ChooseFile(QWidget* parent, int mode, const QString& start_folder) {
+QString QtDialogs::ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) {
   return RunFileDialog(parent, mode, start_folder, *this);
 }
 

@@ -10,7 +10,7 @@ class QtDialogs : public Dialogs {
   QString AskInput(QWidget* parent, const QString& prompt, const QString& caption,
                    const QString& default_answer = QString()) override;
   void ShowMessage(QWidget* parent, const QString& message, const QString& caption) override;
-  QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) override;
+  QString ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) override;
 };
 
 }  // namespace molvek

@@ -12,9 +12,9 @@ Text EvenLines(TextView text) { return ExtractAlternateLines(text, LineParity::k
 Text SameText(TextView text) { return Text(text); }
 
 Text SwapWithPreviousWord(TextView text, TextView fragment) {
-  return SwapWithNeighbourWord(text, fragment, kPreviousWord);
+  return SwapWithNeighbourWord(text, fragment, NeighbourWord::kPrevious);
 }
 
-Text SwapWithNextWord(TextView text, TextView fragment) { return SwapWithNeighbourWord(text, fragment, kNextWord); }
+Text SwapWithNextWord(TextView text, TextView fragment) { return SwapWithNeighbourWord(text, fragment, NeighbourWord::kNext); }
 
 }  // namespace molvek::ops

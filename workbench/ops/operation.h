@@ -6,6 +6,7 @@
 #pragma once
 
 #include "workbench/text/quoting.h"
+#include "workbench/text/sort_paragraphs.h"
 #include "workbench/text/text.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ using TwoTexts = Text (*)(TextView text, TextView other);     // the text and an
 using Appended = TextView (*)();                              // what is added behind the text
 using Paragraph = Text (*)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
 using Span = Text (*)(std::int64_t start, std::int64_t length);  // a report on a selection
-using Sort = Text (*)(TextView text, std::int64_t lines_per_block, int direction);
+using Sort = Text (*)(TextView text, std::int64_t lines_per_block, SortOrder direction);
 // An answer that must pass a check before the operation takes it.
 struct CheckedNumber {
   std::optional<std::int64_t> (*accept)(TextView answer);

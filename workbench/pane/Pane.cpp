@@ -41,24 +41,24 @@ Pane::Pane(QWidget* parent) : QWidget(parent), editor_(new PaneEditor(this)) {
 Pane::~Pane() { disconnect(editor_, nullptr, this, nullptr); }
 
 Text Pane::text() const {
-  const std::int64_t units = editor_->Units();
+  const std::int64_t units = editor_->unitCount();
   Text text(static_cast<std::size_t>(units), u'\0');
-  const std::int64_t bytes = editor_->ByteLength();
+  const std::int64_t bytes = editor_->byteLength();
   const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
   text.resize(DecodeStored(std::string_view(stored, static_cast<std::size_t>(bytes)), text.data()));
   return text;
 }
 
 std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
-  const std::int64_t bytes = editor_->ByteLength();
-  const std::int64_t position = editor_->PositionOfUnits(near);
-  const StoredPlace place{static_cast<std::size_t>(position), editor_->UnitsBefore(position)};
+  const std::int64_t bytes = editor_->byteLength();
+  const std::int64_t position = editor_->positionOfUnits(near);
+  const StoredPlace place{static_cast<std::size_t>(position), editor_->unitsBefore(position)};
   const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
-  return std::make_unique<StoredPieces>(std::string_view(stored, static_cast<std::size_t>(bytes)), editor_->Units(),
+  return std::make_unique<StoredPieces>(std::string_view(stored, static_cast<std::size_t>(bytes)), editor_->unitCount(),
                                         place);
 }
 
-void Pane::setText(TextView text) { editor_->ReplaceAll(text); }
+void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
 void Pane::appendText(TextView text) {
   // A big text into an empty pane goes as a new document: much faster than an
@@ -67,14 +67,14 @@ void Pane::appendText(TextView text) {
     setText(text);
     return;
   }
-  editor_->Append(text);
+  editor_->append(text);
 }
 
 void Pane::appendUtf8(std::string utf8) {
   // A text never has more units than bytes, so only a big one is counted.
   if (length() == 0 && utf8.size() >= kBigText && DecodedLength(utf8, Encoding::Utf8) >= kBigText &&
       StoreUtf8InPlace(utf8)) {
-    editor_->ReplaceAllStored(utf8);
+    editor_->replaceAllStored(utf8);
     return;
   }
   std::optional<Text> text = TryDecodeUtf8(utf8);
@@ -83,44 +83,44 @@ void Pane::appendUtf8(std::string utf8) {
   appendText(*text);
 }
 
-std::int64_t Pane::length() const { return editor_->Units(); }
+std::int64_t Pane::length() const { return editor_->unitCount(); }
 
 std::int64_t Pane::lineCount() const {
   char16_t second_last = 0;
   char16_t last = 0;
-  editor_->LastTwoUnits(second_last, last);
-  return CountLinesFrom(editor_->CRs(), editor_->Units(), second_last, last);
+  editor_->lastTwoUnits(second_last, last);
+  return CountLinesFrom(editor_->crCount(), editor_->unitCount(), second_last, last);
 }
 
-std::int64_t Pane::selectionStart() const { return editor_->UnitsBefore(editor_->Sci(B::SCI_GETSELECTIONSTART)); }
+std::int64_t Pane::selectionStart() const { return editor_->unitsBefore(editor_->sci(B::SCI_GETSELECTIONSTART)); }
 
 std::int64_t Pane::selectionLength() const {
-  return editor_->UnitsBefore(editor_->Sci(B::SCI_GETSELECTIONEND)) - selectionStart();
+  return editor_->unitsBefore(editor_->sci(B::SCI_GETSELECTIONEND)) - selectionStart();
 }
 
 Text Pane::selectedText() const {
-  return editor_->TextOf(editor_->Sci(B::SCI_GETSELECTIONSTART), editor_->Sci(B::SCI_GETSELECTIONEND));
+  return editor_->textOf(editor_->sci(B::SCI_GETSELECTIONSTART), editor_->sci(B::SCI_GETSELECTIONEND));
 }
 
 void Pane::setSelection(std::int64_t start, std::int64_t length) {
-  const std::int64_t units = editor_->Units();
+  const std::int64_t units = editor_->unitCount();
   start = std::clamp<std::int64_t>(start, 0, units);
   length = std::clamp<std::int64_t>(length, 0, units - start);
-  const std::int64_t anchor = editor_->PositionOfUnits(start);
-  const std::int64_t caret = length == 0 ? anchor : editor_->PositionOfUnits(start + length);
-  editor_->Sci(B::SCI_SETSEL, anchor, caret);
-  editor_->Sci(B::SCI_SCROLLRANGE, anchor, caret);
+  const std::int64_t anchor = editor_->positionOfUnits(start);
+  const std::int64_t caret = length == 0 ? anchor : editor_->positionOfUnits(start + length);
+  editor_->sci(B::SCI_SETSEL, anchor, caret);
+  editor_->sci(B::SCI_SCROLLRANGE, anchor, caret);
 }
 
 void Pane::replaceSelection(TextView text) {
-  editor_->ReplaceRange(editor_->Sci(B::SCI_GETSELECTIONSTART), editor_->Sci(B::SCI_GETSELECTIONEND), text);
+  editor_->replaceRange(editor_->sci(B::SCI_GETSELECTIONSTART), editor_->sci(B::SCI_GETSELECTIONEND), text);
 }
 
 QFont Pane::paneFont() const { return font_; }
 
 void Pane::setPaneFont(const QFont& font) {
   font_ = font;
-  editor_->ApplyFont(font);
+  editor_->applyFont(font);
 }
 
 QWidget* Pane::editorWidget() const { return editor_; }

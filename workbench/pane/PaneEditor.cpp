@@ -40,7 +40,7 @@ QAccessibleInterface* PlainEditorAccessible(const QString& class_name, QObject* 
 
 }  // namespace
 
-void PaneEditor::InstallPlainAccessibility() {
+void PaneEditor::installPlainAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(PlainEditorAccessible);
     return true;
@@ -49,49 +49,49 @@ void PaneEditor::InstallPlainAccessibility() {
 }
 
 PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
-  InstallPlainAccessibility();
+  installPlainAccessibility();
   direct_function_ = reinterpret_cast<DirectFunction>(SendScintillaPtrResult(B::SCI_GETDIRECTFUNCTION));
   direct_pointer_ = SendScintillaPtrResult(B::SCI_GETDIRECTPOINTER);
-  connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &PaneEditor::OnModified);
-  ConfigureView();
-  NewDocument(0);
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &PaneEditor::onModified);
+  configureView();
+  newDocument(0);
 }
 
-std::intptr_t PaneEditor::Sci(unsigned int message, std::uintptr_t w, std::intptr_t l) const {
+std::intptr_t PaneEditor::sci(unsigned int message, std::uintptr_t w, std::intptr_t l) const {
   return direct_function_(direct_pointer_, message, w, l);
 }
 
-void PaneEditor::ConfigureView() {
+void PaneEditor::configureView() {
   setWrapMode(WrapNone);
-  for (int margin = 0; margin < static_cast<int>(Sci(B::SCI_GETMARGINS)); ++margin) setMarginWidth(margin, 0);
+  for (int margin = 0; margin < static_cast<int>(sci(B::SCI_GETMARGINS)); ++margin) setMarginWidth(margin, 0);
   // After the wrap mode, which resets the policies.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Sci(B::SCI_SETSCROLLWIDTH, 1);
-  Sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
+  sci(B::SCI_SETSCROLLWIDTH, 1);
+  sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
   // The selection keeps its colours when the pane loses the focus.
   const QPalette palette = QApplication::palette();
   setSelectionBackgroundColor(palette.color(QPalette::Active, QPalette::Highlight));
   setSelectionForegroundColor(palette.color(QPalette::Active, QPalette::HighlightedText));
 }
 
-void PaneEditor::ConfigureDocument() {
+void PaneEditor::configureDocument() {
   // These live in the document: set them again for each new one.
   setUtf8(true);
   setEolMode(EolWindows);
-  Sci(B::SCI_SETPASTECONVERTENDINGS, 0);
-  Sci(B::SCI_SETMODEVENTMASK, B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE);
+  sci(B::SCI_SETPASTECONVERTENDINGS, 0);
+  sci(B::SCI_SETMODEVENTMASK, B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE);
   // Last: a new document and a code page change both clear representations.
-  Sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFE"), reinterpret_cast<std::intptr_t>("CR"));
-  Sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFF"), reinterpret_cast<std::intptr_t>("LF"));
+  sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFE"), reinterpret_cast<std::intptr_t>("CR"));
+  sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFF"), reinterpret_cast<std::intptr_t>("LF"));
 }
 
-void PaneEditor::NewDocument(std::size_t bytes) {
+void PaneEditor::newDocument(std::size_t bytes) {
   const std::intptr_t document =
-      Sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE);
-  Sci(B::SCI_SETDOCPOINTER, 0, document);
-  Sci(B::SCI_RELEASEDOCUMENT, 0, document);
-  ConfigureDocument();
+      sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE);
+  sci(B::SCI_SETDOCPOINTER, 0, document);
+  sci(B::SCI_RELEASEDOCUMENT, 0, document);
+  configureDocument();
   units_ = 0;
   crs_ = 0;
   insertion_pending_ = false;
@@ -102,17 +102,17 @@ void PaneEditor::NewDocument(std::size_t bytes) {
 
 // The index is made when a position is first converted, not with the text:
 // a text that an operation writes often has its positions never asked for.
-void PaneEditor::EnsureLineIndex() {
+void PaneEditor::ensureLineIndex() {
   if (line_index_ && !line_index_stale_) return;
-  if (line_index_) Sci(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
-  Sci(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
+  if (line_index_) sci(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
+  sci(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
   line_index_ = true;
   line_index_stale_ = false;
 }
 
-int PaneEditor::ByteAt(std::int64_t position) const {
-  if (position < 0 || position >= ByteLength()) return -1;
-  return static_cast<unsigned char>(Sci(B::SCI_GETCHARAT, position));
+int PaneEditor::byteAt(std::int64_t position) const {
+  if (position < 0 || position >= byteLength()) return -1;
+  return static_cast<unsigned char>(sci(B::SCI_GETCHARAT, position));
 }
 
 // ---- changes
@@ -120,59 +120,59 @@ int PaneEditor::ByteAt(std::int64_t position) const {
 PaneEditor::EditScope::EditScope(PaneEditor& editor) : editor_(&editor) { ++editor.scope_depth_; }
 
 PaneEditor::EditScope::~EditScope() {
-  if (editor_ && --editor_->scope_depth_ == 0) editor_->Settle();
+  if (editor_ && --editor_->scope_depth_ == 0) editor_->settle();
 }
 
-std::int64_t PaneEditor::InsertPieces(std::int64_t position, TextView text) {
+std::int64_t PaneEditor::insertPieces(std::int64_t position, TextView text) {
   std::string piece;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t to = PieceEnd(text, from, kPieceUnits);
     piece.clear();
     AppendStored(text, from, to, piece);
-    Sci(B::SCI_SETTARGETRANGE, position, position);
-    Sci(B::SCI_REPLACETARGET, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
+    sci(B::SCI_SETTARGETRANGE, position, position);
+    sci(B::SCI_REPLACETARGET, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
     position += static_cast<std::int64_t>(piece.size());
     from = to;
   }
   return position;
 }
 
-void PaneEditor::ReplaceAll(TextView text) {
+void PaneEditor::replaceAll(TextView text) {
   EditScope scope(*this);
-  NewDocument(StoredSize(text));
-  LoadNewDocument([&] { InsertPieces(0, text); });
+  newDocument(StoredSize(text));
+  loadNewDocument([&] { insertPieces(0, text); });
 }
 
-void PaneEditor::ReplaceAllStored(std::string_view stored) {
+void PaneEditor::replaceAllStored(std::string_view stored) {
   EditScope scope(*this);
-  NewDocument(stored.size());
+  newDocument(stored.size());
   // One insertion: pieces could split a character, and the bytes are there already.
-  LoadNewDocument([&] {
-    Sci(B::SCI_SETTARGETRANGE, 0, 0);
-    Sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+  loadNewDocument([&] {
+    sci(B::SCI_SETTARGETRANGE, 0, 0);
+    sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
   });
 }
 
-void PaneEditor::LoadNewDocument(const std::function<void()>& insert) {
+void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
   // and nothing to undo.
   loading_ = true;
-  Sci(B::SCI_SETUNDOCOLLECTION, 0);
+  sci(B::SCI_SETUNDOCOLLECTION, 0);
   insert();
-  Sci(B::SCI_SETUNDOCOLLECTION, 1);
-  Sci(B::SCI_EMPTYUNDOBUFFER);
+  sci(B::SCI_SETUNDOCOLLECTION, 1);
+  sci(B::SCI_EMPTYUNDOBUFFER);
   loading_ = false;
-  Sci(B::SCI_GOTOPOS, 0);
+  sci(B::SCI_GOTOPOS, 0);
   pane_edit_ = true;
-  MarkChanged();
+  markChanged();
 }
 
 // An edge between the CR and the LF of a line break moves out of the break,
 // and the CR or LF cut off goes back in with the text: the same result,
 // without an edit inside a line end.
-std::int64_t PaneEditor::ReplaceRange(std::int64_t from, std::int64_t to, TextView text) {
+std::int64_t PaneEditor::replaceRange(std::int64_t from, std::int64_t to, TextView text) {
   EditScope scope(*this);
-  auto inside_break = [&](std::int64_t p) { return ByteAt(p - 1) == 0x0D && ByteAt(p) == 0x0A; };
+  auto inside_break = [&](std::int64_t p) { return byteAt(p - 1) == 0x0D && byteAt(p) == 0x0A; };
   const bool cut_cr = inside_break(from);
   const bool cut_lf = inside_break(to);
   Text widened;
@@ -185,68 +185,68 @@ std::int64_t PaneEditor::ReplaceRange(std::int64_t from, std::int64_t to, TextVi
   }
   if (cut_cr) --from;
   if (cut_lf) ++to;
-  Sci(B::SCI_BEGINUNDOACTION);
-  if (to > from) Sci(B::SCI_DELETERANGE, from, to - from);
-  std::int64_t end = InsertPieces(from, text);
-  Sci(B::SCI_ENDUNDOACTION);
+  sci(B::SCI_BEGINUNDOACTION);
+  if (to > from) sci(B::SCI_DELETERANGE, from, to - from);
+  std::int64_t end = insertPieces(from, text);
+  sci(B::SCI_ENDUNDOACTION);
   if (cut_lf) --end;  // the caret goes after the text, before the LF put back
-  Sci(B::SCI_SETEMPTYSELECTION, end);
-  Sci(B::SCI_SCROLLCARET);
+  sci(B::SCI_SETEMPTYSELECTION, end);
+  sci(B::SCI_SCROLLCARET);
   pane_edit_ = true;
-  MarkChanged();
+  markChanged();
   return end;
 }
 
-void PaneEditor::Append(TextView text) {
+void PaneEditor::append(TextView text) {
   EditScope scope(*this);
-  Sci(B::SCI_BEGINUNDOACTION);
+  sci(B::SCI_BEGINUNDOACTION);
   std::string piece;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t to = PieceEnd(text, from, kPieceUnits);
     piece.clear();
     AppendStored(text, from, to, piece);
-    Sci(B::SCI_APPENDTEXT, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
+    sci(B::SCI_APPENDTEXT, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
     from = to;
   }
-  Sci(B::SCI_ENDUNDOACTION);
+  sci(B::SCI_ENDUNDOACTION);
   pane_edit_ = true;
-  MarkChanged();
+  markChanged();
 }
 
-void PaneEditor::OnModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
+void PaneEditor::onModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
   if ((type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) == 0) return;
-  CountPendingInsertion();
+  countPendingInsertion();
   const std::int64_t p = position;
   const std::int64_t n = length;
   if (type & B::SC_MOD_BEFOREINSERT) {
-    if (line_index_ && (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A)) line_index_stale_ = true;
+    if (line_index_ && (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A)) line_index_stale_ = true;
     insertion_pending_ = true;
     insertion_position_ = p;
     insertion_length_ = n;
-    if (!loading_ && !fixing_) MarkInserted(p, n);
+    if (!loading_ && !fixing_) markInserted(p, n);
   } else {
     if (line_index_ &&
-        (ByteAt(p - 1) == 0x0D || ByteAt(p) == 0x0A || ByteAt(p + n - 1) == 0x0D || ByteAt(p + n) == 0x0A))
+        (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A || byteAt(p + n - 1) == 0x0D || byteAt(p + n) == 0x0A))
       line_index_stale_ = true;
-    if (p == 0 && n == ByteLength()) {
+    if (p == 0 && n == byteLength()) {
       units_ = 0;
       crs_ = 0;
     } else {
-      const StoredCounts gone = CountStored(Bytes(p, p + n));
+      const StoredCounts gone = CountStored(storedBytes(p, p + n));
       units_ -= gone.units;
       crs_ -= gone.crs;
     }
-    if (!fixing_) MarkDeleted(p, n);
+    if (!fixing_) markDeleted(p, n);
   }
   if (fixing_) return;
   changed_ = true;
-  if (scope_depth_ == 0) PostSettle();
+  if (scope_depth_ == 0) postSettle();
 }
 
-void PaneEditor::CountPendingInsertion() {
+void PaneEditor::countPendingInsertion() {
   if (!insertion_pending_) return;
   insertion_pending_ = false;
-  const std::string_view added_bytes = Bytes(insertion_position_, insertion_position_ + insertion_length_);
+  const std::string_view added_bytes = storedBytes(insertion_position_, insertion_position_ + insertion_length_);
   const StoredCounts added = CountStored(added_bytes);
   units_ += added.units;
   crs_ += added.crs;
@@ -254,26 +254,26 @@ void PaneEditor::CountPendingInsertion() {
     line_index_stale_ = true;
 }
 
-void PaneEditor::MarkInserted(std::int64_t position, std::int64_t length) {
+void PaneEditor::markInserted(std::int64_t position, std::int64_t length) {
   if (dirty_) {
     if (dirty_from_ >= position) dirty_from_ += length;
     if (dirty_to_ >= position) dirty_to_ += length;
   }
   // The new bytes and both their neighbours.
-  ExtendDirty(position - 1, position + length);
+  extendDirty(position - 1, position + length);
 }
 
-void PaneEditor::MarkDeleted(std::int64_t position, std::int64_t length) {
+void PaneEditor::markDeleted(std::int64_t position, std::int64_t length) {
   if (dirty_) {
     auto shift = [&](std::int64_t p) { return p <= position ? p : p < position + length ? position : p - length; };
     dirty_from_ = shift(dirty_from_);
     dirty_to_ = shift(dirty_to_);
   }
   // The two bytes that now meet.
-  ExtendDirty(position - 1, position);
+  extendDirty(position - 1, position);
 }
 
-void PaneEditor::ExtendDirty(std::int64_t from, std::int64_t to) {
+void PaneEditor::extendDirty(std::int64_t from, std::int64_t to) {
   if (!dirty_) {
     dirty_ = true;
     dirty_from_ = from;
@@ -290,15 +290,15 @@ void PaneEditor::ExtendDirty(std::int64_t from, std::int64_t to) {
 // places, and the fix-up after it settles them again. Each fix rewrites the
 // whole run of CR and LF bytes around it, so that no edit starts or ends
 // inside a line end.
-void PaneEditor::FixStoredForm() {
+void PaneEditor::fixStoredForm() {
   if (!dirty_) return;
   dirty_ = false;
-  const std::int64_t length = ByteLength();
+  const std::int64_t length = byteLength();
   const std::int64_t from = std::max<std::int64_t>(dirty_from_, 0);
   const std::int64_t to = std::min(dirty_to_ + 1, length);
   if (from >= to) return;
   const std::int64_t base = std::max<std::int64_t>(from - 1, 0);
-  std::vector<StoredFix> fixes = StoredFixes(Bytes(base, std::min(to + 1, length)), static_cast<std::size_t>(from - base),
+  std::vector<StoredFix> fixes = StoredFixes(storedBytes(base, std::min(to + 1, length)), static_cast<std::size_t>(from - base),
                                              static_cast<std::size_t>(to - base));
   if (fixes.empty()) return;
 
@@ -311,130 +311,130 @@ void PaneEditor::FixStoredForm() {
     const std::int64_t at = base + static_cast<std::int64_t>(fix.offset);
     if (!runs.empty() && at < runs.back().to) continue;
     Run run{at, at + 1};
-    while (IsBreakByte(ByteAt(run.from - 1))) --run.from;
-    while (IsBreakByte(ByteAt(run.to))) ++run.to;
+    while (IsBreakByte(byteAt(run.from - 1))) --run.from;
+    while (IsBreakByte(byteAt(run.to))) ++run.to;
     runs.push_back(run);
   }
 
-  const std::intptr_t anchor = Sci(B::SCI_GETANCHOR);
-  const std::intptr_t caret = Sci(B::SCI_GETCURRENTPOS);
-  const bool collecting = Sci(B::SCI_GETUNDOCOLLECTION) != 0;
+  const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
+  const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
+  const bool collecting = sci(B::SCI_GETUNDOCOLLECTION) != 0;
   fixing_ = true;
-  Sci(B::SCI_SETUNDOCOLLECTION, 0);
+  sci(B::SCI_SETUNDOCOLLECTION, 0);
   for (const Run& run : runs) {
-    std::string bytes(Bytes(run.from, run.to));
+    std::string bytes(storedBytes(run.from, run.to));
     for (const StoredFix& fix : StoredFixes(bytes, 0, bytes.size())) bytes[fix.offset] = fix.byte;
-    Sci(B::SCI_SETTARGETRANGE, run.from, run.to);
-    Sci(B::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
+    sci(B::SCI_SETTARGETRANGE, run.from, run.to);
+    sci(B::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
   }
-  Sci(B::SCI_SETUNDOCOLLECTION, collecting ? 1 : 0);
+  sci(B::SCI_SETUNDOCOLLECTION, collecting ? 1 : 0);
   fixing_ = false;
   if (pane_edit_) {
-    Sci(B::SCI_SETANCHOR, anchor);
-    Sci(B::SCI_SETCURRENTPOS, caret);
+    sci(B::SCI_SETANCHOR, anchor);
+    sci(B::SCI_SETCURRENTPOS, caret);
   } else {
-    MoveCaretOutOfBreaks(anchor, caret);
+    moveCaretOutOfBreaks(anchor, caret);
   }
 }
 
 // After a user's edit, a caret between the CR and the LF of a line break that
 // a fix made goes before the break, to the end of the line it is shown on.
-void PaneEditor::MoveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret) {
-  auto outside = [&](std::intptr_t p) { return ByteAt(p - 1) == 0x0D && ByteAt(p) == 0x0A ? p - 1 : p; };
-  Sci(B::SCI_SETANCHOR, outside(anchor));
-  Sci(B::SCI_SETCURRENTPOS, outside(caret));
+void PaneEditor::moveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret) {
+  auto outside = [&](std::intptr_t p) { return byteAt(p - 1) == 0x0D && byteAt(p) == 0x0A ? p - 1 : p; };
+  sci(B::SCI_SETANCHOR, outside(anchor));
+  sci(B::SCI_SETCURRENTPOS, outside(caret));
 }
 
-void PaneEditor::Settle() {
+void PaneEditor::settle() {
   if (!changed_) return;
   changed_ = false;
-  CountPendingInsertion();
-  FixStoredForm();
+  countPendingInsertion();
+  fixStoredForm();
   pane_edit_ = false;
   emit changed();
 }
 
-void PaneEditor::PostSettle() {
+void PaneEditor::postSettle() {
   if (settle_posted_) return;
   settle_posted_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
         settle_posted_ = false;
-        if (scope_depth_ == 0) Settle();
+        if (scope_depth_ == 0) settle();
       },
       Qt::QueuedConnection);
 }
 
 // ---- reading
 
-std::int64_t PaneEditor::Units() {
-  CountPendingInsertion();
+std::int64_t PaneEditor::unitCount() {
+  countPendingInsertion();
   return units_;
 }
 
-std::int64_t PaneEditor::CRs() {
-  CountPendingInsertion();
+std::int64_t PaneEditor::crCount() {
+  countPendingInsertion();
   return crs_;
 }
 
-std::int64_t PaneEditor::ByteLength() const { return Sci(B::SCI_GETLENGTH); }
+std::int64_t PaneEditor::byteLength() const { return sci(B::SCI_GETLENGTH); }
 
-std::string_view PaneEditor::Bytes(std::int64_t from, std::int64_t to) const {
+std::string_view PaneEditor::storedBytes(std::int64_t from, std::int64_t to) const {
   if (to <= from) return {};
-  const auto* p = reinterpret_cast<const char*>(Sci(B::SCI_GETRANGEPOINTER, from, to - from));
+  const auto* p = reinterpret_cast<const char*>(sci(B::SCI_GETRANGEPOINTER, from, to - from));
   return {p, static_cast<std::size_t>(to - from)};
 }
 
-Text PaneEditor::TextOf(std::int64_t from, std::int64_t to) const { return FromStored(Bytes(from, to)); }
+Text PaneEditor::textOf(std::int64_t from, std::int64_t to) const { return FromStored(storedBytes(from, to)); }
 
-void PaneEditor::LastTwoUnits(char16_t& second_last, char16_t& last) const {
+void PaneEditor::lastTwoUnits(char16_t& second_last, char16_t& last) const {
   second_last = 0;
   last = 0;
-  const std::int64_t length = ByteLength();
+  const std::int64_t length = byteLength();
   if (length == 0) return;
-  const std::intptr_t from = Sci(B::SCI_POSITIONBEFORE, Sci(B::SCI_POSITIONBEFORE, length));
+  const std::intptr_t from = sci(B::SCI_POSITIONBEFORE, sci(B::SCI_POSITIONBEFORE, length));
   // Byte by byte: reading them in place could move the buffer's gap.
   std::string tail;
-  for (std::intptr_t p = from; p < length; ++p) tail.push_back(static_cast<char>(Sci(B::SCI_GETCHARAT, p)));
+  for (std::intptr_t p = from; p < length; ++p) tail.push_back(static_cast<char>(sci(B::SCI_GETCHARAT, p)));
   const Text units = FromStored(tail);
   if (!units.empty()) last = units.back();
   if (units.size() >= 2) second_last = units[units.size() - 2];
 }
 
-std::int64_t PaneEditor::UnitsBefore(std::int64_t position) {
-  EnsureLineIndex();
-  position = std::clamp<std::int64_t>(position, 0, ByteLength());
-  const std::intptr_t line = Sci(B::SCI_LINEFROMPOSITION, position);
-  const std::intptr_t line_start = Sci(B::SCI_POSITIONFROMLINE, line);
-  return Sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16) +
-         Sci(B::SCI_COUNTCODEUNITS, line_start, position);
+std::int64_t PaneEditor::unitsBefore(std::int64_t position) {
+  ensureLineIndex();
+  position = std::clamp<std::int64_t>(position, 0, byteLength());
+  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, position);
+  const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
+  return sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16) +
+         sci(B::SCI_COUNTCODEUNITS, line_start, position);
 }
 
 // SCI_POSITIONRELATIVECODEUNITS would do the walk within the line, but asked
 // for a count that ends inside a surrogate pair it runs on to the end of the
 // document; the walk here stops at the start of that character.
-std::int64_t PaneEditor::PositionOfUnits(std::int64_t units) {
-  EnsureLineIndex();
-  units = std::clamp<std::int64_t>(units, 0, Units());
-  const std::intptr_t line = Sci(B::SCI_LINEFROMINDEXPOSITION, units, B::SC_LINECHARACTERINDEX_UTF16);
-  const std::intptr_t line_units = Sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16);
-  const std::intptr_t line_start = Sci(B::SCI_POSITIONFROMLINE, line);
+std::int64_t PaneEditor::positionOfUnits(std::int64_t units) {
+  ensureLineIndex();
+  units = std::clamp<std::int64_t>(units, 0, unitCount());
+  const std::intptr_t line = sci(B::SCI_LINEFROMINDEXPOSITION, units, B::SC_LINECHARACTERINDEX_UTF16);
+  const std::intptr_t line_units = sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16);
+  const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
   const std::intptr_t line_end =
-      line + 1 < Sci(B::SCI_GETLINECOUNT) ? Sci(B::SCI_POSITIONFROMLINE, line + 1) : ByteLength();
+      line + 1 < sci(B::SCI_GETLINECOUNT) ? sci(B::SCI_POSITIONFROMLINE, line + 1) : byteLength();
   return line_start +
-         static_cast<std::int64_t>(StoredOffsetOfUnits(Bytes(line_start, line_end), units - line_units));
+         static_cast<std::int64_t>(StoredOffsetOfUnits(storedBytes(line_start, line_end), units - line_units));
 }
 
-void PaneEditor::ApplyFont(const QFont& font) {
+void PaneEditor::applyFont(const QFont& font) {
   const QByteArray family = font.family().toUtf8();
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-  Sci(B::SCI_STYLESETFONT, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>(family.constData()));
-  Sci(B::SCI_STYLESETSIZEFRACTIONAL, B::STYLE_DEFAULT,
+  sci(B::SCI_STYLESETFONT, B::STYLE_DEFAULT, reinterpret_cast<std::intptr_t>(family.constData()));
+  sci(B::SCI_STYLESETSIZEFRACTIONAL, B::STYLE_DEFAULT,
       std::lround(points * static_cast<int>(B::SC_FONT_SIZE_MULTIPLIER)));
-  Sci(B::SCI_STYLESETBOLD, B::STYLE_DEFAULT, font.bold() ? 1 : 0);
-  Sci(B::SCI_STYLESETITALIC, B::STYLE_DEFAULT, font.italic() ? 1 : 0);
-  Sci(B::SCI_STYLECLEARALL);
+  sci(B::SCI_STYLESETBOLD, B::STYLE_DEFAULT, font.bold() ? 1 : 0);
+  sci(B::SCI_STYLESETITALIC, B::STYLE_DEFAULT, font.italic() ? 1 : 0);
+  sci(B::SCI_STYLECLEARALL);
 }
 
 // ---- events
@@ -452,7 +452,7 @@ bool PaneEditor::viewportEvent(QEvent* e) {
 
 void PaneEditor::mouseReleaseEvent(QMouseEvent* e) {
   QsciScintilla::mouseReleaseEvent(e);
-  Settle();  // a middle-button paste is counted before anyone looks
+  settle();  // a middle-button paste is counted before anyone looks
   emit mouseReleased();
 }
 
@@ -463,7 +463,7 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
   const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
   if (astral && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !isReadOnly()) {
     const std::string stored = ToStored(ToText(text));
-    Sci(B::SCI_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(stored.c_str()));
+    sci(B::SCI_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(stored.c_str()));
     e->accept();
     return;
   }

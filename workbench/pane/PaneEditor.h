@@ -34,41 +34,41 @@ class PaneEditor : public QsciScintilla {
 
   // Gives every PaneEditor a plain accessible object; idempotent. Must run
   // before the first editor is shown (the constructor calls it).
-  static void InstallPlainAccessibility();
+  static void installPlainAccessibility();
 
   // Sends a message to the editor with full-width arguments and result.
-  std::intptr_t Sci(unsigned int message, std::uintptr_t w = 0, std::intptr_t l = 0) const;
+  std::intptr_t sci(unsigned int message, std::uintptr_t w = 0, std::intptr_t l = 0) const;
 
   // Replaces the document by a new one holding `text`; the undo history starts empty.
-  void ReplaceAll(TextView text);
+  void replaceAll(TextView text);
   // The same with the text's bytes already in stored form.
-  void ReplaceAllStored(std::string_view stored);
+  void replaceAllStored(std::string_view stored);
   // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
   // caret after it; returns that position.
-  std::int64_t ReplaceRange(std::int64_t from, std::int64_t to, TextView text);
+  std::int64_t replaceRange(std::int64_t from, std::int64_t to, TextView text);
   // Appends `text` at the end as one undoable edit; the caret stays.
-  void Append(TextView text);
+  void append(TextView text);
 
   // UTF-16 units and CR characters of the text.
-  [[nodiscard]] std::int64_t Units();
-  [[nodiscard]] std::int64_t CRs();
+  [[nodiscard]] std::int64_t unitCount();
+  [[nodiscard]] std::int64_t crCount();
   // The last two units of the text (0 where it is shorter).
-  void LastTwoUnits(char16_t& second_last, char16_t& last) const;
+  void lastTwoUnits(char16_t& second_last, char16_t& last) const;
 
-  [[nodiscard]] std::int64_t ByteLength() const;
+  [[nodiscard]] std::int64_t byteLength() const;
   // The stored bytes [from, to), valid until the next change.
-  [[nodiscard]] std::string_view Bytes(std::int64_t from, std::int64_t to) const;
+  [[nodiscard]] std::string_view storedBytes(std::int64_t from, std::int64_t to) const;
   // The text of the stored bytes [from, to).
-  [[nodiscard]] Text TextOf(std::int64_t from, std::int64_t to) const;
+  [[nodiscard]] Text textOf(std::int64_t from, std::int64_t to) const;
 
   // Units before byte position `position`, and the byte position after
   // `units` units (clamped to the text; inside a surrogate pair, the start of
   // that character). Both work from the editor's line index, within one line.
-  [[nodiscard]] std::int64_t UnitsBefore(std::int64_t position);
-  [[nodiscard]] std::int64_t PositionOfUnits(std::int64_t units);
+  [[nodiscard]] std::int64_t unitsBefore(std::int64_t position);
+  [[nodiscard]] std::int64_t positionOfUnits(std::int64_t units);
 
   // Font family, size (fractional points), bold and italic for all the text.
-  void ApplyFont(const QFont& font);
+  void applyFont(const QFont& font);
 
   // Held while the pane or an event changes the text: when the outermost
   // scope ends, the edits are settled and `changed()` is emitted once.
@@ -98,28 +98,28 @@ class PaneEditor : public QsciScintilla {
  private:
   // Marks the text as changed, so that the outermost scope emits `changed()`
   // even when the edit left the bytes as they were.
-  void MarkChanged() { changed_ = true; }
-  void ConfigureView();
-  void ConfigureDocument();
-  void NewDocument(std::size_t bytes);
+  void markChanged() { changed_ = true; }
+  void configureView();
+  void configureDocument();
+  void newDocument(std::size_t bytes);
   // Fills the new document through `insert`, with no undo and no fix-ups.
-  void LoadNewDocument(const std::function<void()>& insert);
-  void EnsureLineIndex();
+  void loadNewDocument(const std::function<void()>& insert);
+  void ensureLineIndex();
   // The byte at `position`, or -1 outside the document.
-  [[nodiscard]] int ByteAt(std::int64_t position) const;
+  [[nodiscard]] int byteAt(std::int64_t position) const;
   // Inserts `text` at byte `position` in pieces; returns the position after it.
-  std::int64_t InsertPieces(std::int64_t position, TextView text);
+  std::int64_t insertPieces(std::int64_t position, TextView text);
 
-  void OnModified(int position, int type, const char* text, int length, int lines_added, int line,
+  void onModified(int position, int type, const char* text, int length, int lines_added, int line,
                   int fold_now, int fold_before, int token, int annotation_lines);
-  void CountPendingInsertion();
-  void MarkInserted(std::int64_t position, std::int64_t length);
-  void MarkDeleted(std::int64_t position, std::int64_t length);
-  void ExtendDirty(std::int64_t from, std::int64_t to);
-  void FixStoredForm();
-  void MoveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret);
-  void Settle();
-  void PostSettle();
+  void countPendingInsertion();
+  void markInserted(std::int64_t position, std::int64_t length);
+  void markDeleted(std::int64_t position, std::int64_t length);
+  void extendDirty(std::int64_t from, std::int64_t to);
+  void fixStoredForm();
+  void moveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret);
+  void settle();
+  void postSettle();
 
   using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
   DirectFunction direct_function_ = nullptr;

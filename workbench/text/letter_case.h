@@ -1,5 +1,11 @@
-// Letter case: the C library's case mapping for the user's locale (the
-// programs call setlocale(LC_ALL, "") at start), one character at a time.
+// Letter case: the C library's wide-character case mapping (towlower,
+// towupper) of the LC_CTYPE locale in force, one character at a time.
+//
+// Nothing in this layer sets that locale. molvek-text takes the user's locale
+// from the environment in its main (setlocale(LC_ALL, "")); the workbench
+// gets it from Qt, whose application object does the same on Unix. On
+// Windows nothing sets it for the workbench, so the C locale applies there,
+// whose mapping moves the ASCII letters only.
 //
 // A character is a code point (a surrogate pair is one); a character whose
 // other case would take a different number of UTF-16 units, or that has no

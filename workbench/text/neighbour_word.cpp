@@ -45,7 +45,7 @@ class BuiltLine {
   Text last_word_;
 };
 
-void SwapInLine(TextView line, TextView fragment, int direction, const FragmentFinder& finder, Text& out) {
+void SwapInLine(TextView line, TextView fragment, NeighbourWord direction, const FragmentFinder& finder, Text& out) {
   BuiltLine built(out);
   std::size_t pos = 0;  // the rest of the line starts here
   while (pos < line.size()) {
@@ -65,7 +65,7 @@ void SwapInLine(TextView line, TextView fragment, int direction, const FragmentF
     built.Append(TrimTrailingBlanks(line.substr(pos, at - pos)));
     pos = at + fragment.size();
     while (pos < line.size() && line[pos] == kBlank) ++pos;
-    if (direction == kPreviousWord) {
+    if (direction == NeighbourWord::kPrevious) {
       built.PutBeforeLastWord(fragment);
     } else {
       const std::size_t blank = line.find(kBlank, pos);
@@ -82,7 +82,7 @@ void SwapInLine(TextView line, TextView fragment, int direction, const FragmentF
 
 }  // namespace
 
-Text SwapWithNeighbourWord(TextView text, TextView fragment, int direction) {
+Text SwapWithNeighbourWord(TextView text, TextView fragment, NeighbourWord direction) {
   Text out;
   out.reserve(text.size() + 2);
   LineWalker walker(text);

@@ -5,8 +5,8 @@
 // F changes places with its neighbour word, one blank standing between them
 // where the blanks around F were:
 //
-//   SwapWithNeighbourWord(u"a b c d", u"c", kPreviousWord) == u"a c b d\r\n"
-//   SwapWithNeighbourWord(u"a b c d", u"b", kNextWord)     == u"a c b d\r\n"
+//   SwapWithNeighbourWord(u"a b c d", u"c", NeighbourWord::kPrevious) == u"a c b d\r\n"
+//   SwapWithNeighbourWord(u"a b c d", u"b", NeighbourWord::kNext)     == u"a c b d\r\n"
 //
 // Each line is handled by one scan from its left end, which settles the other
 // shapes as well: a line without F is copied; an occurrence that follows a
@@ -15,20 +15,19 @@
 // far (previous) or the next word of the line (next). So several occurrences,
 // or F without a neighbour word, may leave two blanks or run words together:
 //
-//   SwapWithNeighbourWord(u"c x", u"c", kPreviousWord)  == u"c  x\r\n"
-//   SwapWithNeighbourWord(u"xcyz", u"c", kPreviousWord) == u"xcy z\r\n"
+//   SwapWithNeighbourWord(u"c x", u"c", NeighbourWord::kPrevious)  == u"c  x\r\n"
+//   SwapWithNeighbourWord(u"xcyz", u"c", NeighbourWord::kPrevious) == u"xcy z\r\n"
 #pragma once
 
 #include "workbench/text/text.h"
 
 namespace molvek {
 
-inline constexpr int kPreviousWord = 0;
-inline constexpr int kNextWord = 1;
+// Which neighbour of the fragment it trades places with.
+enum class NeighbourWord { kPrevious, kNext };
 
 // The lines of `text`, each processed and followed by CR LF. `fragment` must
-// not be empty (an empty one gives the lines unchanged); `direction` is
-// kPreviousWord (0) or kNextWord (1).
-[[nodiscard]] Text SwapWithNeighbourWord(TextView text, TextView fragment, int direction);
+// not be empty (an empty one gives the lines unchanged).
+[[nodiscard]] Text SwapWithNeighbourWord(TextView text, TextView fragment, NeighbourWord direction);
 
 }  // namespace molvek

@@ -381,7 +381,7 @@ std::vector<std::size_t> DescendingOrder(const Ranks& ranks) {
 
 }  // namespace
 
-Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) {
+Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direction) {
   if (lines_per_block < 1) throw std::invalid_argument("lines per paragraph must be 1 or more");
   const Blocks blocks = SplitIntoBlocks(text, static_cast<std::uint64_t>(lines_per_block));
   const std::size_t n = blocks.Count();
@@ -393,7 +393,7 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) 
   ParallelSort(items, less);
 
   auto sorted_order = [&] {
-    if (direction == kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
+    if (direction == SortOrder::kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
     return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
   };
   if (!blocks.keys_hold_controls) return sorted_order();
@@ -439,7 +439,7 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction) 
   if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
 
   items = {};
-  const std::vector<std::size_t> order = direction == kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
+  const std::vector<std::size_t> order = direction == SortOrder::kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
   return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
 }
 

@@ -13,9 +13,9 @@
 // descending, and a first line that goes on past the new one with a character
 // below CR (a tab) counts as smaller than it:
 //
-//   SortParagraphs(u"b\r\nB\r\na", 1, kAscending)  == u"a\r\nb\r\nB\r\n"
-//   SortParagraphs(u"b\r\nB\r\na", 1, kDescending) == u"B\r\nb\r\na\r\n"
-//   SortParagraphs(u"b\r\na\r\nc", 2, kAscending)  == u"b\r\na\r\nc\r\n\r\n"
+//   SortParagraphs(u"b\r\nB\r\na", 1, SortOrder::kAscending)  == u"a\r\nb\r\nB\r\n"
+//   SortParagraphs(u"b\r\nB\r\na", 1, SortOrder::kDescending) == u"B\r\nb\r\na\r\n"
+//   SortParagraphs(u"b\r\na\r\nc", 2, SortOrder::kAscending)  == u"b\r\na\r\nc\r\n\r\n"
 //
 // The work is O(n log n) in the number of blocks; large texts are sorted on
 // several threads, with a result that does not depend on their number.
@@ -27,13 +27,13 @@
 
 namespace molvek {
 
-inline constexpr int kAscending = 0;
-inline constexpr int kDescending = 1;
+// The order of the blocks: A - Z or Z - A.
+enum class SortOrder { kAscending, kDescending };
 
 // The blocks of `lines_per_block` (1 or more) lines of `text` in the order
 // above; the empty text for a text without lines. Throws std::invalid_argument
 // for `lines_per_block` < 1 and std::length_error when the result could not be held.
-[[nodiscard]] Text SortParagraphs(TextView text, std::int64_t lines_per_block, int direction);
+[[nodiscard]] Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direction);
 
 // The number of lines per paragraph as typed: a whole decimal number of at
 // least 1, blanks around it allowed ("2", " 12 ", "+3"); nothing for "", "0",

@@ -52,12 +52,6 @@ void PaneTextFromFileInPlace(Text& text) { OpenInPlace(text); }
 
 void PaneTextFromFileInPlace(std::string& bytes) { OpenInPlace(bytes); }
 
-Text PaneTextFromFile(TextView file_text) {
-  Text text(file_text);
-  PaneTextFromFileInPlace(text);
-  return text;
-}
-
 bool SaveAddsLineBreak(TextView pane_text) { return SaveAdds(pane_text); }
 
 bool SaveAddsLineBreak(std::string_view bytes) { return SaveAdds(bytes); }
@@ -65,12 +59,6 @@ bool SaveAddsLineBreak(std::string_view bytes) { return SaveAdds(bytes); }
 std::optional<std::string_view> OpenTailIfUnchanged(std::string_view bytes) {
   if (CountLoneCR(bytes) != 0) return std::nullopt;
   return SaveAdds(bytes) ? std::string_view("\r\n") : std::string_view();
-}
-
-Text FileTextFromPane(TextView pane_text) {
-  Text text(pane_text);
-  if (SaveAddsLineBreak(pane_text)) text.append(kLineBreak);
-  return text;
 }
 
 }  // namespace molvek

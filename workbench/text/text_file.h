@@ -6,11 +6,10 @@
 // between its CR LF pairs, every line followed by CR LF. These functions
 // work on decoded text; the codec and the I/O are the platform's.
 //
-//   PaneTextFromFile(u"a\r\nb") == u"a\r\nb\r\n"   (the last line gets its break)
-//   PaneTextFromFile(u"a\rb")   == u"a\r\nb\r\n"   (a lone CR ends a line)
-//   PaneTextFromFile(u"a\nb")   == u"a\nb\r\n"     (a lone LF does not)
-//   FileTextFromPane(u"x")      == u"x\r\n"
-//   FileTextFromPane(u"")       == u""
+//   "Open" of u"a\r\nb" appends u"a\r\nb\r\n"   (the last line gets its break)
+//   "Open" of u"a\rb"   appends u"a\r\nb\r\n"   (a lone CR ends a line)
+//   "Open" of u"a\nb"   appends u"a\nb\r\n"     (a lone LF does not)
+//   "Save" of u"x" writes u"x\r\n", of u"" nothing
 #pragma once
 
 #include "workbench/text/text.h"
@@ -19,19 +18,14 @@
 
 namespace molvek {
 
-// What "Open" appends to a pane for a file holding `file_text`. An empty file
+// Turns the text of a file into what "Open" appends to a pane, in place: a
+// file without lone CRs (the common case) costs no copy. An empty file
 // appends nothing.
-[[nodiscard]] Text PaneTextFromFile(TextView file_text);
-
-// The same, in place: a file without lone CRs (the common case) costs no copy.
 void PaneTextFromFileInPlace(Text& text);
 
-// What "Save" writes for a pane holding `pane_text`: the text itself, with a
-// CR LF added when it is neither empty nor ends with CR LF.
-[[nodiscard]] Text FileTextFromPane(TextView pane_text);
-
-// Whether "Save" adds that final CR LF, for callers that write the pane's
-// text and the break after it without joining them.
+// What "Save" writes for a pane holding `pane_text` is the text itself, with
+// a CR LF added when it is neither empty nor ends with CR LF: whether it adds
+// that break, for callers that write the text and the break without joining them.
 [[nodiscard]] bool SaveAddsLineBreak(TextView pane_text);
 
 // The same two rules on encoded bytes, for code pages in which CR and LF are

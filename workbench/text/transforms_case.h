@@ -1,8 +1,9 @@
 // Sentence case and title case: which characters of a text are raised to
 // upper case, and which lowered, by the case buttons.
 //
-// Letter case itself is letter_case.h (the user's locale, one code point at
-// a time, the length never changes); these functions only choose the places.
+// Letter case itself is letter_case.h (the C library's mapping for the
+// locale in force, one code point at a time, the length never changes);
+// these functions only choose the places.
 //
 //   SentenceCase(u"hELLO\r\n  X")  == u"Hello\r\n  x\r\n"
 //   TitleCase(u"x(y)z a;b")        == u"X(Y)Z A;b"

@@ -18,12 +18,12 @@ FileAndFolder SplitChosenPath(const QString& path, QChar separator) {
 StoreOutcome StoreTool(ToolList& list, std::int16_t selected, const ToolFields& fields, QChar separator) {
   if (selected < 0 || selected > list.ToolCount) selected = 0;
   if (selected == 0) {
-    if (list.ToolCount >= kMaxTools) return StoreOutcome::ListFull;
+    if (list.ToolCount >= kMaxTools) return StoreOutcome::kListFull;
     selected = ++list.ToolCount;
   }
   const FileAndFolder split = SplitToolPath(fields.file, fields.work_dir, separator);
   list.ToolTable[selected] = {fields.title, split.file, split.folder, fields.params};
-  return StoreOutcome::Stored;
+  return StoreOutcome::kStored;
 }
 
 bool DeleteTool(ToolList& list, std::int16_t selected) {

@@ -36,7 +36,7 @@ struct FileAndFolder {
 //   SplitChosenPath("C:\\a\\x.exe", '\\') == {"x.exe", "C:\\a"}
 [[nodiscard]] FileAndFolder SplitChosenPath(const QString& path, QChar separator);
 
-enum class StoreOutcome { Stored, ListFull };
+enum class StoreOutcome { kStored, kListFull };
 
 // Stores the fields into slot `selected`, or appends a tool when it is 0.
 // The list holds twelve tools at most: a new tool beyond that is refused and

@@ -52,7 +52,7 @@ QString BatchLine(const ToolEntry& tool, QChar separator, const std::function<QS
 
 ToolStarter PlatformToolStarter() {
   return {[](const QString& program, const QString& parameters, const QString& folder) {
-            return StartProgramLine(program, parameters, folder, WindowMode::Normal);
+            return StartProgramLine(program, parameters, folder, WindowMode::kNormal);
           },
           [](const QString& batch_path, const QString& folder) { return StartBatchFile(batch_path, folder); }};
 }

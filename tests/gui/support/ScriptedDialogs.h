@@ -10,11 +10,11 @@
 namespace molvek::testing {
 
 struct AskedBox {
-  enum Kind { Input, Message, File } kind;
+  enum class Kind { kInput, kMessage, kFile } kind;
   QString prompt;    // the prompt or message
   QString caption;
   QString default_answer;  // input boxes; for ChooseFile the start folder
-  int mode = 0;            // ChooseFile's mode
+  FileDialogMode mode = FileDialogMode::kOpen;  // ChooseFile's mode
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -29,7 +29,7 @@ class ScriptedDialogs : public Dialogs {
   QString AskInput(QWidget* parent, const QString& prompt, const QString& caption,
                    const QString& default_answer = QString()) override;
   void ShowMessage(QWidget* parent, const QString& message, const QString& caption) override;
-  QString ChooseFile(QWidget* parent, int mode, const QString& start_folder) override;
+  QString ChooseFile(QWidget* parent, FileDialogMode mode, const QString& start_folder) override;
 
   // The messages shown, as "caption: message" lines.
   [[nodiscard]] QStringList Messages() const;
