@@ -1,6 +1,8 @@
 // The texts and the one layout rule of the About box.
 #pragma once
 
+#include "generated/version.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace molvek {
 
 // What "About ..." passes, and the description the main window sets at start.
 inline constexpr char kAboutPicturePath[] = "Im/Molvek.ico";
-inline constexpr char kAboutVersion[] = "1.5";
+inline constexpr const auto& kAboutVersion = kVersion;
 inline constexpr char kAboutYear[] = "2019";
 inline constexpr char kAboutDescription[] = "Tools for the management of plain text";
 
