@@ -7,6 +7,7 @@
 #include "workbench/pane/PaneEditor.h"
 #include "platform/qt_text.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -269,7 +270,7 @@ void PaneTest::storedPiecesJoinExactly() {
     const std::size_t units = rng() % (text.size() + 2);
     const std::size_t offset = StoredOffsetOfUnits(whole, static_cast<std::int64_t>(units));
     std::size_t expected = std::min(units, text.size());
-    if (expected > 0 && expected < text.size() && text[expected - 1] >= 0xD800 && text[expected - 1] < 0xDC00)
+    if (expected > 0 && expected < text.size() && IsHighSurrogate(text[expected - 1]))
       --expected;
     QCOMPARE(Visible(FromStored(std::string_view(whole).substr(0, offset))), Visible(TextView(text).substr(0, expected)));
     // Swapping how CRs and LFs are written is undone by the fixes.
