@@ -3,7 +3,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/forms/FDlgFs.h"
 #include "workbench/forms/FolderList.h"
-#include "workbench/forms/ImageButton.h"
+#include "workbench/forms/PictureButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 
 using molvek::FDlgFs;
 using molvek::FolderList;
-using molvek::ImageButton;
+using molvek::PictureButton;
 using molvek::testing::ScriptedDialogs;
 
 namespace {
@@ -58,7 +58,7 @@ T* Child(QWidget* dialog, const char* name) {
 FolderList* Dirs(FDlgFs* d) { return Child<FolderList>(d, "LDirs"); }
 QListWidget* Files(FDlgFs* d) { return Child<QListWidget>(d, "LFtxs(0)"); }
 QLineEdit* FileBox(FDlgFs* d) { return Child<QLineEdit>(d, "IdFtx"); }
-ImageButton* Image(FDlgFs* d, int i) { return Child<ImageButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1()); }
+PictureButton* Image(FDlgFs* d, int i) { return Child<PictureButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1()); }
 
 QListWidgetItem* FolderEntry(FDlgFs* d, const QString& folder) {
   const QString wanted = QDir::toNativeSeparators(QDir::cleanPath(folder));
@@ -260,7 +260,7 @@ void TestFDlgFs::backThroughABCD() {
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
   const QString got = Choose(dialog, 0, tree.A, [&](FDlgFs* d) {
-    ImageButton* back = Image(d, 0);
+    PictureButton* back = Image(d, 0);
     QVERIFY(ClickFolder(d, tree.B));
     QVERIFY(back->isVisible());
     QVERIFY(ClickFolder(d, tree.C));
