@@ -4,6 +4,7 @@
 // column, swap-around, remove-repeated-lines, line-to-column, replace-all.
 #include "cli/commands.h"
 #include "platform/codec.h"
+#include "platform/file_bytes.h"
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"
 #include "workbench/text/line_filters.h"
@@ -11,38 +12,18 @@
 #include "workbench/text/line_layout.h"
 #include "workbench/text/replace.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 namespace molvek::cli {
 namespace {
 
 // The bytes of a file, read whole; a UsageError naming the file and the
 // system's reason when it can't be read.
-std::string ReadFileBytes(const std::string& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  auto fail = [&] {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot be read";
-    return UsageError("cannot read '" + path + "': " + reason);
-  };
-  if (!file) throw fail();
-  // Straight into a buffer of the file's size, then whatever it grew by.
-  std::error_code no_size;
-  const std::uintmax_t size = std::filesystem::file_size(path, no_size);
-  std::string bytes(no_size ? 0 : static_cast<std::size_t>(size), '\0');
-  errno = 0;
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  char more[1 << 16];
-  while (file && !file.eof()) {
-    file.read(more, sizeof more);
-    bytes.append(more, static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad() || errno != 0) throw fail();
-  return bytes;
+std::string ReadArgumentFile(const std::string& path) {
+  std::string reason;
+  std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
+  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
+  return std::move(*bytes);
 }
 
 // True when the lines that hold `key` in a text are those that hold it in its
@@ -98,7 +79,7 @@ std::vector<Command> LinesCommands() {
   c.push_back(TextCommand("remove-left-spaces", "RemoveLeftSpaces", RemoveLeftSpaces));
   c.push_back({"interleave", "FILE", "InterleaveLines of the source and the text of FILE", 1, 1, {},
                [](const Context& ctx) {
-                 const Text second = DecodeText(ReadFileBytes(ctx.Args()[0]));
+                 const Text second = DecodeText(ReadArgumentFile(ctx.Args()[0]));
                  ctx.WriteText(InterleaveLines(ctx.ReadSource(), second));
                  return kRan;
                }});
