@@ -1,5 +1,6 @@
-// UTF-8 and Windows-1252, written out by hand so that 100 MB of mostly ASCII
-// text goes through in a few tens of milliseconds.
+// UTF-8 and Windows-1252 over whole texts, written out by hand (on the steps
+// of utf8.h) so that 100 MB of mostly ASCII text goes through in a few tens
+// of milliseconds.
 #include "platform/codec.h"
 #include "platform/utf8.h"
 
