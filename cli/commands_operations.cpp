@@ -3,15 +3,13 @@
 // that function.
 #include "cli/commands.h"
 #include "platform/codec.h"
+#include "platform/file_bytes.h"
 #include "workbench/ops/operations.h"
 #include "workbench/text/sort_paragraphs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace molvek::cli {
@@ -22,28 +20,11 @@ using ops::Operation;
 
 // The bytes of a file, read whole; a UsageError naming the file and the
 // system's reason when it can't be read.
-std::string ReadFileBytes(const std::string& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  auto fail = [&] {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot be read";
-    return UsageError("cannot read '" + path + "': " + reason);
-  };
-  if (!file) throw fail();
-  // Straight into a buffer of the file's size, then whatever it grew by.
-  std::error_code no_size;
-  const std::uintmax_t size = std::filesystem::file_size(path, no_size);
-  std::string bytes(no_size ? 0 : static_cast<std::size_t>(size), '\0');
-  errno = 0;
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  char more[1 << 16];
-  while (file && !file.eof()) {
-    file.read(more, sizeof more);
-    bytes.append(more, static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad() || errno != 0) throw fail();
-  return bytes;
+std::string ReadArgumentFile(const std::string& path) {
+  std::string reason;
+  std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
+  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
+  return std::move(*bytes);
 }
 
 // True when the result of a by-lines operation with `answer` on a text is its
@@ -100,7 +81,7 @@ int RunWithAnswer(const Context& ctx, const Operation& row, ops::TwoTexts op) {
 
 // The second text is the text of the file the first argument names.
 int RunWithSecondText(const Context& ctx, ops::TwoTexts op) {
-  const Text second = DecodeText(ReadFileBytes(ctx.Args()[0]));
+  const Text second = DecodeText(ReadArgumentFile(ctx.Args()[0]));
   ctx.WriteText(op(ctx.ReadSource(), second));
   return kRan;
 }

@@ -3,6 +3,7 @@
 // ANSI code page is UTF-8, the Linux rules: UTF-8, or Windows-1252 for bytes
 // that aren't UTF-8, so no byte is lost.
 #include "platform/codec.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -116,7 +117,7 @@ std::string EncodeAnsi(std::u16string_view text) {
       text.size(),
       [&](std::size_t, std::size_t to) {
         // Never between the two halves of a surrogate pair.
-        return (text[to - 1] >= 0xD800 && text[to - 1] <= 0xDBFF) ? to - 1 : to;
+        return SplitsSurrogatePair(text, to) ? to - 1 : to;
       },
       [&](std::size_t from, std::size_t to) {
         const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,

@@ -8,6 +8,8 @@
 // takes only regular files (a device or a pipe could block or never end).
 #pragma once
 
+#include "platform/file_bytes.h"
+
 #include <QString>
 
 class QFile;
@@ -28,12 +30,9 @@ struct FileResult {
   QString reason;          // the system's reason when not ok, for the message box
 };
 
-// Told how many bytes of how many are done, between chunks of a few
-// megabytes; returning false cancels.
-using FileProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
-
-// The whole file as bytes, or nothing with the reason. When `progress`
-// cancels, the result is nothing and the reason is left empty.
+// The whole file as bytes, or nothing with the reason: ReadFileBytes of
+// file_bytes.h for regular files only. When `progress` cancels, the result is
+// nothing and the reason is left empty.
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const QString& path, QString* reason,
                                                        const FileProgress& progress = {});
 

@@ -33,33 +33,14 @@ QString ReasonOf(const std::error_code& ec) { return QString::fromLocal8Bit(ec.m
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const QString& path, QString* reason, const FileProgress& progress) {
-  auto fail = [&](const QString& why) -> std::optional<std::string> {
+  // QFileInfo follows links, so a link to a file is read like the file.
+  if (const QString why = NotAFileReason(QFileInfo(path)); !why.isEmpty()) {
     if (reason) *reason = why;
     return std::nullopt;
-  };
-  // QFileInfo follows links, so a link to a file is read like the file.
-  if (const QString why = NotAFileReason(QFileInfo(path)); !why.isEmpty()) return fail(why);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return fail(file.errorString());
-  const qint64 size = file.size();
-  std::string bytes(static_cast<std::size_t>(std::max<qint64>(size, 0)), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const qint64 want = std::min<qint64>(kChunk, static_cast<qint64>(bytes.size() - done));
-    const qint64 got = file.read(bytes.data() + done, want);
-    if (got < 0) return fail(file.errorString());
-    if (got == 0) break;  // the file shrank since its size was taken
-    done += static_cast<std::size_t>(got);
-    if (!Report(progress, static_cast<std::int64_t>(done), size)) return fail(QString());
   }
-  bytes.resize(done);
-  // Or it grew: take the rest as well.
-  for (char more[1 << 16];;) {
-    const qint64 got = file.read(more, sizeof more);
-    if (got < 0) return fail(file.errorString());
-    if (got == 0) break;
-    bytes.append(more, static_cast<std::size_t>(got));
-  }
+  std::string why;
+  std::optional<std::string> bytes = ReadFileBytes(NativePath(path), &why, progress);
+  if (!bytes && reason) *reason = QString::fromLocal8Bit(why);
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/launch.h"
 
 #include "platform/codec.h"
+#include "platform/qt_text.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -11,9 +12,7 @@ namespace molvek {
 QString BatchFileName() { return QStringLiteral("temp.sh"); }
 
 std::string BatchFileBytes(const QString& line) {
-  const QString text = line + QLatin1Char('\n');
-  return EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                        static_cast<std::size_t>(text.size())));
+  return EncodeText(ToText(line + QLatin1Char('\n')));
 }
 
 QString QuoteForBatch(const QString& path) {

@@ -4,6 +4,7 @@
 #include "platform/launch.h"
 
 #include "platform/codec.h"
+#include "platform/qt_text.h"
 #include "platform/command_line.h"
 #include "platform/process_win.h"
 
@@ -33,9 +34,7 @@ QString ProgramWord(const QString& program) {
 QString BatchFileName() { return QStringLiteral("temp.bat"); }
 
 std::string BatchFileBytes(const QString& line) {
-  const QString text = line + QStringLiteral("\r\n");
-  return EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                        static_cast<std::size_t>(text.size())));
+  return EncodeText(ToText(line + QStringLiteral("\r\n")));
 }
 
 QString QuoteForBatch(const QString& path) {

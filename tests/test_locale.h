@@ -6,6 +6,8 @@
 // character case mapping doesn't depend on the code page).
 #pragma once
 
+#include "workbench/text/utf16.h"
+
 #include <algorithm>
 #include <clocale>
 #include <string_view>
@@ -26,7 +28,7 @@ inline constexpr bool kCaseMapsAstralLetters = sizeof(wchar_t) >= 4;
 // library can't map: a test of its case is then skipped.
 inline bool NeedsAstralCase(std::u16string_view text) {
   return !kCaseMapsAstralLetters &&
-         std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+         std::any_of(text.begin(), text.end(), [](char16_t c) { return IsSurrogate(c); });
 }
 
 }  // namespace molvek

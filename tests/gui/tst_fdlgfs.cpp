@@ -3,7 +3,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/forms/FDlgFs.h"
 #include "workbench/forms/FolderList.h"
-#include "workbench/forms/ImageButton.h"
+#include "workbench/forms/PictureButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 using molvek::FDlgFs;
 using molvek::FileDialogMode;
 using molvek::FolderList;
-using molvek::ImageButton;
+using molvek::PictureButton;
 using molvek::testing::ScriptedDialogs;
 
 namespace {
@@ -59,7 +59,7 @@ T* Child(QWidget* dialog, const char* name) {
 FolderList* Dirs(FDlgFs* d) { return Child<FolderList>(d, "LDirs"); }
 QListWidget* Files(FDlgFs* d) { return Child<QListWidget>(d, "LFtxs(0)"); }
 QLineEdit* FileBox(FDlgFs* d) { return Child<QLineEdit>(d, "IdFtx"); }
-ImageButton* Image(FDlgFs* d, int i) { return Child<ImageButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1()); }
+PictureButton* Image(FDlgFs* d, int i) { return Child<PictureButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1()); }
 
 QListWidgetItem* FolderEntry(FDlgFs* d, const QString& folder) {
   const QString wanted = QDir::toNativeSeparators(QDir::cleanPath(folder));
@@ -261,7 +261,7 @@ void TestFDlgFs::backThroughABCD() {
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
   const QString got = Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
-    ImageButton* back = Image(d, 0);
+    PictureButton* back = Image(d, 0);
     QVERIFY(ClickFolder(d, tree.B));
     QVERIFY(back->isVisible());
     QVERIFY(ClickFolder(d, tree.C));

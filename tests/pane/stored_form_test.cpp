@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST(StoredForm, PiecesJoinExactly) {
     const std::size_t units = rng() % (text.size() + 2);
     const std::size_t offset = StoredOffsetOfUnits(whole, static_cast<std::int64_t>(units));
     std::size_t expected = std::min(units, text.size());
-    if (expected > 0 && expected < text.size() && text[expected - 1] >= 0xD800 && text[expected - 1] < 0xDC00)
+    if (expected > 0 && expected < text.size() && IsHighSurrogate(text[expected - 1]))
       --expected;
     ASSERT_EQ(FromStored(std::string_view(whole).substr(0, offset)), TextView(text).substr(0, expected))
         << "round " << round;

@@ -1,6 +1,7 @@
 // Long texts take the eight-units-at-a-time path for ASCII runs: it must
 // give what mapping one character at a time gives, on every mix.
 #include "workbench/text/letter_case.h"
+#include "workbench/text/utf16.h"
 #include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,13 @@ Text OneByOne(TextView text, char32_t (*map)(char32_t)) {
   Text out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      const char32_t m = map(0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00)) - 0x10000;
-      out += static_cast<char16_t>(0xD800 + (m >> 10));
-      out += static_cast<char16_t>(0xDC00 + (m & 0x3FF));
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      const char32_t m = map(CodePoint(c, text[i + 1]));
+      out += HighSurrogate(m);
+      out += LowSurrogate(m);
       ++i;
     } else {
-      out += (c >= 0xD800 && c <= 0xDFFF) ? c : static_cast<char16_t>(map(c));
+      out += IsSurrogate(c) ? c : static_cast<char16_t>(map(c));
     }
   }
   return out;

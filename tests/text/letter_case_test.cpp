@@ -1,4 +1,5 @@
 #include "workbench/text/letter_case.h"
+#include "workbench/text/utf16.h"
 #include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +46,11 @@ TEST_F(LetterCase, BlocksAgreeWithOneCharacterAtATime) {
     Text upper, lower;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        const char32_t cp = CodePoint(c, text[i + 1]);
         for (auto [out, mapped] : {std::pair{&upper, UpperChar(cp)}, std::pair{&lower, LowerChar(cp)}}) {
-          out->push_back(static_cast<char16_t>(0xD800 + ((mapped - 0x10000) >> 10)));
-          out->push_back(static_cast<char16_t>(0xDC00 + ((mapped - 0x10000) & 0x3FF)));
+          out->push_back(HighSurrogate(mapped));
+          out->push_back(LowSurrogate(mapped));
         }
         ++i;
       } else {

@@ -5,7 +5,7 @@
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FolderList.h"
 #include "workbench/forms/FormStyle.h"
-#include "workbench/forms/ImageButton.h"
+#include "workbench/forms/PictureButton.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -81,16 +81,16 @@ void FDlgFs::buildControls() {
   for (int i = 0; i < 3; ++i) {
     // Some styles have only small pictures: shown at 32x32 all the same.
     const QPixmap picture = style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize);
-    Bt[i] = new ImageButton(picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                            images);
+    Bt[i] = PictureButton::Framed(
+        picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation), images);
     Bt[i]->setObjectName(QStringLiteral("Bt(%1)").arg(i));
     Bt[i]->move(i * kImageStep, 0);
-    connect(Bt[i], &ImageButton::hovered, this, [this, i] { showHint(i); });
+    connect(Bt[i], &PictureButton::hovered, this, [this, i] { showHint(i); });
   }
   Bt[0]->hide();
-  connect(Bt[0], &ImageButton::clicked, this, &FDlgFs::goBack);
-  connect(Bt[1], &ImageButton::clicked, this, &FDlgFs::openInShell);
-  connect(Bt[2], &ImageButton::clicked, this, &FDlgFs::showNewFolderBox);
+  connect(Bt[0], &PictureButton::clicked, this, &FDlgFs::goBack);
+  connect(Bt[1], &PictureButton::clicked, this, &FDlgFs::openInShell);
+  connect(Bt[2], &PictureButton::clicked, this, &FDlgFs::showNewFolderBox);
   IdNova = Named(new QLineEdit(images), "IdNova");
   IdNova->setGeometry(3 * kImageStep, 6, 170, IdNova->sizeHint().height());
   IdNova->hide();
@@ -282,7 +282,7 @@ void FDlgFs::showHint(int image) {
 }
 
 void FDlgFs::clearHints() {
-  for (ImageButton* image : Bt) image->setBorder(false);
+  for (PictureButton* image : Bt) image->setBorder(false);
   EtExpl->clear();
 }
 

@@ -23,7 +23,7 @@ class QPushButton;
 namespace molvek {
 
 class FolderList;
-class ImageButton;
+class PictureButton;
 
 class FDlgFs : public QDialog {
   Q_OBJECT
@@ -77,7 +77,7 @@ class FDlgFs : public QDialog {
   // The controls, named as their objectNames.
   QLabel* EtDsk = nullptr;
   QComboBox* LDisks = nullptr;
-  ImageButton* Bt[3] = {};
+  PictureButton* Bt[3] = {};
   QLineEdit* IdNova = nullptr;
   QLabel* EtExpl = nullptr;
   FolderList* LDirs = nullptr;

@@ -8,7 +8,9 @@
 #include "platform/qt_text.h"
 #include "workbench/forms/FormStyle.h"
 #include "workbench/forms/table_text.h"
+#include "workbench/layout/program_picture.h"
 #include "workbench/ops/operations.h"
+#include "workbench/tools/about.h"
 #include "workbench/text/counters.h"
 
 #include <QApplication>
@@ -87,18 +89,11 @@ QPixmap InsertLinesPicture() {
   return picture;
 }
 
-// A page of text lines with a fold, the program's icon.
+// The program's picture at the sizes a window icon is shown at.
 QIcon ProgramIcon() {
-  QPixmap icon(32, 32);
-  icon.fill(Qt::transparent);
-  QPainter painter(&icon);
-  painter.setPen(QColor(40, 40, 40));
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(QPolygon({{5, 1}, {21, 1}, {27, 7}, {27, 30}, {5, 30}}));
-  painter.drawLine(21, 1, 21, 7);
-  painter.drawLine(21, 7, 27, 7);
-  for (int y = 11; y <= 26; y += 5) painter.fillRect(9, y, 14, 2, QColor(30, 60, 160));
-  return QIcon(icon);
+  QIcon icon;
+  for (const int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
+  return icon;
 }
 
 QFont BoldFont(QFont font) {
@@ -191,11 +186,11 @@ void FFrm::BuildControls() {
   SetColour(EtClau, QPalette::WindowText, Qt::blue);  // blue on light grey
   SetBackground(EtClau, QColor(0xE0, 0xE0, 0xE0));
 
-  BtInsL = new PictureButton(background_);
+  BtInsL = new PictureButton(InsertLinesPicture(), background_);
   Named(BtInsL, QStringLiteral("BtInsL"));
   place(BtInsL, kBtInsL);
-  BtInsL->setPixmap(InsertLinesPicture());
   BtInsL->resize(BtInsL->pixmap().size());
+  BtInsL->setCursor(Qt::PointingHandCursor);
   AddHint(BtInsL, TableText(ops::kBtInsL.hint));
 
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
@@ -337,7 +332,7 @@ void FFrm::Load() {
   CenterOnScreen(this);
   OpSelec->menuAction()->setEnabled(false);
   state_.PaneFontName = Text2->paneFont().family();
-  Program().AboutDescription = QStringLiteral("Tools for the management of plain text");
+  Program().AboutDescription = QString::fromLatin1(kAboutDescription);
 
   state_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   QDir::setCurrent(state_.ProgramFolder);

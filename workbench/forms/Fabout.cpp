@@ -73,7 +73,7 @@ Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
   PNom->setFrameShape(QFrame::Box);
   Place(PNom, kFrameLeft, 1260, kFrameWidth, 1500);
   Label1 = Label(QStringLiteral("Label1"), QStringLiteral("MOLVEK developers -"), PNom);
-  EtAny = Label(QStringLiteral("EtAny"), QStringLiteral("2019"), PNom);
+  EtAny = Label(QStringLiteral("EtAny"), QString::fromLatin1(kAboutYear), PNom);
   EtMail = Label(QStringLiteral("EtMail"), QStringLiteral("molvek@example.org"), PNom);
   EtWeb = Label(QStringLiteral("EtWeb"), QStringLiteral("https://example.org/molvek"), PNom);
   for (QLabel* label : {Label1, EtAny, EtMail, EtWeb}) {

@@ -1,5 +1,7 @@
 #include "workbench/pane/stored_form.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,12 +14,7 @@ namespace {
 // anything else goes one character at a time.
 constexpr std::size_t kBlock = 32;
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
-bool IsBmpNoncharacter(char16_t u) { return (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE; }
-bool IsNoncharacter(char32_t c) { return (c & 0xFFFE) == 0xFFFE; }
+constexpr char16_t kReplacement = kReplacementCharacter;
 
 bool IsStoredCR(unsigned char b) { return b == 0x0D || b == kStoredLoneCR; }
 bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
@@ -59,45 +56,9 @@ char16_t SingleByteUnit(unsigned char b) {
 // Length of the well-formed character that starts at p (n bytes left), or 0
 // when none does: the editor then steps over that one byte. Noncharacters
 // count as malformed, as the editor counts them.
-int CharacterLength(const unsigned char* p, std::size_t n) {
-  const unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  auto trail = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
-  if (b < 0xC2) return 0;
-  if (b < 0xE0) return trail(1) ? 2 : 0;
-  if (b < 0xF0) {
-    if (!trail(1) || !trail(2)) return 0;
-    if (b == 0xE0 && p[1] < 0xA0) return 0;                                   // overlong
-    if (b == 0xED && p[1] >= 0xA0) return 0;                                  // a surrogate
-    if (b == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;                  // U+FFFE, U+FFFF
-    if (b == 0xEF && p[1] == 0xB7 && p[2] >= 0x90 && p[2] <= 0xAF) return 0;  // U+FDD0..U+FDEF
-    return 3;
-  }
-  if (b < 0xF5) {
-    if (!trail(1) || !trail(2) || !trail(3)) return 0;
-    if (b == 0xF0 && p[1] < 0x90) return 0;                               // overlong
-    if (b == 0xF4 && p[1] > 0x8F) return 0;                               // beyond U+10FFFF
-    if ((p[1] & 0x0F) == 0x0F && p[2] == 0xBF && p[3] >= 0xBE) return 0;  // U+xFFFE, U+xFFFF
-    return 4;
-  }
-  return 0;
-}
-
-char32_t CodePoint(const unsigned char* p, int length) {
-  switch (length) {
-    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    default:
-      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
-             (p[3] & 0x3F);
-  }
-}
-
-unsigned char* PutThreeBytes(unsigned char* o, char32_t c) {
-  o[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-  o[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-  o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  return o + 3;
+std::size_t CharacterLength(const unsigned char* p, std::size_t n) {
+  const std::size_t length = Utf8SequenceLength(p, n);
+  return length >= 3 && IsNoncharacter(Utf8CodePoint(p, length)) ? 0 : length;
 }
 
 // The stored byte of an ASCII unit, given the units around it (0 at an edge).
@@ -110,66 +71,25 @@ unsigned char StoredAscii(char16_t prev, char16_t u, char16_t next) {
 // Stores the unit (or surrogate pair) at t[i], i < to; returns the next index.
 std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_t to, unsigned char*& o) {
   const char16_t u = t[i];
-  if (u < 0x80) {
-    *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
-  } else if (u < 0x800) {
-    *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-    *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-  } else if (IsHighSurrogate(u) && i + 1 < to && IsLowSurrogate(t[i + 1])) {
-    const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
-    if (IsNoncharacter(c)) {
-      o = PutThreeBytes(PutThreeBytes(o, kReplacement), kReplacement);
-    } else {
-      *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    return i + 2;
-  } else if ((u & 0xF800) == 0xD800 || IsBmpNoncharacter(u)) {
-    o = PutThreeBytes(o, kReplacement);
-  } else {
-    o = PutThreeBytes(o, u);
-  }
+  if (u >= 0x80) return PutUtf8Of(t, i, to, o, Noncharacters::Replace);
+  *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
   return i + 1;
 }
 
 // Decodes the character at p[i]; returns the next index.
 std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char16_t*& o) {
-  const int length = CharacterLength(p + i, n - i);
+  const std::size_t length = CharacterLength(p + i, n - i);
   if (length <= 1) {
     *o++ = SingleByteUnit(p[i]);
     return i + 1;
   }
-  const char32_t c = CodePoint(p + i, length);
-  if (length == 4) {
-    *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-  } else {
-    *o++ = static_cast<char16_t>(c);
-  }
-  return i + static_cast<std::size_t>(length);
+  o = PutUtf16(Utf8CodePoint(p + i, length), o);
+  return i + length;
 }
 
 }  // namespace
 
-std::size_t StoredSize(TextView text) {
-  std::size_t size = 0;
-  bool any_surrogate = false;
-  for (const char16_t u : text) {
-    size += 1 + (u >= 0x80) + (u >= 0x800);
-    any_surrogate |= (u & 0xF800) == 0xD800;
-  }
-  if (!any_surrogate) return size;
-  // A pair takes 4 bytes, not 3 + 3, unless it is a noncharacter (two U+FFFD).
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (!IsHighSurrogate(text[i]) || !IsLowSurrogate(text[i + 1])) continue;
-    const char32_t c = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    if (!IsNoncharacter(c)) size -= 2;
-    ++i;
-  }
-  return size;
-}
+std::size_t StoredSize(TextView text) { return Utf8Length(text, Noncharacters::Replace); }
 
 void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& out) {
   to = std::min(to, text.size());
@@ -257,7 +177,7 @@ std::string ToStored(TextView text) {
 
 std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units) {
   std::size_t end = std::min(text.size(), from + std::max<std::size_t>(max_units, 1));
-  if (end < text.size() && IsHighSurrogate(text[end - 1]) && IsLowSurrogate(text[end])) ++end;
+  if (SplitsSurrogatePair(text, end)) ++end;
   if (end < text.size() && text[end - 1] == kCR && text[end] == kLF) ++end;
   return end;
 }
@@ -277,10 +197,10 @@ StoredCounts CountStored(std::string_view bytes) {
       continue;
     }
     for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
-      const int length = CharacterLength(p + i, n - i);
+      const std::size_t length = CharacterLength(p + i, n - i);
       counts.crs += IsStoredCR(p[i]);
       counts.units += length == 4 ? 2 : 1;
-      i += length > 0 ? static_cast<std::size_t>(length) : 1;
+      i += length > 0 ? length : 1;
     }
   }
   return counts;
@@ -319,11 +239,11 @@ StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units) {
       counted += kBlock;
       continue;
     }
-    const int length = CharacterLength(p + i, n - i);
+    const std::size_t length = CharacterLength(p + i, n - i);
     const int width = length == 4 ? 2 : 1;
     if (counted + width > units) break;  // inside a surrogate pair
     counted += width;
-    i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    i += length > 0 ? length : 1;
   }
   return {i, counted};
 }

@@ -21,7 +21,7 @@ char32_t MapChar(char32_t c, CharMap map) {
   }
   // As char32_t: wint_t is 16 bits on Windows.
   const auto mapped = static_cast<char32_t>(map(static_cast<std::wint_t>(c)));
-  if (mapped > 0x10FFFF || (mapped >= 0xD800 && mapped <= 0xDFFF)) return c;
+  if (!IsScalarValue(mapped)) return c;
   // Keep the length in UTF-16 units.
   if ((c > 0xFFFF) != (mapped > 0xFFFF)) return c;
   return mapped;

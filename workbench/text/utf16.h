@@ -11,6 +11,10 @@ namespace molvek {
 [[nodiscard]] constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 [[nodiscard]] constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// Whether a code point is one that UTF-16 holds as a character: at most
+// 10FFFF and not a surrogate half.
+[[nodiscard]] constexpr bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
 // The code point of a high and a low half.
 [[nodiscard]] constexpr char32_t CodePoint(char16_t high, char16_t low) {
   return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
