@@ -52,7 +52,7 @@ Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
   SetColour(Titol, QPalette::WindowText, Qt::blue);
   Place(Titol, 120, 180, kInnerWidth - 240, 420);
 
-  EtVers = Label(QStringLiteral("EtVers"), QStringLiteral("V 1.5"), this);
+  EtVers = Label(QStringLiteral("EtVers"), QStringLiteral("V ") + QLatin1String(kVersion), this);
   EtVers->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetColour(EtVers, QPalette::WindowText, QColor(128, 0, 0));
   Place(EtVers, kInnerWidth - 1140, 30, 1020, 240);
