@@ -131,7 +131,8 @@ QFont BoldFont(QFont font) {
 
 }  // namespace
 
-FFrm::FFrm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), program_(program) {
   setObjectName(QStringLiteral("FFrm"));
   setWindowTitle(QLatin1String(kFFrmCaption));
   setWindowIcon(ProgramIcon());
@@ -333,7 +334,7 @@ void FFrm::ConnectHandlers() {
 
 // The start-up sequence, in its order.
 void FFrm::Load() {
-  Program().LanguageIndex = 0;
+  program_.LanguageIndex = 0;
   FillToolsMenu();  // reads the tools list from the directory the program started in
 
   const QSize inner = background_->size();
@@ -351,7 +352,7 @@ void FFrm::Load() {
   CenterOnScreen(this);
   OpSelec->menuAction()->setEnabled(false);
   state_.PaneFontName = Text2->paneFont().family();
-  Program().AboutDescription = QStringLiteral("Tools for the management of plain text");
+  program_.AboutDescription = QStringLiteral("Tools for the management of plain text");
 
   state_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   QDir::setCurrent(state_.ProgramFolder);
