@@ -52,8 +52,9 @@ class FragmentFinder {
   [[nodiscard]] std::size_t size() const { return fragment_.size(); }
 
  private:
-  // `accept` null: every occurrence is taken.
-  [[nodiscard]] std::size_t Search(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
+  // `accept` null: every occurrence is taken. Kept out of line: inlined into
+  // a caller's loop, its vector registers spill.
+  [[gnu::noinline]] [[nodiscard]] std::size_t Search(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
   [[nodiscard]] std::size_t SearchOneUnit(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
   [[nodiscard]] std::size_t FindWithPrefixTable(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
 

@@ -2,6 +2,7 @@
 
 #include "workbench/text/utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <cwctype>
 
@@ -43,19 +44,60 @@ char16_t PlainAsciiShiftStart(const std::array<char16_t, 128>& ascii) {
 }
 
 #if defined(__SSE2__)
-// Maps the eight units at p if all are ASCII and the table shifts plainly.
-bool ShiftAsciiBlock(char16_t* p, char16_t first) {
+// Moves the ASCII letters among the eight units at p to the other case (a
+// plain table only); returns a bit for each unit at or above 128, which is
+// left as it is.
+unsigned ShiftAsciiBlock(char16_t* p, char16_t first) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i non_ascii = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(non_ascii, _mm_setzero_si128())) != 0xFFFF) return false;
+  const unsigned ascii_bytes =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(non_ascii, _mm_setzero_si128())));
+  // Signed comparisons: a unit at or above 0x8000 is below `first` and left alone.
   const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<short>(first - 1))),
                                          _mm_cmplt_epi16(v, _mm_set1_epi16(static_cast<short>(first + 26))));
   const short delta = first == u'A' ? 32 : -32;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
                    _mm_add_epi16(v, _mm_and_si128(in_range, _mm_set1_epi16(delta))));
-  return true;
+  return ~ascii_bytes & 0x5555u;  // one bit per unit: the low bit of its two bytes
 }
 #endif
+
+// The last mappings of characters outside ASCII, a few slots picked by the
+// low bits: a text in one language repeats a handful of accented letters,
+// and the C library's mapping costs more than the rest of the work.
+class RecentMappings {
+ public:
+  explicit RecentMappings(CharMap map) : map_(map) {}
+
+  char16_t Map(char16_t c) {
+    Slot& slot = slots_[c % kSlots];
+    if (slot.from != c) slot = {c, static_cast<char16_t>(MapChar(c, map_))};
+    return slot.to;
+  }
+  [[nodiscard]] char32_t MapPair(char32_t c) const { return MapChar(c, map_); }
+
+ private:
+  static constexpr std::size_t kSlots = 32;
+  struct Slot {
+    char16_t from = 0;  // 0 (ASCII) is never asked for: an empty slot
+    char16_t to = 0;
+  };
+  CharMap map_;
+  std::array<Slot, kSlots> slots_{};
+};
+
+// Maps the character at p[i] that is not ASCII; returns how many units it took.
+std::size_t MapNonAscii(char16_t* p, std::size_t i, std::size_t n, RecentMappings& mappings) {
+  const char16_t c = p[i];
+  if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
+    const char32_t m = mappings.MapPair(CodePoint(c, p[i + 1]));
+    p[i] = HighSurrogate(m);
+    p[i + 1] = LowSurrogate(m);
+    return 2;
+  }
+  if (!IsSurrogate(c)) p[i] = mappings.Map(c);
+  return 1;
+}
 
 void MapInPlace(std::span<char16_t> text, CharMap map) {
   std::array<char16_t, 128> ascii{};
@@ -64,24 +106,32 @@ void MapInPlace(std::span<char16_t> text, CharMap map) {
     ascii[c] = m > 0xFFFF ? c : static_cast<char16_t>(m);
   }
   [[maybe_unused]] const char16_t shift_start = PlainAsciiShiftStart(ascii);
+  RecentMappings mappings(map);
   const std::size_t n = text.size();
   char16_t* p = text.data();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
 #if defined(__SSE2__)
-    // Runs of ASCII go eight units at a time when the table is plain.
-    while (shift_start != 0 && i + 8 <= n && ShiftAsciiBlock(p + i, shift_start)) i += 8;
-    if (i >= n) break;
+  // Eight units at a time when the table is plain: the ASCII letters in the
+  // vector, the other characters one by one.
+  while (shift_start != 0 && i + 8 <= n) {
+    unsigned others = ShiftAsciiBlock(p + i, shift_start);
+    std::size_t next = i + 8;
+    std::size_t done = i;  // units before it are mapped (the second half of a pair)
+    while (others != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(others)) / 2;
+      others &= others - 1;
+      if (at < done) continue;
+      done = at + MapNonAscii(p, at, n, mappings);
+    }
+    i = std::max(next, done);
+  }
 #endif
+  while (i < n) {
     const char16_t c = p[i];
     if (c < 128) {
-      p[i] = ascii[c];
-    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
-      const char32_t m = MapChar(CodePoint(c, p[i + 1]), map);
-      p[i] = HighSurrogate(m);
-      p[i + 1] = LowSurrogate(m);
-      ++i;
-    } else if (!IsSurrogate(c)) {
-      p[i] = static_cast<char16_t>(MapChar(c, map));
+      p[i++] = ascii[c];
+    } else {
+      i += MapNonAscii(p, i, n, mappings);
     }
   }
 }
