@@ -149,6 +149,7 @@ class TestFFrm : public QObject {
 };
 
 void TestFFrm::init() {
+  program_ = molvek::ProgramState();
   window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

@@ -104,6 +104,7 @@ class TestFiles : public QObject {
 void TestFiles::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   dir_ = std::make_unique<QTemporaryDir>();
+  program_ = molvek::ProgramState();
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

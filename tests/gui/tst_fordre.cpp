@@ -93,6 +93,7 @@ class TestFordre : public QObject {
 
 void TestFordre::init() {
   dialogs_ = {};
+  program_ = molvek::ProgramState();
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

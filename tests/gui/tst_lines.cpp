@@ -85,6 +85,7 @@ class TestLines : public QObject {
 
 void TestLines::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
+  program_ = molvek::ProgramState();
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

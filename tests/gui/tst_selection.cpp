@@ -68,6 +68,7 @@ class TestSelection : public QObject {
 
 void TestSelection::init() {
   dialogs_ = {};
+  program_ = molvek::ProgramState();
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
