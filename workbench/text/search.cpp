@@ -67,7 +67,8 @@ class PieceSearch {
   // The first accepted occurrence in units[from, end).
   std::size_t InPiece(TextView units, std::size_t from, std::size_t end, const OccurrenceFilter& accept) {
     if (match_case_) return exact_.FindAccepted(units.substr(0, end), from, accept);
-    // The whole piece is lowered, so that a pair at `end` is lowered as one character.
+    // The key is given the whole piece and told where occurrences must end, so
+    // that a surrogate pair cut by `end` is still lowered as one character.
     caseless_.Retarget(units);
     return caseless_.FindAccepted(from, end, accept);
   }
