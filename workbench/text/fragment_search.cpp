@@ -156,8 +156,9 @@ TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
   if (lower_to < text_.size() && lower_to > 0 && IsHighSurrogate(text_[lower_to - 1])) ++lower_to;
   if (lower_to > lower_from) {
     const std::size_t kept = window_.size();
-    window_.append(text_.substr(lower_from, lower_to - lower_from));
-    LowerInPlace(std::span<char16_t>(window_.data() + kept, window_.size() - kept));
+    window_.resize(kept + (lower_to - lower_from));
+    LowerInto(text_.substr(lower_from, lower_to - lower_from),
+              std::span<char16_t>(window_.data() + kept, window_.size() - kept));
   }
   return TextView(window_).substr(begin - window_start_, end - begin);
 }

@@ -44,11 +44,11 @@ char16_t PlainAsciiShiftStart(const std::array<char16_t, 128>& ascii) {
 }
 
 #if defined(__SSE2__)
-// Moves the ASCII letters among the eight units at p to the other case (a
-// plain table only); returns a bit for each unit at or above 128, which is
-// left as it is.
-unsigned ShiftAsciiBlock(char16_t* p, char16_t first) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// Writes the eight units at `from` to `to`, the ASCII letters moved to the
+// other case (a plain table only); returns a bit for each unit at or above
+// 128, which is written as it is.
+unsigned ShiftAsciiBlock(const char16_t* from, char16_t* to, char16_t first) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   const __m128i non_ascii = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
   const unsigned ascii_bytes =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(non_ascii, _mm_setzero_si128())));
@@ -56,7 +56,7 @@ unsigned ShiftAsciiBlock(char16_t* p, char16_t first) {
   const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<short>(first - 1))),
                                          _mm_cmplt_epi16(v, _mm_set1_epi16(static_cast<short>(first + 26))));
   const short delta = first == u'A' ? 32 : -32;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                    _mm_add_epi16(v, _mm_and_si128(in_range, _mm_set1_epi16(delta))));
   return ~ascii_bytes & 0x5555u;  // one bit per unit: the low bit of its two bytes
 }
@@ -86,20 +86,23 @@ class RecentMappings {
   std::array<Slot, kSlots> slots_{};
 };
 
-// Maps the character at p[i] that is not ASCII; returns how many units it took.
-std::size_t MapNonAscii(char16_t* p, std::size_t i, std::size_t n, RecentMappings& mappings) {
-  const char16_t c = p[i];
-  if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(p[i + 1])) {
-    const char32_t m = mappings.MapPair(CodePoint(c, p[i + 1]));
-    p[i] = HighSurrogate(m);
-    p[i + 1] = LowSurrogate(m);
+// Maps the character at from[i] that is not ASCII into to[i]; returns how
+// many units it took.
+std::size_t MapNonAscii(const char16_t* from, char16_t* to, std::size_t i, std::size_t n,
+                        RecentMappings& mappings) {
+  const char16_t c = from[i];
+  if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(from[i + 1])) {
+    const char32_t m = mappings.MapPair(CodePoint(c, from[i + 1]));
+    to[i] = HighSurrogate(m);
+    to[i + 1] = LowSurrogate(m);
     return 2;
   }
-  if (!IsSurrogate(c)) p[i] = mappings.Map(c);
+  to[i] = IsSurrogate(c) ? c : mappings.Map(c);
   return 1;
 }
 
-void MapInPlace(std::span<char16_t> text, CharMap map) {
+// Maps the n units at `from` into `to`, which may be `from` itself.
+void MapInto(const char16_t* from, char16_t* to, std::size_t n, CharMap map) {
   std::array<char16_t, 128> ascii{};
   for (char16_t c = 0; c < 128; ++c) {
     const char32_t m = MapChar(c, map);
@@ -107,34 +110,35 @@ void MapInPlace(std::span<char16_t> text, CharMap map) {
   }
   [[maybe_unused]] const char16_t shift_start = PlainAsciiShiftStart(ascii);
   RecentMappings mappings(map);
-  const std::size_t n = text.size();
-  char16_t* p = text.data();
   std::size_t i = 0;
 #if defined(__SSE2__)
   // Eight units at a time when the table is plain: the ASCII letters in the
   // vector, the other characters one by one.
   while (shift_start != 0 && i + 8 <= n) {
-    unsigned others = ShiftAsciiBlock(p + i, shift_start);
+    unsigned others = ShiftAsciiBlock(from + i, to + i, shift_start);
     std::size_t next = i + 8;
     std::size_t done = i;  // units before it are mapped (the second half of a pair)
     while (others != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(others)) / 2;
       others &= others - 1;
       if (at < done) continue;
-      done = at + MapNonAscii(p, at, n, mappings);
+      done = at + MapNonAscii(from, to, at, n, mappings);
     }
+    // A pair that ends past the block is mapped; the next block starts behind it.
     i = std::max(next, done);
   }
 #endif
   while (i < n) {
-    const char16_t c = p[i];
+    const char16_t c = from[i];
     if (c < 128) {
-      p[i++] = ascii[c];
+      to[i++] = ascii[c];
     } else {
-      i += MapNonAscii(p, i, n, mappings);
+      i += MapNonAscii(from, to, i, n, mappings);
     }
   }
 }
+
+void MapInPlace(std::span<char16_t> text, CharMap map) { MapInto(text.data(), text.data(), text.size(), map); }
 
 std::wint_t Lower(std::wint_t c) { return std::towlower(c); }
 std::wint_t Upper(std::wint_t c) { return std::towupper(c); }
@@ -147,6 +151,9 @@ char32_t UpperChar(char32_t c) { return MapChar(c, Upper); }
 void LowerInPlace(Text& text) { MapInPlace(text, Lower); }
 void UpperInPlace(Text& text) { MapInPlace(text, Upper); }
 void LowerInPlace(std::span<char16_t> text) { MapInPlace(text, Lower); }
+void LowerInto(TextView text, std::span<char16_t> lowered) {
+  MapInto(text.data(), lowered.data(), std::min(text.size(), lowered.size()), Lower);
+}
 
 Text ToLower(TextView text) {
   Text out(text);

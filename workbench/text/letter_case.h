@@ -24,6 +24,8 @@ void LowerInPlace(Text& text);
 void UpperInPlace(Text& text);
 // In place on a part of a text; a part must not split a surrogate pair.
 void LowerInPlace(std::span<char16_t> text);
+// A part of a text lowered into `lowered` (of the same size), without a copy first.
+void LowerInto(TextView text, std::span<char16_t> lowered);
 
 // One code point.
 [[nodiscard]] char32_t LowerChar(char32_t c);
