@@ -123,15 +123,19 @@ std::size_t FragmentFinder::Search(TextView text, std::size_t from, const Occurr
 namespace {
 
 constexpr std::size_t kWindow = std::size_t{1} << 17;  // units lowered at a time
+// The first window of a text is smaller and each one after it twice the one
+// before, up to kWindow: an occurrence close by costs a few microseconds.
+constexpr std::size_t kFirstWindow = std::size_t{1} << 12;
 
 }  // namespace
 
-CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)) {}
+CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)), ahead_(kFirstWindow) {}
 
 void CaselessKey::Retarget(TextView text) {
   text_ = text;
   window_.clear();
   window_start_ = 0;
+  ahead_ = kFirstWindow;
 }
 
 TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
@@ -151,7 +155,8 @@ TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
                         : begin;
   }
   const std::size_t lower_from = window_start_ + window_.size();
-  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + kWindow));
+  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + ahead_));
+  ahead_ = std::min(kWindow, 2 * ahead_);
   // Never split a surrogate pair: a pair is one character to lower.
   if (lower_to < text_.size() && lower_to > 0 && IsHighSurrogate(text_[lower_to - 1])) ++lower_to;
   if (lower_to > lower_from) {
@@ -175,7 +180,7 @@ std::size_t CaselessKey::Search(std::size_t from, std::size_t limit, const Occur
     // Search what the window holds from `from` on; slide it only when fewer
     // than m units are left in it.
     std::size_t end = window_start_ + window_.size();
-    if (from < window_start_ || from + m > end) end = from + std::max(kWindow, 2 * m);
+    if (from < window_start_ || from + m > end) end = from + std::max(ahead_, 2 * m);
     end = std::min(end, limit);
     const TextView lowered = Lowered(from, end);
     const std::size_t at =

@@ -96,6 +96,7 @@ class CaselessKey {
   FragmentFinder finder_;
   Text window_;                 // lowered text[window_start_, window_start_ + window_.size())
   std::size_t window_start_ = 0;
+  std::size_t ahead_;           // how far the next lowering reaches past where it begins
 };
 
 }  // namespace molvek
