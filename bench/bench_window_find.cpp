@@ -9,7 +9,7 @@
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/pane/Pane.h"
-#include "workbench/app/SearchState.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/search.h"
 
@@ -38,11 +38,12 @@ class CountingDialogs : public molvek::Dialogs {
 struct Fixture {
   Text text;
   CountingDialogs dialogs;
+  molvek::ProgramState program;
   std::unique_ptr<molvek::FFrm> window;
   QAction* find_next = nullptr;
 
   Fixture() : text(molvek::bench::WordLinesWithMarker(100'000'000)) {
-    window = std::make_unique<molvek::FFrm>(dialogs);
+    window = std::make_unique<molvek::FFrm>(dialogs, program);
     window->show();
     QCoreApplication::processEvents();
     window->text1()->setText(text);
@@ -76,7 +77,7 @@ constexpr FindCase kReplaceNearEnd{u"Marker-Word", true, false, true};
 // Find next in the window, from the start of Text1 each time.
 void BM_WindowFindNext(benchmark::State& state, FindCase c) {
   Fixture& f = Shared();
-  molvek::SearchState& search = molvek::ProgramSearchState();
+  molvek::SearchState& search = f.program.Search;
   search = {};
   search.SearchPane = molvek::SearchPaneId::Text1;
   search.SearchText = Text(c.what);

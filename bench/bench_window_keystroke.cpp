@@ -9,6 +9,7 @@
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/forms/FFrm.h"
 
@@ -37,13 +38,14 @@ class NoDialogs : public molvek::Dialogs {
 // A shown main window whose Text1 holds `chars` characters.
 struct Window {
   NoDialogs dialogs;
+  molvek::ProgramState program;
   std::unique_ptr<molvek::FFrm> form;
   QWidget* editor = nullptr;
   QLabel* length_label = nullptr;
   molvek::bench::PaintCounter paints;
 
   explicit Window(std::size_t chars) {
-    form = std::make_unique<molvek::FFrm>(dialogs);
+    form = std::make_unique<molvek::FFrm>(dialogs, program);
     form->text1()->setText(molvek::bench::NumberedLines(chars));
     editor = form->text1()->editorWidget();
     qobject_cast<QAbstractScrollArea*>(editor)->viewport()->installEventFilter(&paints);

@@ -5,6 +5,7 @@
 //   build/bench/bench_window_open [--benchmark_filter=...]
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
@@ -35,6 +36,7 @@ struct Fixture {
   QString path;
   molvek::Text text;  // what Open appends to an empty Text1
   OnePathDialogs dialogs;
+  molvek::ProgramState program;
   std::unique_ptr<molvek::FFrm> window;
 
   Fixture() {
@@ -53,7 +55,7 @@ struct Fixture {
     QString reason;
     text = *molvek::ReadTextFile(path, &reason);
     dialogs.path = path;
-    window = std::make_unique<molvek::FFrm>(dialogs);
+    window = std::make_unique<molvek::FFrm>(dialogs, program);
     window->show();
     QCoreApplication::processEvents();
   }

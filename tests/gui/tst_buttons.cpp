@@ -7,6 +7,7 @@
 #include "workbench/forms/QtDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -92,14 +93,16 @@ class TestButtons : public QObject {
   // real message box passes Qt's.
   std::unique_ptr<molvek::testing::ScriptedDialogs> scripted_;
   std::unique_ptr<molvek::QtDialogs> real_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
 void TestButtons::init() {
   scripted_ = std::make_unique<molvek::testing::ScriptedDialogs>();
   real_ = std::make_unique<molvek::QtDialogs>();
+  program_ = molvek::ProgramState();
   const bool real = QString::fromLatin1(QTest::currentTestFunction()).contains(QLatin1String("RealMessageBox"));
-  window_ = std::make_unique<FFrm>(real ? static_cast<molvek::Dialogs&>(*real_) : *scripted_);
+  window_ = std::make_unique<FFrm>(real ? static_cast<molvek::Dialogs&>(*real_) : *scripted_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }

@@ -4,8 +4,8 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
-#include "workbench/app/SearchState.h"
 #include "workbench/forms/FFind.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -26,7 +26,6 @@
 using molvek::FFind;
 using molvek::FFrm;
 using molvek::Pane;
-using molvek::ProgramSearchState;
 using molvek::SearchPaneId;
 using molvek::Text;
 using molvek::ToQString;
@@ -98,13 +97,14 @@ class TestFFind : public QObject {
   [[nodiscard]] QString EtL() const { return window_->findChild<QLabel*>(QStringLiteral("EtL"))->text(); }
 
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
 void TestFFind::init() {
-  ProgramSearchState() = {};
+  program_ = molvek::ProgramState();
   dialogs_.asked.clear();
-  window_ = std::make_unique<FFrm>(dialogs_);
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   QVERIFY(ActivateMainWindow());
@@ -112,7 +112,6 @@ void TestFFind::init() {
 
 void TestFFind::cleanup() {
   window_.reset();
-  ProgramSearchState() = {};
 }
 
 bool TestFFind::ActivateMainWindow() {
@@ -220,7 +219,7 @@ void TestFFind::findWordChoosesThePaneByFocus() {
   window_->text2()->setText(u"one two one");
   FFind* form = FindWordIn(searched);
   QVERIFY(form);
-  QCOMPARE(ProgramSearchState().SearchPane, focus_in_text2 ? SearchPaneId::Text2 : SearchPaneId::Text1);
+  QCOMPARE(program_.Search.SearchPane, focus_in_text2 ? SearchPaneId::Text2 : SearchPaneId::Text1);
   SearchFor(form, QStringLiteral("two"));
   QCOMPARE(searched->selectionStart(), 4);
   QCOMPARE(searched->selectionLength(), 3);
@@ -356,8 +355,8 @@ void TestFFind::reopeningShowsOptionsButEmptyFields() {
   QVERIFY(form->EdRpl->text().isEmpty());
   QVERIFY(!form->EdRpl->isEnabled());
   // The state keeps the last OK's values until the next OK.
-  QCOMPARE(ProgramSearchState().SearchText, Text(u"abc"));
-  QVERIFY(ProgramSearchState().ReplaceMode);
+  QCOMPARE(program_.Search.SearchText, Text(u"abc"));
+  QVERIFY(program_.Search.ReplaceMode);
 }
 
 void TestFFind::replaceWithColoursAndEnables() {
@@ -459,7 +458,7 @@ void TestFFind::findNextBeforeFindWordOpensTheForm() {
   QTest::keyClick(editor, Qt::Key_F3);
   QVERIFY(Form());
   QTRY_VERIFY(Form()->isVisible());
-  QCOMPARE(ProgramSearchState().SearchPane, SearchPaneId::Text2);
+  QCOMPARE(program_.Search.SearchPane, SearchPaneId::Text2);
   QVERIFY(dialogs_.asked.isEmpty());
 }
 

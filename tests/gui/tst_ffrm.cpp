@@ -144,11 +144,13 @@ class TestFFrm : public QObject {
   bool ResizeInner(QSize inner);
 
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrmWithForms> window_;
 };
 
 void TestFFrm::init() {
-  window_ = std::make_unique<FFrmWithForms>(dialogs_);
+  program_ = molvek::ProgramState();
+  window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   window_->activateWindow();
@@ -364,9 +366,9 @@ void TestFFrm::shortcutsReachTheirEntries() {
 
 void TestFFrm::startUpSetsFormAndProgramState() {
   window_.reset();
-  molvek::Program().LanguageIndex = 2;
-  molvek::Program().AboutDescription.clear();
-  window_ = std::make_unique<FFrmWithForms>(dialogs_);
+  program_.LanguageIndex = 2;
+  program_.AboutDescription.clear();
+  window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
 
   const molvek::FFrmState& state = window_->state();
   QCOMPARE(state.LineBreak, Text(u"\r\n"));
@@ -384,8 +386,8 @@ void TestFFrm::startUpSetsFormAndProgramState() {
   QCOMPARE(q.statement_end[1], Text(u";"));
   QCOMPARE(state.PaneFontName, window_->text2()->paneFont().family());
   QVERIFY(!state.PaneFontName.isEmpty());
-  QCOMPARE(molvek::Program().LanguageIndex, 0);
-  QCOMPARE(molvek::Program().AboutDescription, QStringLiteral("Tools for the management of plain text"));
+  QCOMPARE(program_.LanguageIndex, 0);
+  QCOMPARE(program_.AboutDescription, QStringLiteral("Tools for the management of plain text"));
 
   const molvek::StartSizes& start = window_->startSizes();
   const molvek::TwipScale scale = window_->twipScale();
@@ -403,7 +405,7 @@ void TestFFrm::startUpMakesProgramFolderCurrent() {
   QTemporaryDir elsewhere;
   QVERIFY(elsewhere.isValid());
   QVERIFY(QDir::setCurrent(elsewhere.path()));
-  window_ = std::make_unique<FFrmWithForms>(dialogs_);
+  window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
   const QString program_folder = QCoreApplication::applicationDirPath();
   QCOMPARE(QDir(QDir::currentPath()).canonicalPath(), QDir(program_folder).canonicalPath());
   QCOMPARE(window_->state().ProgramFolder, QDir::toNativeSeparators(program_folder));
@@ -411,7 +413,7 @@ void TestFFrm::startUpMakesProgramFolderCurrent() {
 
 void TestFFrm::startUpCentresTheWindow() {
   window_.reset();
-  window_ = std::make_unique<FFrmWithForms>(dialogs_);
+  window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
   const QRect screen = window_->screen()->geometry();
   const QRect frame = window_->frameGeometry();
   QVERIFY2(qAbs(frame.left() - (screen.width() - frame.width()) / 2.0) <= 1, qPrintable(QString::number(frame.left())));

@@ -9,6 +9,7 @@
 #include "platform/qt_text.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FDlgFs.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/text/lines.h"
 
@@ -96,6 +97,7 @@ class TestFiles : public QObject {
   QStringList Messages() const { return dialogs_.Messages(); }
 
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -103,7 +105,8 @@ class TestFiles : public QObject {
 void TestFiles::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   dir_ = std::make_unique<QTemporaryDir>();
-  window_ = std::make_unique<FFrm>(dialogs_);
+  program_ = molvek::ProgramState();
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -331,7 +334,8 @@ void TestFiles::bigOpenIntoEmptyText1() {
   QString reason;
   const std::optional<Text> lines = molvek::ReadTextFile(path, &reason);
   QVERIFY(lines);
-  FFrm expected(dialogs_);
+  molvek::ProgramState expected_program;
+  FFrm expected(dialogs_, expected_program);
   expected.text1()->setText(*lines);
   dialogs_.file_answers = {path};
   Entry(1)->trigger();

@@ -4,6 +4,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
 
@@ -86,12 +87,14 @@ class TestFordre : public QObject {
   QString Text2() const { return ToQString(window_->text2()->text()); }
 
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
 void TestFordre::init() {
   dialogs_ = {};
-  window_ = std::make_unique<FFrm>(dialogs_);
+  program_ = molvek::ProgramState();
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }

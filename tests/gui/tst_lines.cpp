@@ -5,6 +5,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 
 #include <QAction>
@@ -78,12 +79,14 @@ class TestLines : public QObject {
   }
 
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
 void TestLines::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
-  window_ = std::make_unique<FFrm>(dialogs_);
+  program_ = molvek::ProgramState();
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }

@@ -2,6 +2,7 @@
 // an index that has no row does nothing at all (no box, no pane touched, no
 // font reset), instead of running some other entry's operation.
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
@@ -24,12 +25,14 @@ class TestOperations : public QObject {
 
  private:
   molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
 void TestOperations::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
-  window_ = std::make_unique<FFrm>(dialogs_);
+  program_ = molvek::ProgramState();
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }

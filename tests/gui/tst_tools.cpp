@@ -8,7 +8,6 @@
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
-#include "workbench/tools/tools_state.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,6 +112,7 @@ class TestTools : public QObject {
   QString folder_;
   QString work_;
   testing::ScriptedDialogs dialogs_;
+  ProgramState program_;
   std::unique_ptr<FFrm> window_;
 };
 
@@ -125,8 +125,7 @@ void TestTools::init() {
   QVERIFY(QDir().mkpath(work_));
   QVERIFY(WriteAll(InFolder("Tools.rel"), InitialTools()));
   QVERIFY(WriteAll(InFolder("Info.txt"), "About MOLVEK\r\n"));
-  Program() = ProgramState();
-  ProgramTools() = ToolsState();
+  program_ = ProgramState();
   dialogs_ = testing::ScriptedDialogs();
 }
 
@@ -134,7 +133,7 @@ void TestTools::init() {
 // program's folder current; the test folder takes that place afterwards.
 void TestTools::StartWindow() {
   QVERIFY(QDir::setCurrent(folder_));
-  window_ = std::make_unique<FFrm>(dialogs_);
+  window_ = std::make_unique<FFrm>(dialogs_, program_);
   QVERIFY(QDir::setCurrent(folder_));
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -219,7 +218,7 @@ void TestTools::editorCaptions() {
   QFETCH(QString, word);
   QFETCH(QStringList, captions);
   StartWindow();
-  Program().CommandLineWord = word;
+  program_.CommandLineWord = word;
   FTools* e = OpenEditor();
   QCOMPARE((QStringList{e->windowTitle(), In<QLabel>(e, "EtTools")->text(), In<QGroupBox>(e, "Ped")->title(),
                         In<QLabel>(e, "Et(0)")->text(), In<QLabel>(e, "Et(1)")->text(),
@@ -228,7 +227,7 @@ void TestTools::editorCaptions() {
 }
 
 void TestTools::aboutCaptionFollowsTheFirstOpeningOfTheEditor() {
-  Program().CommandLineWord = "cat";
+  program_.CommandLineWord = "cat";
   StartWindow();
   Action("OpQuant")->trigger();
   Fabout* box = TopLevel<Fabout>();

@@ -70,6 +70,46 @@ TEST(FragmentFinder, AgreesWithStandardFindOnRandomTexts) {
   }
 }
 
+// A filter that takes only some occurrences: the first one it takes, found
+// by hand with the standard library's search, on texts dense with
+// candidates, and on long runs of one letter that send the search to its
+// prefix table.
+TEST(FragmentFinder, FindAcceptedGivesTheFirstOccurrenceTheFilterTakes) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 4000; ++round) {
+    const bool long_run = round % 10 == 0;
+    Text text(long_run ? 2000 + rng() % 2000 : rng() % 80, u'a');
+    for (auto& c : text) c = (rng() % (long_run ? 500 : 5) == 0) ? u'b' : u'a';
+    Text fragment(1 + rng() % (long_run ? 12 : 6), u'a');
+    for (auto& c : fragment) c = (!long_run && rng() % 4 == 0) ? u'b' : u'a';
+    const std::size_t from = rng() % (text.size() + 2);
+    const std::size_t modulus = 1 + rng() % (long_run ? 400 : 5);
+    const auto accept = [&](std::size_t start) { return start % modulus == 0; };
+    std::size_t expected = TextView(text).find(fragment, from);
+    while (expected != Text::npos && !accept(expected)) expected = TextView(text).find(fragment, expected + 1);
+    ASSERT_EQ(FragmentFinder(fragment).FindAccepted(text, from, accept), expected) << "round " << round;
+  }
+}
+
+// Every occurrence is offered once, in order, however many are refused.
+TEST(FragmentFinder, FindAcceptedOffersEachOccurrenceOnce) {
+  for (const std::size_t m : {1u, 2u, 5u, 40u}) {
+    const Text text(200000, u'a');
+    std::size_t offered = 0;
+    std::size_t last = 0;
+    bool in_order = true;
+    const auto refuse = [&](std::size_t start) {
+      in_order = in_order && (offered == 0 || start == last + 1);
+      last = start;
+      ++offered;
+      return false;
+    };
+    EXPECT_EQ(FragmentFinder(Text(m, u'a')).FindAccepted(text, 0, refuse), kNotFound);
+    EXPECT_EQ(offered, text.size() - m + 1) << "fragment of " << m;
+    EXPECT_TRUE(in_order) << "fragment of " << m;
+  }
+}
+
 TEST(FindChar, FindsInEveryLaneAndTail) {
   for (std::size_t n = 1; n < 40; ++n) {
     for (std::size_t at = 0; at < n; ++at) {
@@ -97,6 +137,20 @@ TEST_F(CaselessKeyTest, FindsRegardlessOfCaseAtTheOriginalPositions) {
   EXPECT_EQ(pie.FindInLine(line), 6u);
   EXPECT_EQ(CaselessKey(text, u"x").FindInLine(line), kNotFound);
   EXPECT_EQ(pie.FindInLine(TextView()), kNotFound);
+}
+
+TEST_F(CaselessKeyTest, FindAcceptedKeepsToItsEndAndTheFilter) {
+  const Text text = u"xAbaB";
+  CaselessKey key(text, u"ab");
+  const auto any = [](std::size_t) { return true; };
+  EXPECT_EQ(key.FindAccepted(0, 5, any), 1u);
+  EXPECT_EQ(key.FindAccepted(0, 2, any), kNotFound);  // "Ab" would end past 2
+  EXPECT_EQ(key.FindAccepted(0, 3, any), 1u);
+  EXPECT_EQ(key.FindAccepted(0, 5, [](std::size_t start) { return start != 1; }), 3u);
+  EXPECT_EQ(key.FindAccepted(2, 4, any), kNotFound);
+  const Text other = u"zzAB";
+  key.Retarget(other);
+  EXPECT_EQ(key.Find(0), 2u);
 }
 
 // Texts longer than the lowered window: occurrences across its edges,

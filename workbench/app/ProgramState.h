@@ -1,5 +1,10 @@
-// Program-wide state: what outlives the windows that use it.
+// Program-wide state: what outlives the windows that use it. main() makes the
+// one of the run and gives it to the main window, which passes it on to the
+// windows it opens; each test makes its own.
 #pragma once
+
+#include "workbench/text/find_session.h"
+#include "workbench/tools/tools_state.h"
 
 #include <QString>
 
@@ -16,9 +21,10 @@ struct ProgramState {
   // The program's arguments after its own name, joined by blanks: the word
   // that chooses the interface language.
   QString CommandLineWord;
+  // The tools list of Tools.rel.
+  ToolsState Tools;
+  // What "Find word" and "Find next" search for, and where.
+  SearchState Search;
 };
-
-// The one instance of the program.
-[[nodiscard]] ProgramState& Program();
 
 }  // namespace molvek

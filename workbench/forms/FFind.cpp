@@ -71,8 +71,8 @@ void FFind::BuildControls() {
   column->addWidget(Pops);
   setTabOrder(IdMot, OkCerc);
 
-  connect(OkCerc, &QPushButton::clicked, this, &FFind::OnOkCercClick);
-  connect(IdMot, &QLineEdit::returnPressed, this, &FFind::OnOkCercClick);
+  connect(OkCerc, &QPushButton::clicked, this, &FFind::okClicked);
+  connect(IdMot, &QLineEdit::returnPressed, this, &FFind::okClicked);
   connect(OpRpl, &QCheckBox::clicked, this, &FFind::OnOpRplClick);
   connect(OpWord, &QCheckBox::clicked, this, [this](bool checked) { state_.WholeWord = checked; });
   connect(OpMjMn, &QCheckBox::clicked, this, [this](bool checked) { state_.MatchCase = checked; });
@@ -110,19 +110,16 @@ void FFind::OnOpRplClick() {
   }
 }
 
-void FFind::OnOkCercClick() {
-  state_.MatchCase = OpMjMn->isChecked();
-  state_.WholeWord = OpWord->isChecked();
-  state_.SearchText = ToText(IdMot->text());
-  state_.ReplaceMode = OpRpl->isChecked();
-  state_.LastReplaceFields = replaceFields();
-  emit okClicked();
-}
-
 ReplaceFields FFind::replaceFields() const {
   return {ToText(EdRpl->text()), ToText(IdFi->text()), ToText(IdRF->text())};
 }
 
-bool FFind::onSelectionOnly() const { return OpSelec->isChecked(); }
+FindRequest FFind::request() const {
+  return {.search_text = ToText(IdMot->text()),
+          .options = {.match_case = OpMjMn->isChecked(), .whole_word = OpWord->isChecked()},
+          .replace_mode = OpRpl->isChecked(),
+          .replace_fields = replaceFields(),
+          .on_selection_only = OpSelec->isChecked()};
+}
 
 }  // namespace molvek

@@ -3,11 +3,12 @@
 // a pointer to it and closes it when it closes itself.
 //
 // The window only keeps the controls, their colours and enabling, and the
-// search state it writes; the search itself is the main window's
-// `FindAndReplace`, which OK asks for through `okClicked`.
+// options it writes to the search state as they are clicked; OK asks the main
+// window through `okClicked` to run the find session (find_session.h) with
+// the fields of `request()`.
 #pragma once
 
-#include "workbench/app/SearchState.h"
+#include "workbench/text/find_session.h"
 
 #include <QColor>
 #include <QWidget>
@@ -30,8 +31,8 @@ class FFind : public QWidget {
 
   // The replace fields as they stand now (`EdRpl`, `IdFi`, `IdRF`).
   [[nodiscard]] ReplaceFields replaceFields() const;
-  // "On selection only" is checked.
-  [[nodiscard]] bool onSelectionOnly() const;
+  // Every field and option as it stands now, for an OK.
+  [[nodiscard]] FindRequest request() const;
 
   QLabel* Label1 = nullptr;
   QLineEdit* IdMot = nullptr;
@@ -48,14 +49,13 @@ class FFind : public QWidget {
   QCheckBox* OpSelec = nullptr;
 
  signals:
-  // OK was clicked and the search state has taken the form's fields.
+  // OK was clicked (or Enter pressed in `IdMot`).
   void okClicked();
 
  private:
   void BuildControls();
   void Load();
   void OnOpRplClick();
-  void OnOkCercClick();
 
   SearchState& state_;
   QColor op_rpl_text_colour_;  // remembered at load

@@ -103,7 +103,8 @@ QFont BoldFont(QFont font) {
 
 }  // namespace
 
-FFrm::FFrm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), program_(program) {
   setObjectName(QStringLiteral("FFrm"));
   setWindowTitle(QLatin1String(kFFrmCaption));
   setWindowIcon(ProgramIcon());
@@ -314,7 +315,7 @@ void FFrm::ConnectHandlers() {
 
 // The start-up sequence, in its order.
 void FFrm::Load() {
-  Program().LanguageIndex = 0;
+  program_.LanguageIndex = 0;
   FillToolsMenu();  // reads the tools list from the directory the program started in
 
   const QSize inner = background_->size();
@@ -332,7 +333,7 @@ void FFrm::Load() {
   CenterOnScreen(this);
   OpSelec->menuAction()->setEnabled(false);
   state_.PaneFontName = Text2->paneFont().family();
-  Program().AboutDescription = QString::fromLatin1(kAboutDescription);
+  program_.AboutDescription = QString::fromLatin1(kAboutDescription);
 
   state_.ProgramFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   QDir::setCurrent(state_.ProgramFolder);

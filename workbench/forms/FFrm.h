@@ -45,6 +45,8 @@ inline constexpr char kFFrmCaption[] = "MOLVEK: Working with plain text";
 
 class Dialogs;
 class Pane;
+struct FindResult;
+struct ProgramState;
 class PictureButton;
 
 // The state of the main window that the operations read. Set once at start,
@@ -65,8 +67,9 @@ class FFrm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Runs the start-up sequence; the caller shows the window.
-  explicit FFrm(Dialogs& dialogs, QWidget* parent = nullptr);
+  // Runs the start-up sequence; the caller shows the window. `program` is the
+  // program-wide state, which the windows this one opens get from it.
+  FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent = nullptr);
   ~FFrm() override;
 
   [[nodiscard]] Pane* text1() const { return Text1; }
@@ -126,10 +129,8 @@ class FFrm : public QMainWindow {
   // FFrm_find.cpp
   void ShowFind(Pane* pane);
   void OnOkCerc();
-  void FindAndReplace(const Text& text, bool match_case, bool whole_word,
-                      std::optional<std::int64_t> from = std::nullopt);
-  std::optional<std::int64_t> FindInPane(const Text& text, Pane* pane, bool match_case, bool whole_word,
-                                         std::int64_t from);
+  // Shows the result's message and gives `pane` the focus when it found.
+  void ShowFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* SearchPaneWidget() const;
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
@@ -150,6 +151,7 @@ class FFrm : public QMainWindow {
   void RunWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
 
   Dialogs& dialogs_;
+  ProgramState& program_;
   FFrmState state_;
   StartSizes start_;
   TwipScale scale_;

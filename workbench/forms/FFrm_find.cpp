@@ -1,22 +1,32 @@
 // The main window's Find menu: "Find word" opens the Find window on a pane,
-// "Find next" repeats the last search; both find, select and, in replace
-// mode, replace through the pure functions of search.h.
+// "Find next" repeats the last search. Both hand the pane to the find session
+// (find_session.h), which finds, selects and replaces; this file only picks
+// the pane, reads the Find window and shows what the session says.
 #include "workbench/forms/FFrm.h"
 
 #include "workbench/app/Dialogs.h"
-#include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
-#include "workbench/app/SearchState.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
-#include "workbench/text/search.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/text/find_session.h"
+#include "platform/qt_text.h"
 
 namespace molvek {
 namespace {
 
-const QString kFindCaption = QStringLiteral("Find (/Replace)");
-const QString kEmptySearchMessage = QStringLiteral("Type the text to find.");
+// A pane as the find session sees it.
+class PaneText final : public SearchableText {
+ public:
+  explicit PaneText(Pane& pane) : pane_(pane) {}
 
-TextSpan SelectionOf(const Pane& pane) { return {pane.selectionStart(), pane.selectionLength()}; }
+  [[nodiscard]] std::unique_ptr<TextPieces> Pieces(std::int64_t near) const override { return pane_.pieces(near); }
+  [[nodiscard]] TextSpan Selection() const override { return {pane_.selectionStart(), pane_.selectionLength()}; }
+  void Select(TextSpan span) override { pane_.setSelection(span.start, span.length); }
+  void ReplaceSelection(TextView text) override { pane_.replaceSelection(text); }  // one undoable edit
+
+ private:
+  Pane& pane_;
+};
 
 }  // namespace
 
@@ -28,29 +38,25 @@ void FFrm::OnOpCerc() {
 }
 
 void FFrm::OnCercMes() {
-  const SearchState& state = ProgramSearchState();
-  if (state.SearchPane == SearchPaneId::None) {
-    OnOpCerc();  // nothing searched yet: ask what to find, in the focused pane
-    return;
+  FindSession session(program_.Search);
+  switch (session.NextStep()) {
+    case FindNextStep::ChoosePane: OnOpCerc(); return;
+    case FindNextStep::AskForText: ShowFind(SearchPaneWidget()); return;
+    case FindNextStep::Search: break;
   }
-  if (state.SearchText.empty()) {
-    ShowFind(SearchPaneWidget());
-    return;
-  }
-  FindAndReplace(state.SearchText, state.MatchCase, state.WholeWord);
+  Pane* pane = SearchPaneWidget();
+  // The replace fields of the window, or of the last OK once it is closed.
+  const auto* form = qobject_cast<FFind*>(find_form_.data());
+  const bool form_open = form != nullptr && form->isVisible();
+  const ReplaceFields fields = form_open ? form->replaceFields() : program_.Search.LastReplaceFields;
+  PaneText text(*pane);
+  ShowFindResult(pane, session.Next(text, fields));
 }
 
 void FFrm::ShowFind(Pane* pane) {
-  SearchState& state = ProgramSearchState();
-  const SearchPaneId id = pane == Text2 ? SearchPaneId::Text2 : SearchPaneId::Text1;
-  if (state.SearchPane != id) {
-    // A range belongs to the pane it was taken from.
-    state.Range.reset();
-    state.LeftSelection.reset();
-  }
-  state.SearchPane = id;
+  FindSession(program_.Search).SearchIn(pane == Text2 ? SearchPaneId::Text2 : SearchPaneId::Text1);
   if (!find_form_) {
-    auto* form = new FFind(state, this);
+    auto* form = new FFind(program_.Search, this);
     connect(form, &FFind::okClicked, this, &FFrm::OnOkCerc);
     find_form_ = form;
   }
@@ -60,68 +66,23 @@ void FFrm::ShowFind(Pane* pane) {
 }
 
 void FFrm::OnOkCerc() {
-  SearchState& state = ProgramSearchState();
-  auto* form = qobject_cast<FFind*>(find_form_.data());
+  const auto* form = qobject_cast<FFind*>(find_form_.data());
   Pane* pane = SearchPaneWidget();
   if (form == nullptr || pane == nullptr) return;
-  if (state.SearchText.empty()) {
-    dialogs_.ShowMessage(form, kEmptySearchMessage, kFindCaption);
-    return;
-  }
-  if (!form->onSelectionOnly()) {
-    state.Range.reset();
-    FindAndReplace(state.SearchText, state.MatchCase, state.WholeWord);
-    return;
-  }
-  const SelectionSearch in_selection = SearchInSelection(SelectionOf(*pane), state.Range, state.LeftSelection);
-  state.Range = in_selection.range;
-  FindAndReplace(state.SearchText, state.MatchCase, state.WholeWord, in_selection.from);
+  PaneText text(*pane);
+  ShowFindResult(pane, FindSession(program_.Search).Ok(text, form->request()));
 }
 
-void FFrm::FindAndReplace(const Text& text, bool match_case, bool whole_word, std::optional<std::int64_t> from) {
-  SearchState& state = ProgramSearchState();
-  Pane* pane = SearchPaneWidget();
-  if (pane == nullptr) return;
-  const std::int64_t start = from.value_or(SelectionOf(*pane).end());
-  const auto found = FindInPane(text, pane, match_case, whole_word, start);
-  if (!found || !state.ReplaceMode) return;
-
-  // The replace fields of the window, or of the last OK once it is closed.
-  auto* form = qobject_cast<FFind*>(find_form_.data());
-  const bool form_open = form != nullptr && form->isVisible();
-  const ReplaceFields fields = form_open ? form->replaceFields() : state.LastReplaceFields;
-  const auto length = static_cast<std::int64_t>(text.size());
-  // Read from the found text on: what lies before it is not needed.
-  const auto edit = PlanReplacement(*pane->pieces(*found), *found, length, fields, state.Range);
-  if (!edit) return;  // the end marker isn't there: the found text stays selected
-  pane->setSelection(edit->start, edit->length);
-  pane->replaceSelection(edit->inserted);  // one undoable edit
-  pane->setSelection(edit->caret, 0);
-  if (state.Range) state.Range = RangeAfterEdit(*state.Range, *edit);
-  state.LeftSelection = TextSpan{edit->caret, 0};
-}
-
-std::optional<std::int64_t> FFrm::FindInPane(const Text& text, Pane* pane, bool match_case, bool whole_word,
-                                             std::int64_t from) {
-  SearchState& state = ProgramSearchState();
-  // The pane's text is read a piece at a time from `from` on, so a find close
-  // by costs little however big the pane is.
-  const auto found = FindNext(*pane->pieces(from), text, from, {.match_case = match_case, .whole_word = whole_word},
-                              state.Range);
-  if (!found) {
+void FFrm::ShowFindResult(Pane* pane, const FindResult& result) {
+  if (result.found) pane->setFocus();
+  if (result.message) {
     QWidget* parent = find_form_ && find_form_->isVisible() ? find_form_.data() : this;
-    dialogs_.ShowMessage(parent, ToQString(NotFoundMessage(text, match_case)), ToQString(kNotFoundCaption));
-    return std::nullopt;
+    dialogs_.ShowMessage(parent, ToQString(result.message->text), ToQString(result.message->caption));
   }
-  const auto length = static_cast<std::int64_t>(text.size());
-  pane->setSelection(*found, length);
-  pane->setFocus();
-  state.LeftSelection = TextSpan{*found, length};
-  return found;
 }
 
 Pane* FFrm::SearchPaneWidget() const {
-  switch (ProgramSearchState().SearchPane) {
+  switch (program_.Search.SearchPane) {
     case SearchPaneId::Text1: return Text1;
     case SearchPaneId::Text2: return Text2;
     case SearchPaneId::None: break;

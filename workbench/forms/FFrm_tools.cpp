@@ -12,12 +12,12 @@
 
 namespace molvek {
 
-void FFrm::FillToolsMenu() { molvek::FillToolsMenu(*this, ProgramTools(), dialogs_); }
+void FFrm::FillToolsMenu() { molvek::FillToolsMenu(*this, program_.Tools, dialogs_); }
 
-void FFrm::OnOpEdTools() { ShowToolsEditor(this, Program(), ProgramTools(), dialogs_); }
+void FFrm::OnOpEdTools() { ShowToolsEditor(this, program_, program_.Tools, dialogs_); }
 
 void FFrm::OnITool(int index) {
-  const LaunchResult launched = LaunchTool(ProgramTools().tools, index);
+  const LaunchResult launched = LaunchTool(program_.Tools.tools, index);
   if (!launched.ok) dialogs_.ShowMessage(this, launched.message, QStringLiteral("MOLVEK"));
 }
 
@@ -30,7 +30,7 @@ void FFrm::OnOpInfo() {
 }
 
 void FFrm::OnOpQuant() {
-  ShowAbout(Program(), QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
+  ShowAbout(program_, QString::fromLatin1(kAboutPicturePath), QString::fromLatin1(kAboutVersion),
             QString::fromLatin1(kAboutYear));
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::size_t kBlock = 8;  // UTF-16 units compared at once
 
+bool Takes(const OccurrenceFilter* accept, std::size_t start) { return accept == nullptr || (*accept)(start); }
+
 }  // namespace
 
 std::size_t FindChar(TextView text, char16_t c, std::size_t from) {
@@ -43,24 +45,41 @@ FragmentFinder::FragmentFinder(TextView fragment) : fragment_(fragment), prefix_
   }
 }
 
-std::size_t FragmentFinder::FindWithPrefixTable(TextView text, std::size_t from) const {
+std::size_t FragmentFinder::Find(TextView text, std::size_t from) const { return Search(text, from, nullptr); }
+
+std::size_t FragmentFinder::FindAccepted(TextView text, std::size_t from, const OccurrenceFilter& accept) const {
+  return Search(text, from, &accept);
+}
+
+std::size_t FragmentFinder::FindWithPrefixTable(TextView text, std::size_t from,
+                                                const OccurrenceFilter* accept) const {
   const std::size_t m = fragment_.size();
   std::size_t matched = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
     while (matched > 0 && text[i] != fragment_[matched]) matched = prefix_[matched - 1];
     if (text[i] == fragment_[matched]) ++matched;
-    if (matched == m) return i + 1 - m;
+    if (matched == m) {
+      if (Takes(accept, i + 1 - m)) return i + 1 - m;
+      matched = prefix_[m - 1];
+    }
   }
   return kNotFound;
 }
 
-std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
+std::size_t FragmentFinder::SearchOneUnit(TextView text, std::size_t from, const OccurrenceFilter* accept) const {
+  for (std::size_t at = FindChar(text, fragment_[0], from); at != kNotFound; at = FindChar(text, fragment_[0], at + 1)) {
+    if (Takes(accept, at)) return at;
+  }
+  return kNotFound;
+}
+
+std::size_t FragmentFinder::Search(TextView text, std::size_t from, const OccurrenceFilter* accept) const {
   const std::size_t n = text.size();
   const std::size_t m = fragment_.size();
   if (from > n) return kNotFound;
   if (m == 0) return from;
   if (n - from < m) return kNotFound;
-  if (m == 1) return FindChar(text, fragment_[0], from);
+  if (m == 1) return SearchOneUnit(text, from, accept);
 
   const char16_t* s = text.data();
   const char16_t* f = fragment_.data();
@@ -68,8 +87,8 @@ std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
   const char16_t last = f[m - 1];
   const std::size_t end = n - m + 1;  // candidate starts lie in [from, end)
   const std::size_t middle_bytes = (m - 2) * sizeof(char16_t);
-  // Units compared while verifying candidates; past a few per unit of text
-  // scanned the prefix table is cheaper.
+  // Units compared while verifying candidates (rejected occurrences
+  // included); past a few per unit of text scanned the prefix table is cheaper.
   std::size_t verified = 0;
 
   std::size_t i = from;
@@ -84,18 +103,18 @@ std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
     bytes &= 0x5555u;
     while (bytes != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bytes)) / 2;
-      if (std::memcmp(s + at + 1, f + 1, middle_bytes) == 0) return at;
+      if (std::memcmp(s + at + 1, f + 1, middle_bytes) == 0 && Takes(accept, at)) return at;
       verified += m;
       bytes &= bytes - 1;
     }
-    if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + kBlock);
+    if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + kBlock, accept);
   }
 #endif
   for (; i < end; ++i) {
     if (s[i] == first && s[i + m - 1] == last) {
-      if (std::memcmp(s + i + 1, f + 1, middle_bytes) == 0) return i;
+      if (std::memcmp(s + i + 1, f + 1, middle_bytes) == 0 && Takes(accept, i)) return i;
       verified += m;
-      if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + 1);
+      if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + 1, accept);
     }
   }
   return kNotFound;
@@ -104,10 +123,20 @@ std::size_t FragmentFinder::Find(TextView text, std::size_t from) const {
 namespace {
 
 constexpr std::size_t kWindow = std::size_t{1} << 17;  // units lowered at a time
+// The first window of a text is smaller and each one after it twice the one
+// before, up to kWindow: an occurrence close by costs a few microseconds.
+constexpr std::size_t kFirstWindow = std::size_t{1} << 12;
 
 }  // namespace
 
-CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)) {}
+CaselessKey::CaselessKey(TextView text, TextView key) : text_(text), finder_(ToLower(key)), ahead_(kFirstWindow) {}
+
+void CaselessKey::Retarget(TextView text) {
+  text_ = text;
+  window_.clear();
+  window_start_ = 0;
+  ahead_ = kFirstWindow;
+}
 
 TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
   const std::size_t window_end = window_start_ + window_.size();
@@ -126,30 +155,40 @@ TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
                         : begin;
   }
   const std::size_t lower_from = window_start_ + window_.size();
-  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + kWindow));
+  std::size_t lower_to = std::min(text_.size(), std::max(end, begin + ahead_));
+  ahead_ = std::min(kWindow, 2 * ahead_);
   // Never split a surrogate pair: a pair is one character to lower.
   if (lower_to < text_.size() && lower_to > 0 && IsHighSurrogate(text_[lower_to - 1])) ++lower_to;
   if (lower_to > lower_from) {
     const std::size_t kept = window_.size();
-    window_.append(text_.substr(lower_from, lower_to - lower_from));
-    LowerInPlace(std::span<char16_t>(window_.data() + kept, window_.size() - kept));
+    window_.resize(kept + (lower_to - lower_from));
+    LowerInto(text_.substr(lower_from, lower_to - lower_from),
+              std::span<char16_t>(window_.data() + kept, window_.size() - kept));
   }
   return TextView(window_).substr(begin - window_start_, end - begin);
 }
 
-std::size_t CaselessKey::Find(std::size_t from) {
-  const std::size_t n = text_.size();
+std::size_t CaselessKey::Find(std::size_t from) { return Search(from, text_.size(), nullptr); }
+
+std::size_t CaselessKey::FindAccepted(std::size_t from, std::size_t end, const OccurrenceFilter& accept) {
+  return Search(from, std::min(end, text_.size()), &accept);
+}
+
+std::size_t CaselessKey::Search(std::size_t from, std::size_t limit, const OccurrenceFilter* accept) {
   const std::size_t m = finder_.size();
-  while (from <= n) {
+  while (from <= limit) {
     // Search what the window holds from `from` on; slide it only when fewer
     // than m units are left in it.
     std::size_t end = window_start_ + window_.size();
-    if (from < window_start_ || from + m > end) {
-      end = std::min(n, from + std::max(kWindow, 2 * m));
-    }
-    const std::size_t at = finder_.Find(Lowered(from, end));
+    if (from < window_start_ || from + m > end) end = from + std::max(ahead_, 2 * m);
+    end = std::min(end, limit);
+    const TextView lowered = Lowered(from, end);
+    const std::size_t at =
+        accept == nullptr
+            ? finder_.Find(lowered)
+            : finder_.FindAccepted(lowered, 0, [&](std::size_t start) { return (*accept)(from + start); });
     if (at != kNotFound) return from + at;
-    if (end == n) break;
+    if (end == limit) break;
     from = end - (m > 0 ? m - 1 : 0);  // an occurrence may start in the last m - 1 units
   }
   return kNotFound;

@@ -1,11 +1,9 @@
 // Letter case: the C library's wide-character case mapping (towlower,
 // towupper) of the LC_CTYPE locale in force, one character at a time.
 //
-// Nothing in this layer sets that locale. molvek-text takes the user's locale
-// from the environment in its main (setlocale(LC_ALL, "")); the workbench
-// gets it from Qt, whose application object does the same on Unix. On
-// Windows nothing sets it for the workbench, so the C locale applies there,
-// whose mapping moves the ASCII letters only.
+// Nothing in this layer sets that locale: molvek-text and the workbench take
+// the user's locale from the environment in their main (setlocale), so the
+// mapping is the user's on every system.
 //
 // A character is a code point (a surrogate pair is one); a character whose
 // other case would take a different number of UTF-16 units, or that has no
@@ -30,6 +28,8 @@ void LowerInPlace(Text& text);
 void UpperInPlace(Text& text);
 // In place on a part of a text; a part must not split a surrogate pair.
 void LowerInPlace(std::span<char16_t> text);
+// A part of a text lowered into `lowered` (of the same size), without a copy first.
+void LowerInto(TextView text, std::span<char16_t> lowered);
 
 // One code point.
 [[nodiscard]] char32_t LowerChar(char32_t c);

@@ -1,123 +1,13 @@
 #include "workbench/text/search.h"
 
 #include "workbench/text/blanks.h"
+#include "workbench/text/fragment_search.h"
 #include "workbench/text/letter_case.h"
-#include "workbench/text/utf16.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
-#include <vector>
 
 namespace molvek {
 namespace {
-
-// The units of a text exactly as they are.
-struct ExactUnits {
-  TextView text;
-  char16_t operator()(std::size_t i) const { return text[i]; }
-};
-
-// Lower case one character at a time, as `ToLower` gives it: ASCII from a
-// table, other characters of the Basic Plane from a cache that fills as they
-// turn up, a surrogate pair as one character.
-class Lowering {
- public:
-  Lowering() {
-    for (char16_t c = 0; c < 128; ++c) ascii_[c] = static_cast<char16_t>(LowerChar(c));
-  }
-
-  char16_t Ascii(char16_t c) const { return ascii_[c]; }
-
-  char16_t Bmp(char16_t c) const {
-    if (!bmp_) bmp_ = std::make_unique<char16_t[]>(0x10000);  // zero: not looked up yet
-    char16_t& cached = bmp_[c];
-    if (cached == 0) cached = static_cast<char16_t>(LowerChar(c));
-    return cached;
-  }
-
-  static std::pair<char16_t, char16_t> Pair(char16_t high, char16_t low) {
-    const char32_t m = LowerChar(CodePoint(high, low));
-    return {HighSurrogate(m), LowSurrogate(m)};
-  }
-
- private:
-  std::array<char16_t, 128> ascii_{};
-  mutable std::unique_ptr<char16_t[]> bmp_;
-};
-
-// The units of a text as they would read in `ToLower(text)`, one at a time.
-class LoweredUnits {
- public:
-  LoweredUnits(TextView text, const Lowering& lowering) : text_(text), lowering_(lowering) {}
-
-  char16_t operator()(std::size_t i) const {
-    const char16_t c = text_[i];
-    if (c < 128) return lowering_.Ascii(c);
-    if (IsHighSurrogate(c)) {
-      if (i + 1 < text_.size() && IsLowSurrogate(text_[i + 1])) return Lowering::Pair(c, text_[i + 1]).first;
-      return c;
-    }
-    if (IsLowSurrogate(c)) {
-      if (i > 0 && IsHighSurrogate(text_[i - 1])) return Lowering::Pair(text_[i - 1], c).second;
-      return c;
-    }
-    return lowering_.Bmp(c);
-  }
-
- private:
-  TextView text_;
-  const Lowering& lowering_;
-};
-
-// Finds the occurrences of a needle in order, overlapping ones included,
-// in time linear in the text whatever the needle (Knuth-Morris-Pratt).
-class Matcher {
- public:
-  explicit Matcher(TextView needle) : needle_(needle), border_(needle.size(), 0) {
-    for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
-      while (k > 0 && needle[i] != needle[k]) k = border_[k - 1];
-      if (needle[i] == needle[k]) ++k;
-      border_[i] = k;
-    }
-  }
-
-  [[nodiscard]] std::size_t size() const { return needle_.size(); }
-
-  // The first start s >= from with s + needle length <= end that `accept`
-  // takes, offering the occurrences to it in order.
-  template <class Units, class Accept>
-  std::optional<std::int64_t> First(const Units& unit, std::size_t from, std::size_t end, Accept accept) const {
-    const std::size_t m = needle_.size();
-    if (m == 0 || end < from || end - from < m) return std::nullopt;
-    const char16_t first = needle_[0];
-    std::size_t k = 0;  // needle units matched so far
-    for (std::size_t i = from; i < end; ++i) {
-      if (k == 0) {
-        // Nothing matched: skip quickly to the next unit that can start one.
-        while (i < end && unit(i) != first) ++i;
-        if (i == end) break;
-        k = 1;
-      } else {
-        const char16_t c = unit(i);
-        while (k > 0 && c != needle_[k]) k = border_[k - 1];
-        if (c == needle_[k]) ++k;
-      }
-      if (k == m) {
-        const std::size_t start = i + 1 - m;
-        if (accept(start)) return static_cast<std::int64_t>(start);
-        k = border_[m - 1];
-      }
-    }
-    return std::nullopt;
-  }
-
- private:
-  TextView needle_;
-  std::vector<std::size_t> border_;  // longest proper border of needle[0..i]
-};
-
-bool AcceptAny(std::size_t) { return true; }
 
 // A whole word at a start inside `piece`: a delimiter or the text's edge on
 // both sides (the piece holds the neighbours of every start it is asked about).
@@ -139,20 +29,24 @@ class WholeWordAt {
   std::int64_t text_size_;
 };
 
-// The occurrences of one needle in a text read in pieces.
+bool AcceptAny(std::size_t) { return true; }
+
+// The occurrences of one needle in a text read in pieces, through the search
+// kernel of fragment_search.h: exact, or with letter case ignored.
 class PieceSearch {
  public:
-  // `lowering` null: exact comparison; else `needle` is lowered already.
-  PieceSearch(TextPieces& text, TextView needle, const Lowering* lowering, bool whole_word, std::int64_t piece_units)
+  PieceSearch(TextPieces& text, TextView needle, bool match_case, bool whole_word, std::int64_t piece_units)
       : text_(text),
-        matcher_(needle),
-        lowering_(lowering),
+        size_(needle.size()),
+        exact_(match_case ? needle : TextView()),
+        caseless_(TextView(), match_case ? TextView() : needle),
+        match_case_(match_case),
         whole_word_(whole_word),
         step_(std::max<std::int64_t>({piece_units, static_cast<std::int64_t>(needle.size()), 1})) {}
 
   // The first accepted start s with from <= s and s + needle length <= end.
   std::optional<std::int64_t> First(std::int64_t from, std::int64_t end) {
-    const auto m = static_cast<std::int64_t>(matcher_.size());
+    const auto m = static_cast<std::int64_t>(size_);
     const std::int64_t n = text_.size();
     for (std::int64_t c = from; c + m <= end; c += step_) {
       // Starts [c, starts_end); the piece also holds the unit before c and the one after the last end.
@@ -161,28 +55,29 @@ class PieceSearch {
       const TextPiece piece = text_.Read(c > 0 ? c - 1 : 0, std::min(n, scan_end + 1));
       const auto local_from = static_cast<std::size_t>(c - piece.start);
       const auto local_end = static_cast<std::size_t>(scan_end - piece.start);
-      std::optional<std::int64_t> found;
-      if (lowering_ != nullptr) {
-        found = InPiece(LoweredUnits(piece.units, *lowering_), piece, local_from, local_end);
-      } else {
-        found = InPiece(ExactUnits{piece.units}, piece, local_from, local_end);
-      }
-      if (found) return piece.start + *found;
+      OccurrenceFilter accept = AcceptAny;
+      if (whole_word_) accept = WholeWordAt(piece, size_, n);
+      const std::size_t found = InPiece(piece.units, local_from, local_end, accept);
+      if (found != kNotFound) return piece.start + static_cast<std::int64_t>(found);
     }
     return std::nullopt;
   }
 
  private:
-  template <class Units>
-  std::optional<std::int64_t> InPiece(const Units& units, const TextPiece& piece, std::size_t from,
-                                      std::size_t end) const {
-    if (whole_word_) return matcher_.First(units, from, end, WholeWordAt(piece, matcher_.size(), text_.size()));
-    return matcher_.First(units, from, end, AcceptAny);
+  // The first accepted occurrence in units[from, end).
+  std::size_t InPiece(TextView units, std::size_t from, std::size_t end, const OccurrenceFilter& accept) {
+    if (match_case_) return exact_.FindAccepted(units.substr(0, end), from, accept);
+    // The key is given the whole piece and told where occurrences must end, so
+    // that a surrogate pair cut by `end` is still lowered as one character.
+    caseless_.Retarget(units);
+    return caseless_.FindAccepted(from, end, accept);
   }
 
   TextPieces& text_;
-  Matcher matcher_;
-  const Lowering* lowering_;
+  std::size_t size_;
+  FragmentFinder exact_;
+  CaselessKey caseless_;
+  bool match_case_;
   bool whole_word_;
   std::int64_t step_;
 };
@@ -214,10 +109,7 @@ std::optional<std::int64_t> FindNext(TextPieces& text, TextView what, std::int64
   const std::int64_t lo = range ? Clamp(range->start, 0, n) : 0;
   const std::int64_t hi = range ? Clamp(range->end(), lo, n) : n;
   const std::int64_t f = Clamp(from, lo, hi);
-  const Lowering lowering;
-  const Text lowered = options.match_case ? Text() : ToLower(what);
-  PieceSearch search(text, options.match_case ? what : TextView(lowered), options.match_case ? nullptr : &lowering,
-                     options.whole_word, piece_units);
+  PieceSearch search(text, what, options.match_case, options.whole_word, piece_units);
   if (options.whole_word) return search.First(f, hi);
   if (auto found = search.First(f, hi)) return found;
   if (f == lo) return std::nullopt;
@@ -243,7 +135,7 @@ std::optional<ReplaceEdit> PlanReplacement(TextPieces& text, std::int64_t found_
   if (!end_marker.empty()) {
     const std::int64_t after_found = found_start + found_length;
     const std::int64_t limit = range ? Clamp(range->end(), after_found, n) : n;
-    PieceSearch search(text, end_marker, nullptr, false, piece_units);
+    PieceSearch search(text, end_marker, true, false, piece_units);
     const auto marker = search.First(after_found, limit);
     if (!marker) return std::nullopt;
     const TextPiece piece = text.Read(after_found, *marker);

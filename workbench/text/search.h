@@ -3,9 +3,10 @@
 //
 // The search starts where the pane's selection ends and, when it finds
 // nothing there, wraps around to the start once; a whole-word search never
-// wraps. Without "Case sensitive" both texts are compared in lower case
-// (letter_case.h), character by character, without a lowered copy of the
-// text. Positions are 0-based and 64-bit.
+// wraps. The search is the kernel of fragment_search.h: without "Case
+// sensitive" both texts are compared in lower case (letter_case.h), the text
+// lowered a window at a time, never as a whole copy. Positions are 0-based
+// and 64-bit.
 //
 //   FindNext(u"one two one", u"one", 3, {})  == 8
 //   FindNext(u"one two one", u"one", 9, {})  == 0     (wrapped around)

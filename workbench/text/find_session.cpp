@@ -1,0 +1,67 @@
+#include "workbench/text/find_session.h"
+
+namespace molvek {
+
+void FindSession::SearchIn(SearchPaneId pane) {
+  if (state_.SearchPane != pane) {
+    state_.Range.reset();
+    state_.LeftSelection.reset();
+  }
+  state_.SearchPane = pane;
+}
+
+FindNextStep FindSession::NextStep() const {
+  if (state_.SearchPane == SearchPaneId::None) return FindNextStep::ChoosePane;
+  if (state_.SearchText.empty()) return FindNextStep::AskForText;
+  return FindNextStep::Search;
+}
+
+FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {
+  state_.MatchCase = request.options.match_case;
+  state_.WholeWord = request.options.whole_word;
+  state_.SearchText = request.search_text;
+  state_.ReplaceMode = request.replace_mode;
+  state_.LastReplaceFields = request.replace_fields;
+  if (state_.SearchText.empty()) return {.message = FindMessage{Text(kEmptySearchMessage), Text(kFindCaption)}};
+  if (!request.on_selection_only) {
+    state_.Range.reset();
+    return FindFrom(text, text.Selection().end(), request.replace_fields);
+  }
+  const SelectionSearch in_selection = SearchInSelection(text.Selection(), state_.Range, state_.LeftSelection);
+  state_.Range = in_selection.range;
+  return FindFrom(text, in_selection.from, request.replace_fields);
+}
+
+FindResult FindSession::Next(SearchableText& text, const ReplaceFields& fields) {
+  return FindFrom(text, text.Selection().end(), fields);
+}
+
+FindResult FindSession::FindFrom(SearchableText& text, std::int64_t from, const ReplaceFields& fields) {
+  const TextView what = state_.SearchText;
+  // The text is read a piece at a time from `from` on, so a find close by
+  // costs little however big the text is.
+  const auto found = FindNext(*text.Pieces(from), what, from,
+                              {.match_case = state_.MatchCase, .whole_word = state_.WholeWord}, state_.Range);
+  if (!found) {
+    return {.message = FindMessage{NotFoundMessage(what, state_.MatchCase), Text(kNotFoundCaption)}};
+  }
+  const TextSpan span{*found, static_cast<std::int64_t>(what.size())};
+  text.Select(span);
+  state_.LeftSelection = span;
+  if (state_.ReplaceMode) Replace(text, *found, fields);
+  return {.found = true, .message = std::nullopt};
+}
+
+void FindSession::Replace(SearchableText& text, std::int64_t found, const ReplaceFields& fields) {
+  const auto length = static_cast<std::int64_t>(state_.SearchText.size());
+  // Read from the found text on: what lies before it is not needed.
+  const auto edit = PlanReplacement(*text.Pieces(found), found, length, fields, state_.Range);
+  if (!edit) return;  // the end marker isn't there: the found text stays selected
+  text.Select({edit->start, edit->length});
+  text.ReplaceSelection(edit->inserted);
+  text.Select({edit->caret, 0});
+  if (state_.Range) state_.Range = RangeAfterEdit(*state_.Range, *edit);
+  state_.LeftSelection = TextSpan{edit->caret, 0};
+}
+
+}  // namespace molvek
