@@ -79,7 +79,7 @@ void BM_WindowFindNext(benchmark::State& state, FindCase c) {
   Fixture& f = Shared();
   molvek::SearchState& search = f.program.Search;
   search = {};
-  search.SearchPane = molvek::SearchPaneId::Text1;
+  search.SearchPane = molvek::SearchPaneId::kText1;
   search.SearchText = Text(c.what);
   search.MatchCase = c.match_case;
   search.WholeWord = c.whole_word;
@@ -121,8 +121,8 @@ void BM_PanePieces(benchmark::State& state) {
   for (auto _ : state) {
     const auto pieces = f.window->text1()->pieces();
     std::int64_t units = 0;
-    for (std::int64_t at = 0; at < pieces->size(); at += molvek::kSearchPieceUnits) {
-      units += static_cast<std::int64_t>(pieces->Read(at, std::min(pieces->size(), at + molvek::kSearchPieceUnits)).units.size());
+    for (std::int64_t at = 0; at < pieces->Size(); at += molvek::kSearchPieceUnits) {
+      units += static_cast<std::int64_t>(pieces->Read(at, std::min(pieces->Size(), at + molvek::kSearchPieceUnits)).units.size());
     }
     benchmark::DoNotOptimize(units);
   }

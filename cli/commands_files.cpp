@@ -32,7 +32,7 @@ int ReadFile(const Context& ctx) {
   // goes from the page cache to the output with no copy in between.
   const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
   if (!file) return FileFailure(ctx, "read", reason);
-  const std::string_view bytes = file->bytes();
+  const std::string_view bytes = file->Bytes();
   const bool unchanged = RoundTripsUnchanged(bytes);
   if (unchanged) {
     if (const auto tail = OpenTailIfUnchanged(bytes)) {

@@ -35,7 +35,7 @@ namespace molvek {
 // LF are the bytes 13 and 10 and never part of another character (the second
 // byte of a double-byte character is 0x40 or more), so a CR can be counted
 // in the bytes.
-enum class Encoding { Utf8, Windows1252, AnsiCodePage };
+enum class Encoding { kUtf8, kWindows1252, kAnsiCodePage };
 [[nodiscard]] Encoding DetectEncoding(std::string_view bytes);
 
 // A part of a text detected as `encoding`, which starts and ends at
@@ -49,7 +49,7 @@ void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out);
 // boundary: the last boundary in (from, to], or the end of the character at
 // `from` when that one reaches past `to`.
 //
-//   CharacterBoundaryBefore("a\xC3\xA9b", 0, 2, Encoding::Utf8) == 1
+//   CharacterBoundaryBefore("a\xC3\xA9b", 0, 2, Encoding::kUtf8) == 1
 [[nodiscard]] std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
                                                   Encoding encoding);
 

@@ -4,7 +4,7 @@
 namespace molvek {
 
 Encoding DetectEncoding(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+  return IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kWindows1252;
 }
 
 std::u16string DecodeText(std::string_view bytes) {
@@ -13,7 +13,7 @@ std::u16string DecodeText(std::string_view bytes) {
 }
 
 void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
-  if (encoding == Encoding::Utf8 && DecodeUtf8Into(bytes, out)) return;
+  if (encoding == Encoding::kUtf8 && DecodeUtf8Into(bytes, out)) return;
   DecodeWindows1252Into(bytes, out);
 }
 
@@ -24,7 +24,7 @@ std::string EncodeText(std::u16string_view text) { return EncodeUtf8(text); }
 bool RoundTripsUnchanged(std::string_view bytes) { return IsValidUtf8(bytes); }
 
 std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
-  if (encoding == Encoding::Utf8) {
+  if (encoding == Encoding::kUtf8) {
     if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
   }
   return DecodeWindows1252(bytes);
@@ -32,7 +32,7 @@ std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
 
 std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
                                     Encoding encoding) {
-  return encoding == Encoding::Utf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
+  return encoding == Encoding::kUtf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
 }
 
 std::string RecodeText(std::string_view bytes) {

@@ -59,8 +59,8 @@ std::size_t CountByte(std::string_view bytes, char byte) {
 }
 
 std::size_t DecodedLength(std::string_view bytes, Encoding encoding) {
-  if (encoding == Encoding::Windows1252) return bytes.size();
-  if (encoding == Encoding::AnsiCodePage) return DecodeAs(bytes, encoding).size();
+  if (encoding == Encoding::kWindows1252) return bytes.size();
+  if (encoding == Encoding::kAnsiCodePage) return DecodeAs(bytes, encoding).size();
   // UTF-8: one unit per byte that starts a character, two for a 4-byte one.
   std::size_t units = 0;
   for (unsigned char b : bytes) units += ((b & 0xC0) != 0x80) + (b >= 0xF0);

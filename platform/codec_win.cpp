@@ -138,8 +138,8 @@ bool IsAscii(std::string_view bytes) {
 }  // namespace
 
 Encoding DetectEncoding(std::string_view bytes) {
-  if (!ThisCodePage().utf8) return Encoding::AnsiCodePage;
-  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+  if (!ThisCodePage().utf8) return Encoding::kAnsiCodePage;
+  return IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kWindows1252;
 }
 
 std::u16string DecodeText(std::string_view bytes) { return DecodeAs(bytes, DetectEncoding(bytes)); }
@@ -163,13 +163,13 @@ std::string RecodeText(std::string_view bytes) {
 
 void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
   switch (encoding) {
-    case Encoding::Utf8:
+    case Encoding::kUtf8:
       if (DecodeUtf8Into(bytes, out)) return;
       [[fallthrough]];
-    case Encoding::Windows1252:
+    case Encoding::kWindows1252:
       DecodeWindows1252Into(bytes, out);
       return;
-    case Encoding::AnsiCodePage:
+    case Encoding::kAnsiCodePage:
       break;
   }
   out = DecodeAnsi(bytes);
@@ -177,12 +177,12 @@ void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
 
 std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
   switch (encoding) {
-    case Encoding::Utf8:
+    case Encoding::kUtf8:
       if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
       return DecodeWindows1252(bytes);
-    case Encoding::Windows1252:
+    case Encoding::kWindows1252:
       return DecodeWindows1252(bytes);
-    case Encoding::AnsiCodePage:
+    case Encoding::kAnsiCodePage:
       break;
   }
   return DecodeAnsi(bytes);
@@ -191,11 +191,11 @@ std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
 std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
                                     Encoding encoding) {
   switch (encoding) {
-    case Encoding::Utf8:
+    case Encoding::kUtf8:
       return Utf8BoundaryBefore(bytes, from, to);
-    case Encoding::Windows1252:
+    case Encoding::kWindows1252:
       return to;
-    case Encoding::AnsiCodePage:
+    case Encoding::kAnsiCodePage:
       break;
   }
   return AnsiBoundaryBefore(bytes, from, to);

@@ -49,7 +49,7 @@ class MappedFile {
   MappedFile& operator=(MappedFile&&) noexcept;
   ~MappedFile();
 
-  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+  [[nodiscard]] std::string_view Bytes() const { return bytes_; }
 
  private:
   MappedFile();

@@ -139,7 +139,7 @@ TEST(CliSourcePieces, PutTogetherAreTheWholeSource) {
       whole += pieces[i];
       if (i + 1 == pieces.size()) continue;
       ASSERT_TRUE(pieces[i].ends_with(u"\r\n")) << "round " << round << ", piece " << i;
-      const bool utf8 = DetectEncoding(source) == Encoding::Utf8;
+      const bool utf8 = DetectEncoding(source) == Encoding::kUtf8;
       ASSERT_GE(utf8 ? EncodeText(pieces[i]).size() : pieces[i].size(), piece_bytes);
     }
     ASSERT_EQ(whole, DecodeText(source)) << "round " << round;
@@ -157,7 +157,7 @@ TEST(CliSourcePieces, KeyLinesAndJoinedLinesAreThoseOfTheWholeText) {
   for (int round = 0; round < 2; ++round) {
     const std::string source = RandomSource(rng, 3 * Context::kSourcePieceBytes / 2, round % 2 == 0);
     const Text text = DecodeText(source);
-    EXPECT_EQ(DetectEncoding(source), round % 2 == 0 ? Encoding::Utf8 : Encoding::Windows1252) << round;
+    EXPECT_EQ(DetectEncoding(source), round % 2 == 0 ? Encoding::kUtf8 : Encoding::kWindows1252) << round;
     for (const std::string key : {"KEY", "\xC3\xA9 k", "y\r", "\nK"}) {
       const Text lines = CollectLinesWith(text, DecodeText(key));
       const Result r = RunCli({"extract-lines-with", key}, source);

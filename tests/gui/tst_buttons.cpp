@@ -73,16 +73,16 @@ class TestButtons : public QObject {
 
  private:
   template <typename T = QWidget>
-  T* Find(const QString& name) const {
+  T* find(const QString& name) const {
     return molvek::testing::FindChild<T>(window_.get(), name);
   }
-  void Click(const QString& name) {
-    auto* button = Find<QAbstractButton>(name);
+  void click(const QString& name) {
+    auto* button = find<QAbstractButton>(name);
     QVERIFY(button != nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   }
   void Trigger(const QString& name) {
-    auto* action = Find<QAction>(name);
+    auto* action = find<QAction>(name);
     QVERIFY(action != nullptr);
     action->trigger();
   }
@@ -138,7 +138,7 @@ void TestButtons::buttonReplacesText2AndLeavesText1() {
   const Text source = u"hELLO wORLD  \r\n\r\n\r\nsay \"hi\" x(y)";
   text1()->setText(source);
   text2()->setText(u"an old result that must go");
-  Click(button);
+  click(button);
   QCOMPARE(text2()->text(), molvek::ToText(result));
   QCOMPARE(text1()->text(), source);
 }
@@ -146,26 +146,26 @@ void TestButtons::buttonReplacesText2AndLeavesText1() {
 void TestButtons::alphabetTwiceAppendsTwiceAndCounts() {
   text1()->setText(u"x\r\n");
   text2()->setText(u"kept");
-  Click("Bt(8)");
-  Click("Bt(8)");
+  click("Bt(8)");
+  click("Bt(8)");
   QCOMPARE(text1()->text(), u"x\r\n" + kAlphabet + kAlphabet);
   QCOMPARE(text2()->text(), Text(u"kept"));
   // The change of Text1 updated its counters: 3 + 104 characters, 2 lines.
-  QCOMPARE(Find<QLabel>("EtL")->text(), QStringLiteral("L =  107"));
-  QCOMPARE(Find<QLabel>("EtNL")->text(), QStringLiteral("NL =  2"));
+  QCOMPARE(find<QLabel>("EtL")->text(), QStringLiteral("L =  107"));
+  QCOMPARE(find<QLabel>("EtNL")->text(), QStringLiteral("NL =  2"));
 }
 
 void TestButtons::symbolTypefaceThenLowerCaseRestoresTheFont() {
   const QString pane_font = window_->state().PaneFontName;
   Trigger("OpFnt(2)");  // size 12, which both buttons must keep
   text1()->setText(u"ABGD");
-  Click("Bt(9)");
+  click("Bt(9)");
   QCOMPARE(text2()->paneFont().family(), QStringLiteral("Symbol"));
   QCOMPARE(DrawnFamily(text2()), QStringLiteral("Symbol"));
   QCOMPARE(text2()->paneFont().pointSizeF(), 12.0);
   QCOMPARE(DrawnFamily(text1()), pane_font);
 
-  Click("Bt(0)");
+  click("Bt(0)");
   QCOMPARE(text2()->text(), Text(u"abgd"));
   QCOMPARE(text2()->paneFont().family(), pane_font);
   QCOMPARE(DrawnFamily(text2()), pane_font);
@@ -180,7 +180,7 @@ void TestButtons::symbolTypefaceShowsGreekLetters() {
   QVERIFY2(matched != FontconfigMatch(QStringLiteral("sans-serif")), qPrintable(matched));
 
   text1()->setText(u"abgd");
-  Click("Bt(9)");
+  click("Bt(9)");
   const QString shown = QFontInfo(text2()->paneFont()).family();
   QVERIFY2(shown.startsWith(matched), qPrintable(shown + " / " + matched));
   QVERIFY(!QFontInfo(text1()->paneFont()).family().startsWith(matched));
@@ -192,10 +192,10 @@ void TestButtons::symbolTypefaceShowsGreekLetters() {
 
 void TestButtons::symbolTypefaceStaysUntilTheNextButton() {
   text1()->setText(u"(a)");
-  Click("Bt(9)");
+  click("Bt(9)");
   Trigger("OpPars");  // another operation of the window leaves the font alone
   QCOMPARE(text2()->paneFont().family(), QStringLiteral("Symbol"));
-  Click("Bt(7)");
+  click("Bt(7)");
   QCOMPARE(text2()->paneFont().family(), window_->state().PaneFontName);
   QCOMPARE(text2()->text(), Text(u" 1 (a)\r\n"));
 }
@@ -205,34 +205,34 @@ void TestButtons::quoteStyleFollowsTheOptions() {
   const Text pascal = u"'a'+#13#10+\r\n'it''s \"b\"';";
   const Text basic = u"\"a\"+chr(13)+chr(10)+  \"it's \"\"b\"\"\" ";
 
-  Click("OpL(1)");
+  click("OpL(1)");
   QCOMPARE(window_->state().QuoteStyle, 1);
   QCOMPARE(text2()->text(), Text());  // choosing a style computes nothing
-  Click("Bt(4)");
+  click("Bt(4)");
   QCOMPARE(text2()->text(), pascal);
 
   // The style survives other operations.
-  Click("Bt(1)");
-  Click("Bt(9)");
-  Click("Bt(4)");
+  click("Bt(1)");
+  click("Bt(9)");
+  click("Bt(4)");
   QCOMPARE(text2()->text(), pascal);
 
-  Click("OpL(0)");
-  Click("Bt(4)");
+  click("OpL(0)");
+  click("Bt(4)");
   QCOMPARE(text2()->text(), basic);
-  Click("OpL(0)");  // clicking the chosen option again changes nothing
+  click("OpL(0)");  // clicking the chosen option again changes nothing
   QCOMPARE(window_->state().QuoteStyle, 0);
 }
 
 void TestButtons::trimIsReadAtEachClick() {
   text1()->setText(u"  a  \r\n  b  ");
-  Click("OpL(1)");
-  Click("OpTrim");
+  click("OpL(1)");
+  click("OpTrim");
   QCOMPARE(text2()->text(), Text());  // the check box computes nothing
-  Click("Bt(4)");
+  click("Bt(4)");
   QCOMPARE(text2()->text(), Text(u"'a  '+#13#10+\r\n'b';"));
-  Click("OpTrim");
-  Click("Bt(4)");
+  click("OpTrim");
+  click("Bt(4)");
   QCOMPARE(text2()->text(), Text(u"'  a  '+#13#10+\r\n'  b  ';"));
 }
 

@@ -88,11 +88,11 @@ class TestFFind : public QObject {
 
  private:
   // "Find word" with the focus in `pane`, through Ctrl+F in the main window.
-  FFind* FindWordIn(Pane* pane);
+  FFind* findWordIn(Pane* pane);
   // Types the search text into IdMot and presses OK.
-  void SearchFor(FFind* form, const QString& text);
-  void FindNext() { window_->findChild<QAction*>(QStringLiteral("CercMes"))->trigger(); }
-  bool ActivateMainWindow();
+  void searchFor(FFind* form, const QString& text);
+  void findNext() { window_->findChild<QAction*>(QStringLiteral("CercMes"))->trigger(); }
+  bool activateMainWindow();
   [[nodiscard]] FFind* Form() const { return window_->findChild<FFind*>(); }
   [[nodiscard]] QString EtL() const { return window_->findChild<QLabel*>(QStringLiteral("EtL"))->text(); }
 
@@ -107,20 +107,20 @@ void TestFFind::init() {
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  QVERIFY(ActivateMainWindow());
+  QVERIFY(activateMainWindow());
 }
 
 void TestFFind::cleanup() {
   window_.reset();
 }
 
-bool TestFFind::ActivateMainWindow() {
+bool TestFFind::activateMainWindow() {
   window_->activateWindow();
   return QTest::qWaitForWindowActive(window_.get());
 }
 
-FFind* TestFFind::FindWordIn(Pane* pane) {
-  if (!ActivateMainWindow()) return nullptr;
+FFind* TestFFind::findWordIn(Pane* pane) {
+  if (!activateMainWindow()) return nullptr;
   QWidget* editor = pane->editorWidget();
   editor->setFocus();
   if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; })) return nullptr;
@@ -130,7 +130,7 @@ FFind* TestFFind::FindWordIn(Pane* pane) {
   return form;
 }
 
-void TestFFind::SearchFor(FFind* form, const QString& text) {
+void TestFFind::searchFor(FFind* form, const QString& text) {
   form->IdMot->clear();
   QTest::keyClicks(form->IdMot, text);
   QTest::mouseClick(form->OkCerc, Qt::LeftButton);
@@ -161,7 +161,7 @@ void TestFFind::formControls() {
   QFETCH(QString, kind);
   QFETCH(QString, caption);
   QFETCH(bool, enabled);
-  FFind* form = FindWordIn(window_->text1());
+  FFind* form = findWordIn(window_->text1());
   QVERIFY(form);
   QCOMPARE(form->windowTitle(), QStringLiteral("Find (/Replace)"));
   auto* control = form->findChild<QWidget*>(name);
@@ -189,7 +189,7 @@ void TestFFind::formControls() {
 }
 
 void TestFFind::formIsModelessAndCentred() {
-  FFind* form = FindWordIn(window_->text1());
+  FFind* form = findWordIn(window_->text1());
   QVERIFY(form);
   QVERIFY(!form->isModal());
   QVERIFY(form->isWindow());
@@ -199,7 +199,7 @@ void TestFFind::formIsModelessAndCentred() {
   QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 2,
            qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
   // The main window can still be typed into.
-  QVERIFY(ActivateMainWindow());
+  QVERIFY(activateMainWindow());
   QTest::keyClicks(window_->text1()->editorWidget(), QStringLiteral("abc"));
   QCOMPARE(window_->text1()->text(), Text(u"abc"));
   QVERIFY(form->isVisible());
@@ -217,10 +217,10 @@ void TestFFind::findWordChoosesThePaneByFocus() {
   Pane* other = focus_in_text2 ? window_->text1() : window_->text2();
   window_->text1()->setText(u"one two one");
   window_->text2()->setText(u"one two one");
-  FFind* form = FindWordIn(searched);
+  FFind* form = findWordIn(searched);
   QVERIFY(form);
-  QCOMPARE(program_.Search.SearchPane, focus_in_text2 ? SearchPaneId::Text2 : SearchPaneId::Text1);
-  SearchFor(form, QStringLiteral("two"));
+  QCOMPARE(program_.Search.SearchPane, focus_in_text2 ? SearchPaneId::kText2 : SearchPaneId::kText1);
+  searchFor(form, QStringLiteral("two"));
   QCOMPARE(searched->selectionStart(), 4);
   QCOMPARE(searched->selectionLength(), 3);
   QCOMPARE(other->selectionLength(), 0);
@@ -231,14 +231,14 @@ void TestFFind::okThenFindNextWrapsAround() {
   Pane* pane = window_->text1();
   pane->setText(u"one two one");
   pane->setSelection(0, 0);
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
-  SearchFor(form, QStringLiteral("one"));
+  searchFor(form, QStringLiteral("one"));
   QCOMPARE(pane->selectionStart(), 0);
   QCOMPARE(pane->selectionLength(), 3);
-  FindNext();
+  findNext();
   QCOMPARE(pane->selectionStart(), 8);
-  FindNext();
+  findNext();
   QCOMPARE(pane->selectionStart(), 0);
   QCOMPARE(pane->selectionLength(), 3);
   QVERIFY(dialogs_.asked.isEmpty());
@@ -247,15 +247,15 @@ void TestFFind::okThenFindNextWrapsAround() {
 void TestFFind::wholeWordNeverWrapsAndSaysNotFound() {
   Pane* pane = window_->text1();
   pane->setText(u"cat concat cat");
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   Click(form->OpWord);
-  SearchFor(form, QStringLiteral("cat"));
+  searchFor(form, QStringLiteral("cat"));
   QCOMPARE(pane->selectionStart(), 0);
-  FindNext();
+  findNext();
   QCOMPARE(pane->selectionStart(), 11);
   QVERIFY(dialogs_.asked.isEmpty());
-  FindNext();
+  findNext();
   QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("Not found...: cat")});
   QCOMPARE(pane->selectionStart(), 11);  // the selection stays
   QCOMPARE(pane->selectionLength(), 3);
@@ -273,17 +273,17 @@ void TestFFind::notFoundMessageFollowsCase() {
   QFETCH(QString, message);
   Pane* pane = window_->text1();
   pane->setText(u"a CAT");
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   if (case_sensitive) Click(form->OpMjMn);
-  SearchFor(form, QStringLiteral("Cat"));
+  searchFor(form, QStringLiteral("Cat"));
   if (case_sensitive) {
     QCOMPARE(dialogs_.Messages(), QStringList{message});
     QCOMPARE(pane->selectionLength(), 0);
   } else {
     QCOMPARE(pane->selectionStart(), 2);  // Cat finds CAT
     pane->setText(u"dog");
-    FindNext();
+    findNext();
     QCOMPARE(dialogs_.Messages(), QStringList{message});
   }
 }
@@ -294,10 +294,10 @@ void TestFFind::notFoundBoxHasItsCaptionAndTheSearchText() {
   Pane* pane = window_->text1();
   pane->setText(u"one two");
   pane->setSelection(4, 0);
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   Click(form->OpMjMn);
-  SearchFor(form, QStringLiteral("Three"));
+  searchFor(form, QStringLiteral("Three"));
   QCOMPARE(dialogs_.asked.size(), 1);
   QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
   QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("Not found..."));
@@ -322,13 +322,13 @@ void TestFFind::optionTakesEffectForFindNextWithoutOk() {
   QFETCH(int, next);
   Pane* pane = window_->text1();
   pane->setText(molvek::ToText(text));
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
-  SearchFor(form, search);
+  searchFor(form, search);
   QCOMPARE(pane->selectionStart(), 0);
   Click(form->findChild<QCheckBox*>(option));
   // F3 pressed in the main window, without OK.
-  QVERIFY(ActivateMainWindow());
+  QVERIFY(activateMainWindow());
   QWidget* editor = window_->focusWidget();
   QVERIFY(editor);
   QTest::keyClick(editor, Qt::Key_F3);
@@ -337,16 +337,16 @@ void TestFFind::optionTakesEffectForFindNextWithoutOk() {
 
 void TestFFind::reopeningShowsOptionsButEmptyFields() {
   window_->text1()->setText(u"abc abc");
-  FFind* form = FindWordIn(window_->text1());
+  FFind* form = findWordIn(window_->text1());
   QVERIFY(form);
   Click(form->OpWord);
   Click(form->OpMjMn);
   TypeReplacement(form, QStringLiteral("xyz"));
-  SearchFor(form, QStringLiteral("abc"));
+  searchFor(form, QStringLiteral("abc"));
   form->close();
   QTRY_VERIFY(Form() == nullptr);  // the close box unloads the form
 
-  form = FindWordIn(window_->text1());
+  form = findWordIn(window_->text1());
   QVERIFY(form);
   QVERIFY(form->OpWord->isChecked());
   QVERIFY(form->OpMjMn->isChecked());
@@ -360,7 +360,7 @@ void TestFFind::reopeningShowsOptionsButEmptyFields() {
 }
 
 void TestFFind::replaceWithColoursAndEnables() {
-  FFind* form = FindWordIn(window_->text1());
+  FFind* form = findWordIn(window_->text1());
   QVERIFY(form);
   const QColor text_colour = form->OpRpl->palette().color(QPalette::WindowText);
   const QColor background = form->palette().color(QPalette::Window);
@@ -392,15 +392,15 @@ void TestFFind::replacementInText1UpdatesCounters() {
   pane->setText(u"aXbXc");
   pane->setSelection(0, 0);
   QCOMPARE(EtL(), QStringLiteral("L =  5"));
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   TypeReplacement(form, QStringLiteral("--"));
-  SearchFor(form, QStringLiteral("X"));
+  searchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"a--bXc"));
   QCOMPARE(pane->selectionStart(), 4);  // one past the inserted text
   QCOMPARE(pane->selectionLength(), 0);
   QCOMPARE(EtL(), QStringLiteral("L =  6"));
-  FindNext();
+  findNext();
   QCOMPARE(pane->text(), Text(u"a--b--c"));
   QCOMPARE(EtL(), QStringLiteral("L =  7"));
 }
@@ -408,12 +408,12 @@ void TestFFind::replacementInText1UpdatesCounters() {
 void TestFFind::replacementIsUndoneInOneStep() {
   Pane* pane = window_->text1();
   pane->setText(u"a [[long text]] c");
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   TypeReplacement(form, QStringLiteral("{{"), QStringLiteral("]]"), QStringLiteral("}}"));
-  SearchFor(form, QStringLiteral("[["));
+  searchFor(form, QStringLiteral("[["));
   QCOMPARE(pane->text(), Text(u"a {{long text}} c"));
-  QVERIFY(ActivateMainWindow());
+  QVERIFY(activateMainWindow());
   QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(pane->text(), Text(u"a [[long text]] c"));
   QCOMPARE(EtL(), QStringLiteral("L =  17"));
@@ -422,14 +422,14 @@ void TestFFind::replacementIsUndoneInOneStep() {
 void TestFFind::endMarkerReplacesThePair() {
   Pane* pane = window_->text2();
   pane->setText(u"a [[x]] c ]] [[y");
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   TypeReplacement(form, QStringLiteral("{{"), QStringLiteral(" ]] "), QStringLiteral("}}"));
-  SearchFor(form, QStringLiteral("[["));
+  searchFor(form, QStringLiteral("[["));
   QCOMPARE(pane->text(), Text(u"a {{x}} c ]] [[y"));
   QCOMPARE(pane->selectionStart(), 8);
   // The next [[ has no end marker after it: it stays selected, unreplaced.
-  FindNext();
+  findNext();
   QCOMPARE(pane->text(), Text(u"a {{x}} c ]] [[y"));
   QCOMPARE(pane->selectionStart(), 13);
   QCOMPARE(pane->selectionLength(), 2);
@@ -439,7 +439,7 @@ void TestFFind::emptySearchTextIsRefused() {
   Pane* pane = window_->text1();
   pane->setText(u"abc");
   pane->setSelection(1, 1);
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   QTest::mouseClick(form->OkCerc, Qt::LeftButton);
   QCOMPARE(dialogs_.asked.size(), 1);
@@ -458,21 +458,21 @@ void TestFFind::findNextBeforeFindWordOpensTheForm() {
   QTest::keyClick(editor, Qt::Key_F3);
   QVERIFY(Form());
   QTRY_VERIFY(Form()->isVisible());
-  QCOMPARE(program_.Search.SearchPane, SearchPaneId::Text2);
+  QCOMPARE(program_.Search.SearchPane, SearchPaneId::kText2);
   QVERIFY(dialogs_.asked.isEmpty());
 }
 
 void TestFFind::findNextAfterClosingKeepsTheReplaceTexts() {
   Pane* pane = window_->text1();
   pane->setText(u"aXbXc");
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   TypeReplacement(form, QStringLiteral("--"));
-  SearchFor(form, QStringLiteral("X"));
+  searchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"a--bXc"));
   form->close();
   QTRY_VERIFY(Form() == nullptr);
-  FindNext();
+  findNext();
   QCOMPARE(pane->text(), Text(u"a--b--c"));
 }
 
@@ -480,11 +480,11 @@ void TestFFind::onSelectionOnlyWalksTheSelection() {
   Pane* pane = window_->text1();
   pane->setText(u"X[XbX]X");
   pane->setSelection(1, 5);  // [XbX]
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
   Click(form->OpSelec);
   TypeReplacement(form, QStringLiteral("--"));
-  SearchFor(form, QStringLiteral("X"));
+  searchFor(form, QStringLiteral("X"));
   QCOMPARE(pane->text(), Text(u"X[--bX]X"));
   QTest::mouseClick(form->OkCerc, Qt::LeftButton);
   QCOMPARE(pane->text(), Text(u"X[--b--]X"));
@@ -511,9 +511,9 @@ void TestFFind::paneScrollsToWhatWasFound() {
   auto* editor = qobject_cast<QsciScintillaBase*>(pane->editorWidget());
   QVERIFY(editor);
   QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
-  FFind* form = FindWordIn(pane);
+  FFind* form = findWordIn(pane);
   QVERIFY(form);
-  SearchFor(form, QStringLiteral("target"));
+  searchFor(form, QStringLiteral("target"));
   QCOMPARE(pane->selectionStart(), 3000 * 6);
   const long first = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
   const long shown = editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
@@ -521,7 +521,7 @@ void TestFFind::paneScrollsToWhatWasFound() {
 }
 
 void TestFFind::closingTheMainWindowClosesTheForm() {
-  FFind* form = FindWordIn(window_->text1());
+  FFind* form = findWordIn(window_->text1());
   QVERIFY(form);
   QPointer<FFind> watched(form);
   window_->close();

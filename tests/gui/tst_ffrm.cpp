@@ -133,15 +133,15 @@ class TestFFrm : public QObject {
 
  private:
   template <typename T = QWidget>
-  T* Find(const QString& name) const {
+  T* find(const QString& name) const {
     return molvek::testing::FindChild<T>(window_.get(), name);
   }
   QWidget* background() const { return window_->centralWidget(); }
-  QPoint CentreIn(QWidget* widget) const { return widget->rect().center(); }
-  int Px(int twips) const { return PixelsFromTwips(twips, window_->twipScale().x); }
-  int Py(int twips) const { return PixelsFromTwips(twips, window_->twipScale().y); }
+  QPoint centreIn(QWidget* widget) const { return widget->rect().center(); }
+  int px(int twips) const { return PixelsFromTwips(twips, window_->twipScale().x); }
+  int py(int twips) const { return PixelsFromTwips(twips, window_->twipScale().y); }
   // Lets the window reach a new inner size and lay itself out.
-  bool ResizeInner(QSize inner);
+  bool resizeInner(QSize inner);
 
   molvek::testing::ScriptedDialogs dialogs_;
   molvek::ProgramState program_;
@@ -196,7 +196,7 @@ void TestFFrm::controlsCarryNamesAndCaptions() {
   QFETCH(QString, kind);
   QFETCH(QString, caption);
   QFETCH(bool, bold);
-  QWidget* control = Find(name);
+  QWidget* control = find(name);
   QVERIFY(control != nullptr);
   QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
   QCOMPARE(CaptionOf(control), caption);
@@ -205,38 +205,38 @@ void TestFFrm::controlsCarryNamesAndCaptions() {
 }
 
 void TestFFrm::frameHoldsItsControls() {
-  QWidget* frame = Find("Frame1");
+  QWidget* frame = find("Frame1");
   QVERIFY(frame != nullptr);
   for (const char* name : {"Bt(4)", "OpL(0)", "OpL(1)", "OpTrim"}) {
-    QWidget* control = Find(QLatin1String(name));
+    QWidget* control = find(QLatin1String(name));
     QVERIFY(control != nullptr);
     QCOMPARE(control->parentWidget(), frame);
   }
-  QVERIFY(Find<QAbstractButton>("OpL(0)")->isChecked());
-  QVERIFY(!Find<QAbstractButton>("OpL(1)")->isChecked());
-  QVERIFY(!Find<QAbstractButton>("OpTrim")->isChecked());
+  QVERIFY(find<QAbstractButton>("OpL(0)")->isChecked());
+  QVERIFY(!find<QAbstractButton>("OpL(1)")->isChecked());
+  QVERIFY(!find<QAbstractButton>("OpTrim")->isChecked());
 }
 
 void TestFFrm::symbolButtonUsesTheSymbolTypeface() {
-  const QFont symbol = Find("Bt(9)")->font();
+  const QFont symbol = find("Bt(9)")->font();
   QVERIFY(symbol.bold());
   QCOMPARE(symbol.family(), QStringLiteral("Symbol"));
   // Debian's fonts-urw-base35 provides it; Qt may add the foundry in brackets.
   const QString provided = QStringLiteral("Standard Symbols PS");
   if (QFontDatabase::families().filter(provided).isEmpty()) QSKIP("fonts-urw-base35 is not installed");
   QVERIFY2(QFontInfo(symbol).family().startsWith(provided), qPrintable(QFontInfo(symbol).family()));
-  QVERIFY(!QFontInfo(Find("Bt(0)")->font()).family().startsWith(provided));
+  QVERIFY(!QFontInfo(find("Bt(0)")->font()).family().startsWith(provided));
 }
 
 void TestFFrm::insertLinesPictureIsClickable() {
-  auto* picture = Find<QLabel>("BtInsL");
+  auto* picture = find<QLabel>("BtInsL");
   QVERIFY(picture != nullptr);
   QCOMPARE(picture->pixmap().size(), QSize(22, 28));
   QSignalSpy clicks(picture, SIGNAL(clicked()));
-  QTest::mouseClick(picture, Qt::LeftButton, {}, CentreIn(picture));
+  QTest::mouseClick(picture, Qt::LeftButton, {}, centreIn(picture));
   QCOMPARE(clicks.count(), 1);
   // A press that is released outside the picture is no click.
-  QTest::mousePress(picture, Qt::LeftButton, {}, CentreIn(picture));
+  QTest::mousePress(picture, Qt::LeftButton, {}, centreIn(picture));
   QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(-5, -5));
   QCOMPARE(clicks.count(), 1);
 }
@@ -255,7 +255,7 @@ void TestFFrm::menuBarInOrder() {
     const QKeySequence key = QKeySequence::mnemonic(action->text());
     QCOMPARE(key, action->menu()->objectName() == "Tools" ? QKeySequence(Qt::ALT | Qt::Key_T) : QKeySequence());
   }
-  auto* selection = Find<QMenu>("OpSelec");
+  auto* selection = find<QMenu>("OpSelec");
   QVERIFY(selection != nullptr);
   QVERIFY(!selection->menuAction()->isEnabled());
 }
@@ -280,11 +280,11 @@ void TestFFrm::menuEntriesInOrder_data() {
 void TestFFrm::menuEntriesInOrder() {
   QFETCH(QString, menu);
   QFETCH(QStringList, entries);
-  auto* found = Find<QMenu>(menu);
+  auto* found = find<QMenu>(menu);
   QVERIFY(found != nullptr);
   QCOMPARE(EntryNames(found), entries);
   for (const char* separator : {"sp", "sept"}) {
-    if (entries.contains(QLatin1String(separator))) QVERIFY(Find<QAction>(QLatin1String(separator))->isSeparator());
+    if (entries.contains(QLatin1String(separator))) QVERIFY(find<QAction>(QLatin1String(separator))->isSeparator());
   }
 }
 
@@ -332,7 +332,7 @@ void TestFFrm::menuEntries() {
   QFETCH(QString, caption);
   QFETCH(bool, visible);
   QFETCH(bool, checked);
-  auto* entry = Find<QAction>(name);
+  auto* entry = find<QAction>(name);
   QVERIFY(entry != nullptr);
   QCOMPARE(entry->text(), caption);
   QCOMPARE(entry->isVisible(), visible);
@@ -356,7 +356,7 @@ void TestFFrm::shortcutsReachTheirEntries() {
   QFETCH(QString, name);
   QFETCH(int, key);
   QFETCH(int, modifiers);
-  QSignalSpy triggered(Find<QAction>(name), &QAction::triggered);
+  QSignalSpy triggered(find<QAction>(name), &QAction::triggered);
   QWidget* editor = window_->text1()->editorWidget();
   QTRY_COMPARE(QApplication::focusWidget(), editor);
   QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -391,11 +391,11 @@ void TestFFrm::startUpSetsFormAndProgramState() {
 
   const molvek::StartSizes& start = window_->startSizes();
   const molvek::TwipScale scale = window_->twipScale();
-  QCOMPARE(start.StartInnerWidth, molvek::RoundHalfEven(Px(11355) * scale.x));
-  QCOMPARE(start.StartInnerHeight, molvek::RoundHalfEven(Py(8775) * scale.y));
-  QCOMPARE(start.StartPaneWidth, molvek::RoundHalfEven(Px(9375) * scale.x));
-  QCOMPARE(start.StartPaneHeight, molvek::RoundHalfEven(Py(3600) * scale.y));
-  QCOMPARE(start.StartText2Top, molvek::RoundHalfEven(Py(4620) * scale.y));
+  QCOMPARE(start.StartInnerWidth, molvek::RoundHalfEven(px(11355) * scale.x));
+  QCOMPARE(start.StartInnerHeight, molvek::RoundHalfEven(py(8775) * scale.y));
+  QCOMPARE(start.StartPaneWidth, molvek::RoundHalfEven(px(9375) * scale.x));
+  QCOMPARE(start.StartPaneHeight, molvek::RoundHalfEven(py(3600) * scale.y));
+  QCOMPARE(start.StartText2Top, molvek::RoundHalfEven(py(4620) * scale.y));
   QCOMPARE(window_->windowTitle(), QStringLiteral("MOLVEK: Working with plain text"));
   QVERIFY(!window_->windowIcon().isNull());
 }
@@ -437,8 +437,8 @@ void TestFFrm::countersFollowTyping() {
   QFETCH(QString, script);
   QFETCH(QString, length);
   QFETCH(QString, lines);
-  auto* etl = Find<QLabel>("EtL");
-  auto* etnl = Find<QLabel>("EtNL");
+  auto* etl = find<QLabel>("EtL");
+  auto* etnl = find<QLabel>("EtNL");
   TypeScript(window_->text1()->editorWidget(), script);
   QCOMPARE(etl->text(), length);
   QCOMPARE(etnl->text(), lines);
@@ -467,25 +467,25 @@ void TestFFrm::countersFollowTextSetThroughThePane() {
   Pane* text1 = window_->text1();
   text1->setText(u"something before\r\nto be replaced");
   text1->setText(molvek::ToText(text));
-  QCOMPARE(Find<QLabel>("EtL")->text(), length);
-  QCOMPARE(Find<QLabel>("EtNL")->text(), lines);
+  QCOMPARE(find<QLabel>("EtL")->text(), length);
+  QCOMPARE(find<QLabel>("EtNL")->text(), lines);
 
   // Appending goes through the same counters.
   text1->appendText(u"xy\r\n");
   const Text now = molvek::ToText(text) + u"xy\r\n";
   const molvek::CounterCaptions expected = molvek::CaptionsFor(now);
-  QCOMPARE(Find<QLabel>("EtL")->text(), molvek::ToQString(expected.length));
-  QCOMPARE(Find<QLabel>("EtNL")->text(), molvek::ToQString(expected.lines));
+  QCOMPARE(find<QLabel>("EtL")->text(), molvek::ToQString(expected.length));
+  QCOMPARE(find<QLabel>("EtNL")->text(), molvek::ToQString(expected.lines));
 }
 
 void TestFFrm::countersIgnoreText2() {
   window_->text2()->setText(u"abc\r\ndef");
   QTest::keyClicks(window_->text2()->editorWidget(), QStringLiteral("xyz"));
-  QCOMPARE(Find<QLabel>("EtL")->text(), QStringLiteral("L = 0"));
-  QCOMPARE(Find<QLabel>("EtNL")->text(), QStringLiteral("NL = 0"));
+  QCOMPARE(find<QLabel>("EtL")->text(), QStringLiteral("L = 0"));
+  QCOMPARE(find<QLabel>("EtNL")->text(), QStringLiteral("NL = 0"));
 }
 
-bool TestFFrm::ResizeInner(QSize inner) {
+bool TestFFrm::resizeInner(QSize inner) {
   const QSize frame_extra = window_->size() - background()->size();
   window_->resize(inner + frame_extra);
   return QTest::qWaitFor([&] { return background()->size() == inner; }, 2000);
@@ -525,14 +525,14 @@ void TestFFrm::resizeLayout() {
   QFETCH(QRect, text2);
   QFETCH(int, status_top);
   if (window_->twipScale().x != 15.0 || window_->twipScale().y != 15.0) QSKIP("the rows are worked out at 96 dpi");
-  QVERIFY(ResizeInner(inner));
-  auto pixels = [this](const QRect& t) { return QRect(Px(t.x()), Py(t.y()), Px(t.width()), Py(t.height())); };
+  QVERIFY(resizeInner(inner));
+  auto pixels = [this](const QRect& t) { return QRect(px(t.x()), py(t.y()), px(t.width()), py(t.height())); };
   QCOMPARE(window_->text1()->geometry(), pixels(text1));
   QCOMPARE(window_->text2()->geometry(), pixels(text2));
-  auto* status = Find<QLabel>("LDescr");
-  QCOMPARE(status->y(), Py(status_top));
+  auto* status = find<QLabel>("LDescr");
+  QCOMPARE(status->y(), py(status_top));
   QCOMPARE(status->x(), 0);
-  QCOMPARE(status->width(), Px(11355));
+  QCOMPARE(status->width(), px(11355));
 }
 
 void TestFFrm::selectionMenuOnMouseRelease_data() {
@@ -551,8 +551,8 @@ void TestFFrm::selectionMenuOnMouseRelease() {
   QFETCH(int, text2_selected);
   QFETCH(QString, released_over);
   QFETCH(bool, enabled);
-  QAction* menu = Find<QMenu>("OpSelec")->menuAction();
-  auto* etsel = Find<QLabel>("EtSel");
+  QAction* menu = find<QMenu>("OpSelec")->menuAction();
+  auto* etsel = find<QLabel>("EtSel");
   Pane* text1 = window_->text1();
   Pane* text2 = window_->text2();
   text1->setText(u"abcdef\r\nghi");
@@ -573,7 +573,7 @@ void TestFFrm::selectionMenuOnMouseRelease() {
 }
 
 void TestFFrm::selectionMenuAfterDragAndClick() {
-  QAction* menu = Find<QMenu>("OpSelec")->menuAction();
+  QAction* menu = find<QMenu>("OpSelec")->menuAction();
   window_->text1()->setText(u"abcdefghijkl\r\nmnop");
   window_->text2()->setText(u"qrstuvwxyz");
   QWidget* surface1 = MouseSurface(window_->text1());
@@ -590,7 +590,7 @@ void TestFFrm::selectionMenuAfterDragAndClick() {
 }
 
 void TestFFrm::selectionMenuIgnoresKeyboardSelections() {
-  QAction* menu = Find<QMenu>("OpSelec")->menuAction();
+  QAction* menu = find<QMenu>("OpSelec")->menuAction();
   Pane* text1 = window_->text1();
   text1->setText(u"abcdef\r\nghi");
   QWidget* editor = text1->editorWidget();
@@ -643,21 +643,21 @@ void TestFFrm::hints() {
   QFETCH(QString, first);
   QFETCH(QString, then);
   QFETCH(QString, hint);
-  auto* status = Find<QLabel>("LDescr");
-  QWidget* over = Find(first);
+  auto* status = find<QLabel>("LDescr");
+  QWidget* over = find(first);
   QVERIFY(over != nullptr);
-  QTest::mouseMove(over, CentreIn(over));
+  QTest::mouseMove(over, centreIn(over));
   QTRY_VERIFY(!status->text().isEmpty());
   if (then == "background") {
     // Between the button column and the panes, where no control is.
-    const QPoint gap(Px(1620), Py(4300));
+    const QPoint gap(px(1620), py(4300));
     QCOMPARE(background()->childAt(gap), nullptr);
     QTest::mouseMove(background(), gap);
   } else if (!then.isEmpty()) {
-    QWidget* next = then == "Text1" || then == "Text2" ? MouseSurface(Find<Pane>(then)) : Find(then);
+    QWidget* next = then == "Text1" || then == "Text2" ? MouseSurface(find<Pane>(then)) : find(then);
     QVERIFY(next != nullptr);
-    QTest::mouseMove(next, CentreIn(next));
-    QTest::mouseMove(next, CentreIn(next) + QPoint(2, 1));
+    QTest::mouseMove(next, centreIn(next));
+    QTest::mouseMove(next, centreIn(next) + QPoint(2, 1));
   }
   QTest::qWait(20);
   QCOMPARE(status->text(), hint);
@@ -679,9 +679,9 @@ void TestFFrm::fontsMenu() {
   const double sizes[3] = {8.25, 9.75, 12.0};
   const QString family1 = window_->text1()->paneFont().family();
   const QString family2 = window_->text2()->paneFont().family();
-  for (int i : chosen) Find<QAction>(QStringLiteral("OpFnt(%1)").arg(i))->trigger();
+  for (int i : chosen) find<QAction>(QStringLiteral("OpFnt(%1)").arg(i))->trigger();
   for (int i = 0; i < 3; ++i) {
-    QCOMPARE(Find<QAction>(QStringLiteral("OpFnt(%1)").arg(i))->isChecked(), i == checked);
+    QCOMPARE(find<QAction>(QStringLiteral("OpFnt(%1)").arg(i))->isChecked(), i == checked);
   }
   QCOMPARE(window_->text1()->paneFont().pointSizeF(), sizes[checked]);
   QCOMPARE(window_->text2()->paneFont().pointSizeF(), sizes[checked]);
@@ -693,7 +693,7 @@ void TestFFrm::activateGivesText1TheFocus() {
   QWidget* editor = window_->text1()->editorWidget();
   QTRY_COMPARE(QApplication::focusWidget(), editor);
 
-  auto* key = Find("IdClau");
+  auto* key = find("IdClau");
   key->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), key);
 
@@ -739,7 +739,7 @@ void TestFFrm::exitEndsAtOnce() {
 
   QTimer exit_entry;
   exit_entry.setSingleShot(true);
-  connect(&exit_entry, &QTimer::timeout, this, [this] { Find<QAction>("OpSurt")->trigger(); });
+  connect(&exit_entry, &QTimer::timeout, this, [this] { find<QAction>("OpSurt")->trigger(); });
   QTimer give_up;
   give_up.setSingleShot(true);
   connect(&give_up, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });

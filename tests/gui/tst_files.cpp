@@ -93,8 +93,8 @@ class TestFiles : public QObject {
   QAction* Entry(int index) const { return window_->findChild<QAction*>(QStringLiteral("OpFtx(%1)").arg(index)); }
   Text Text1() const { return window_->text1()->text(); }
   Text Text2() const { return window_->text2()->text(); }
-  QString Label(const char* name) const { return window_->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-  QStringList Messages() const { return dialogs_.Messages(); }
+  QString label(const char* name) const { return window_->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+  QStringList messages() const { return dialogs_.Messages(); }
 
   molvek::testing::ScriptedDialogs dialogs_;
   molvek::ProgramState program_;
@@ -124,8 +124,8 @@ void TestFiles::openAppendsAndSetsTheCaption() {
   Entry(1)->trigger();
   QCOMPARE(Text1(), Text(u"x\r\na\r\nb\r\n"));
   QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
-  QCOMPARE(Label("EtL"), QString("L =  9"));
-  QCOMPARE(Label("EtNL"), QString("NL =  3"));
+  QCOMPARE(label("EtL"), QString("L =  9"));
+  QCOMPARE(label("EtNL"), QString("NL =  3"));
   QCOMPARE(dialogs_.asked.size(), 1);
   QCOMPARE(dialogs_.asked[0].kind, AskedBox::Kind::kFile);
   QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kOpen);
@@ -199,9 +199,9 @@ void TestFiles::failedOpenSaysWhyAndKeepsTheCaption() {
   window_->text1()->setText(u"kept");
   dialogs_.file_answers = {path};
   Entry(1)->trigger();
-  QCOMPARE(Messages().size(), 1);
-  QVERIFY2(Messages()[0].startsWith("I can't open file: " + path + ": "), qPrintable(Messages()[0]));
-  QVERIFY2(Messages()[0].contains(reason), qPrintable(Messages()[0]));
+  QCOMPARE(messages().size(), 1);
+  QVERIFY2(messages()[0].startsWith("I can't open file: " + path + ": "), qPrintable(messages()[0]));
+  QVERIFY2(messages()[0].contains(reason), qPrintable(messages()[0]));
   QCOMPARE(Text1(), Text(u"kept"));
   QCOMPARE(window_->windowTitle(), kCaption);
 }
@@ -229,7 +229,7 @@ void TestFiles::saveWritesThePane() {
   dialogs_.file_answers = {path};
   Entry(entry)->trigger();
   QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kSave);
-  QVERIFY(Messages().isEmpty());
+  QVERIFY(messages().isEmpty());
   QCOMPARE(Contents(path), file);
   QCOMPARE(window_->windowTitle(), kCaption);
 }
@@ -254,21 +254,21 @@ void TestFiles::failedSaveKeepsTheOldFile() {
   } else if (trouble == "read_only") {
     Put(path, old_bytes);
     mount = ScratchMount::ReadOnlyView(dir_->path());
-    if (!mount->ok()) QSKIP(mount->error().c_str());
-    path = mount->filePath("old.txt");
+    if (!mount->Ok()) QSKIP(mount->Error().c_str());
+    path = mount->FilePath("old.txt");
   } else {
     mount = ScratchMount::Tmpfs(64 << 10);
-    if (!mount->ok()) QSKIP(mount->error().c_str());
-    path = mount->filePath("old.txt");
+    if (!mount->Ok()) QSKIP(mount->Error().c_str());
+    path = mount->FilePath("old.txt");
     Put(path, old_bytes);
     pane = Text(1 << 20, u'n');
   }
   window_->text2()->setText(pane);
   dialogs_.file_answers = {path};
   Entry(2)->trigger();
-  QCOMPARE(Messages().size(), 1);
-  QVERIFY2(Messages()[0].startsWith("I can't save file: " + path + ": "), qPrintable(Messages()[0]));
-  QVERIFY2(Messages()[0].contains(reason, Qt::CaseInsensitive), qPrintable(Messages()[0]));
+  QCOMPARE(messages().size(), 1);
+  QVERIFY2(messages()[0].startsWith("I can't save file: " + path + ": "), qPrintable(messages()[0]));
+  QVERIFY2(messages()[0].contains(reason, Qt::CaseInsensitive), qPrintable(messages()[0]));
   if (trouble == "folder") {
     QVERIFY(QFileInfo(path).isDir());
   } else {
@@ -289,7 +289,7 @@ void TestFiles::newEmptiesBothPanes() {
   QVERIFY(Text1().empty());
   QVERIFY(Text2().empty());
   QCOMPARE(window_->windowTitle(), kCaption);
-  QCOMPARE(Label("EtL"), QString("L =  0"));
+  QCOMPARE(label("EtL"), QString("L =  0"));
   QCOMPARE(dialogs_.asked.size(), 1);  // nothing asked by New
 }
 
@@ -304,7 +304,7 @@ void TestFiles::bigOpenShowsProgressAndCancelKeepsEverything() {
   Entry(1)->trigger();
   QCOMPARE(Text1(), Text(u"before"));
   QCOMPARE(window_->windowTitle(), kCaption);
-  QVERIFY(Messages().isEmpty());
+  QVERIFY(messages().isEmpty());
   // Not cancelled, the same file goes in whole.
   Entry(1)->trigger();
   QCOMPARE(window_->text1()->length(), 6 + big.size());
@@ -341,10 +341,10 @@ void TestFiles::bigOpenIntoEmptyText1() {
   Entry(1)->trigger();
   QVERIFY(Text1() == expected.text1()->text());
   QCOMPARE(window_->text1()->lineCount(), molvek::CountLines(*lines));
-  QCOMPARE(Label("EtL"), expected.findChild<QLabel*>("EtL")->text());
-  QCOMPARE(Label("EtNL"), expected.findChild<QLabel*>("EtNL")->text());
+  QCOMPARE(label("EtL"), expected.findChild<QLabel*>("EtL")->text());
+  QCOMPARE(label("EtNL"), expected.findChild<QLabel*>("EtNL")->text());
   QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
-  QVERIFY(Messages().isEmpty());
+  QVERIFY(messages().isEmpty());
 }
 
 void TestFiles::bigSaveCancelledKeepsTheOldFile() {
@@ -354,7 +354,7 @@ void TestFiles::bigSaveCancelledKeepsTheOldFile() {
   dialogs_.file_answers = {path};
   CancelProgressWhenShown();
   Entry(3)->trigger();
-  QVERIFY(Messages().isEmpty());
+  QVERIFY(messages().isEmpty());
   QCOMPARE(Contents(path), QByteArray("old"));
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big_out.txt"});
 }

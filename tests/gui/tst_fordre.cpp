@@ -72,7 +72,7 @@ class TestFordre : public QObject {
  private:
   // Chooses "Sort lines/paragraphs" and runs `steps` on the modal form while
   // it is shown, then closes it with its close box. Returns whether the form came up.
-  bool WithSortingForm(const std::function<void(QWidget*)>& steps) {
+  bool withSortingForm(const std::function<void(QWidget*)>& steps) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
       QWidget* form = QApplication::activeModalWidget();
@@ -107,7 +107,7 @@ void TestFordre::loadFillsTheControls() {
   QStringList items;
   bool editable = false, ascending_checked = false, descending_checked = true, maximise = true, modal = false;
   QPoint centre_offset, frame_margins;
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     title = form->windowTitle();
     modal = form->isModal();
     maximise = form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
@@ -151,7 +151,7 @@ void TestFordre::loadFillsTheControls() {
 void TestFordre::okSortsAgainWithNewSettings() {
   window_->text1()->setText(u"b\r\n2\r\na\r\n1\r\nc\r\n3");
   QStringList results;
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     ClickOk(form);
     results << Text2();
     TypeLines(form, QStringLiteral("2"));
@@ -173,7 +173,7 @@ void TestFordre::okSortsAgainWithNewSettings() {
 void TestFordre::okSortsTheCurrentText1() {
   window_->text1()->setText(u"b\r\na");
   QStringList results;
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     ClickOk(form);
     results << Text2();
     window_->text1()->setText(u"z\r\ny\r\nx");
@@ -196,7 +196,7 @@ void TestFordre::refusedLineCounts() {
   QFETCH(QString, typed);
   window_->text1()->setText(u"b\r\na");
   window_->text2()->setText(u"before");
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     TypeLines(form, typed);
     ClickOk(form);
   }));
@@ -211,14 +211,14 @@ void TestFordre::refusedLineCounts() {
 
 void TestFordre::closingUnloadsSoTheNextOpeningStartsAfresh() {
   window_->text1()->setText(u"a\r\nb");
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     TypeLines(form, QStringLiteral("3"));
     ClickOption(Child<QRadioButton>(form, "OpSent(1)"));
   }));
   QVERIFY(window_->findChildren<Fordre*>().isEmpty());
   QString current;
   bool ascending = false;
-  QVERIFY(WithSortingForm([&](QWidget* form) {
+  QVERIFY(withSortingForm([&](QWidget* form) {
     current = Child<QComboBox>(form, "LstNL")->currentText();
     ascending = Child<QRadioButton>(form, "OpSent(0)")->isChecked();
   }));
@@ -231,7 +231,7 @@ void TestFordre::entryGivesText2ItsFontBack() {
   QFont symbol = window_->text2()->paneFont();
   symbol.setFamily(QStringLiteral("Symbol"));
   window_->text2()->setPaneFont(symbol);
-  QVERIFY(WithSortingForm([](QWidget*) {}));
+  QVERIFY(withSortingForm([](QWidget*) {}));
   QCOMPARE(window_->text2()->paneFont().family(), start_font);
 }
 

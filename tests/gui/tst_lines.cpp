@@ -61,17 +61,17 @@ class TestLines : public QObject {
   QString Text2() const { return molvek::ToQString(window_->text2()->text()); }
   QString Text2Family() const { return window_->text2()->paneFont().family(); }
   // What Bt(9) does to the font of Text2.
-  void UseSymbolFont() {
+  void useSymbolFont() {
     QFont font = window_->text2()->paneFont();
     font.setFamily(QStringLiteral("Symbol"));
     window_->text2()->setPaneFont(font);
     QCOMPARE(Text2Family(), QStringLiteral("Symbol"));
   }
-  void SetPanes(const QString& text1, const QString& text2) {
+  void setPanes(const QString& text1, const QString& text2) {
     window_->text1()->setText(molvek::ToText(text1));
     window_->text2()->setText(molvek::ToText(text2));
   }
-  void ClickBtXtrWithKey(const QString& key) {
+  void clickBtXtrWithKey(const QString& key) {
     auto* id_clau = window_->findChild<QLineEdit*>(QStringLiteral("IdClau"));
     id_clau->clear();
     QTest::keyClicks(id_clau, key);
@@ -136,7 +136,7 @@ void TestLines::everyEntryReplacesText2AndLeavesText1() {
   QFETCH(QString, prompt);
   QFETCH(QString, caption);
   QFETCH(QString, text2);
-  SetPanes(text1, QStringLiteral("old result"));
+  setPanes(text1, QStringLiteral("old result"));
   if (!answer.isEmpty()) dialogs_.input_answers << answer;
 
   Entry(index)->trigger();
@@ -166,8 +166,8 @@ void TestLines::cancelledPromptKeepsText2ButResetsFont_data() {
 void TestLines::cancelledPromptKeepsText2ButResetsFont() {
   QFETCH(int, index);
   QFETCH(bool, empty_ok);
-  SetPanes(T("a=b¶c"), QStringLiteral("kept"));
-  UseSymbolFont();
+  setPanes(T("a=b¶c"), QStringLiteral("kept"));
+  useSymbolFont();
   if (empty_ok) dialogs_.input_answers << QString();
 
   Entry(index)->trigger();
@@ -179,7 +179,7 @@ void TestLines::cancelledPromptKeepsText2ButResetsFont() {
 }
 
 void TestLines::intercalateReadsTheCurrentText2() {
-  SetPanes(T("a¶b¶"), T("1¶2¶3¶4"));
+  setPanes(T("a¶b¶"), T("1¶2¶3¶4"));
   Entry(9)->trigger();
   QCOMPARE(Text2(), T("a¶1¶b¶2¶3¶4¶"));
   Entry(9)->trigger();  // again, with the result as the second text
@@ -187,7 +187,7 @@ void TestLines::intercalateReadsTheCurrentText2() {
 }
 
 void TestLines::extractEntryWithNoMatchShowsTheKey() {
-  SetPanes(T("a¶b"), QStringLiteral("kept"));
+  setPanes(T("a¶b"), QStringLiteral("kept"));
   dialogs_.input_answers << QStringLiteral("zz");
   Entry(4)->trigger();
   QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("No ocurrences of...: zz")});
@@ -197,16 +197,16 @@ void TestLines::extractEntryWithNoMatchShowsTheKey() {
 }
 
 void TestLines::btXtrExtractsTheLinesWithTheKey() {
-  SetPanes(T("x¶apple pie¶APPLE¶y"), QStringLiteral("old"));
-  ClickBtXtrWithKey(QStringLiteral("Apple"));
+  setPanes(T("x¶apple pie¶APPLE¶y"), QStringLiteral("old"));
+  clickBtXtrWithKey(QStringLiteral("Apple"));
   QCOMPARE(Text2(), T("apple pie¶APPLE¶"));
   QCOMPARE(molvek::ToQString(window_->text1()->text()), T("x¶apple pie¶APPLE¶y"));
   QVERIFY(dialogs_.asked.isEmpty());
 }
 
 void TestLines::btXtrWithNoMatchShowsMessageAndKeepsText2() {
-  SetPanes(T("a¶b"), QStringLiteral("kept"));
-  ClickBtXtrWithKey(QStringLiteral("a  b"));
+  setPanes(T("a¶b"), QStringLiteral("kept"));
+  clickBtXtrWithKey(QStringLiteral("a  b"));
   QCOMPARE(dialogs_.asked.size(), 1);
   QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
   QCOMPARE(dialogs_.asked[0].prompt, QStringLiteral("a  b"));
@@ -215,17 +215,17 @@ void TestLines::btXtrWithNoMatchShowsMessageAndKeepsText2() {
 }
 
 void TestLines::btXtrWithAnEmptyKeyDoesNothing() {
-  SetPanes(T("a¶b"), QStringLiteral("kept"));
-  ClickBtXtrWithKey(QString());
+  setPanes(T("a¶b"), QStringLiteral("kept"));
+  clickBtXtrWithKey(QString());
   QVERIFY(dialogs_.asked.isEmpty());
   QCOMPARE(Text2(), QStringLiteral("kept"));
 }
 
 void TestLines::btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt() {
-  SetPanes(T("a¶b"), QString());
-  UseSymbolFont();
+  setPanes(T("a¶b"), QString());
+  useSymbolFont();
 
-  ClickBtXtrWithKey(QStringLiteral("B"));
+  clickBtXtrWithKey(QStringLiteral("B"));
   QCOMPARE(Text2(), T("b¶"));
   QCOMPARE(Text2Family(), QStringLiteral("Symbol"));
 

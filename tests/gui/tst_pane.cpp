@@ -198,7 +198,7 @@ void PaneTest::paneReadsInPieces() {
   const auto size = static_cast<std::int64_t>(text.size());
   for (const std::int64_t near : {std::int64_t{0}, size / 3, size / 3 + 1, size}) {
     const auto pieces = pane_->pieces(near);
-    QCOMPARE(pieces->size(), size);
+    QCOMPARE(pieces->Size(), size);
     Text read;
     for (std::int64_t at = near; at < size;) {
       const TextPiece piece = pieces->Read(at, std::min(size, at + 1000));

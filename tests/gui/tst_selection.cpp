@@ -55,7 +55,7 @@ class TestSelection : public QObject {
   QAction* Entry(const QString& name) const { return window_->findChild<QAction*>(name); }
   QString Caption(const char* label) const { return window_->findChild<QLabel*>(label)->text(); }
   // Selects in a pane and releases the mouse over it, which enables the Selection menu.
-  void SelectWithMouseUp(Pane* pane, std::int64_t start, std::int64_t length) {
+  void selectWithMouseUp(Pane* pane, std::int64_t start, std::int64_t length) {
     pane->setSelection(start, length);
     QTest::mouseRelease(MouseSurface(pane), Qt::LeftButton, {}, QPoint(5, 5));
     pane->setSelection(start, length);  // the release may have moved the caret
@@ -107,7 +107,7 @@ void TestSelection::entriesOnText1UpdateTheCounters() {
   Pane* text1 = window_->text1();
   text1->setText(text);
   window_->text2()->setText(u"other pane");
-  SelectWithMouseUp(text1, start, length);
+  selectWithMouseUp(text1, start, length);
   QVERIFY(window_->findChild<QMenu*>("OpSelec")->menuAction()->isEnabled());
   dialogs_.input_answers = answers;
 
@@ -125,7 +125,7 @@ void TestSelection::entriesOnText1UpdateTheCounters() {
 void TestSelection::entriesActOnText2WithoutSelectionInText1() {
   window_->text1()->setText(u"left alone");
   window_->text2()->setText(u"[one two]");
-  SelectWithMouseUp(window_->text2(), 1, 7);
+  selectWithMouseUp(window_->text2(), 1, 7);
 
   Entry("OpSel(1)")->trigger();
 
@@ -138,7 +138,7 @@ void TestSelection::text1SelectionWinsOverText2() {
   window_->text1()->setText(u"abc");
   window_->text2()->setText(u"xyz");
   window_->text2()->setSelection(0, 3);
-  SelectWithMouseUp(window_->text1(), 0, 3);
+  selectWithMouseUp(window_->text1(), 0, 3);
 
   Entry("OpSel(2)")->trigger();
 
@@ -162,7 +162,7 @@ void TestSelection::selectionData() {
   QFETCH(QString, shown);
   window_->text1()->setText(u"abcdefgh");
   window_->text2()->setText(u"ijklmnop");
-  SelectWithMouseUp(window_->text1(), 0, 1);  // enables the menu
+  selectWithMouseUp(window_->text1(), 0, 1);  // enables the menu
   if (in_text1) {
     window_->text1()->setSelection(start, length);
   } else {
@@ -192,7 +192,7 @@ void TestSelection::invertGroupsChecksTheAnswer() {
   QFETCH(QStringList, answers);
   QFETCH(QString, expected);
   window_->text1()->setText(u"abcdefghijklmnopqrstuvwxyz");
-  SelectWithMouseUp(window_->text1(), 0, 26);
+  selectWithMouseUp(window_->text1(), 0, 26);
   dialogs_.input_answers = answers;
 
   Entry("OpSel(3)")->trigger();

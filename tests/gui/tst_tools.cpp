@@ -69,13 +69,13 @@ class TestTools : public QObject {
   void infoWithoutAnEditorSaysWhy();
 
  private:
-  void StartWindow();
+  void startWindow();
   QAction* Action(const QString& name) const {
     QAction* a = window_->findChild<QAction*>(name);
     if (!a) qFatal("no action %s", qPrintable(name));
     return a;
   }
-  FTools* OpenEditor() {
+  FTools* openEditor() {
     Action("OpEdTools")->trigger();
     FTools* e = TopLevel<FTools>();
     if (!e) qFatal("the tools editor did not open");
@@ -87,22 +87,22 @@ class TestTools : public QObject {
     if (!c) qFatal("no control %s", qPrintable(name));
     return c;
   }
-  static void Type(QWidget* e, int field, const QString& text) {
+  static void type(QWidget* e, int field, const QString& text) {
     QLineEdit* ed = In<QLineEdit>(e, QStringLiteral("Ed(%1)").arg(field));
     ed->clear();
     QTest::keyClicks(ed, text);
   }
-  static void Click(QWidget* e, const char* name) {
+  static void click(QWidget* e, const char* name) {
     QTest::mouseClick(In<QPushButton>(e, QString::fromLatin1(name)), Qt::LeftButton);
   }
-  static void ClickLine(QWidget* e, int row) {
+  static void clickLine(QWidget* e, int row) {
     QListWidget* list = In<QListWidget>(e, "Lst");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
-  QString InFolder(const QString& name) const { return QDir(folder_).filePath(name); }
-  QByteArray InitialTools() const {
+  QString inFolder(const QString& name) const { return QDir(folder_).filePath(name); }
+  QByteArray initialTools() const {
     return "Mark\r\nmark.sh\r\n" + work_.toUtf8() + "\r\n\r\n"
-           "Gone\r\nrun.exe\r\n" + InFolder("missing").toUtf8() + "\r\n-q\r\n"
+           "Gone\r\nrun.exe\r\n" + inFolder("missing").toUtf8() + "\r\n-q\r\n"
            "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n";
   }
 
@@ -121,17 +121,17 @@ void TestTools::init() {
   saved_path_ = qgetenv("PATH");
   dir_ = std::make_unique<QTemporaryDir>();
   folder_ = QDir(dir_->path()).canonicalPath();
-  work_ = InFolder("work dir");
+  work_ = inFolder("work dir");
   QVERIFY(QDir().mkpath(work_));
-  QVERIFY(WriteAll(InFolder("Tools.rel"), InitialTools()));
-  QVERIFY(WriteAll(InFolder("Info.txt"), "About MOLVEK\r\n"));
+  QVERIFY(WriteAll(inFolder("Tools.rel"), initialTools()));
+  QVERIFY(WriteAll(inFolder("Info.txt"), "About MOLVEK\r\n"));
   program_ = ProgramState();
   dialogs_ = testing::ScriptedDialogs();
 }
 
 // The window reads Tools.rel from the folder it starts in, then makes the
 // program's folder current; the test folder takes that place afterwards.
-void TestTools::StartWindow() {
+void TestTools::startWindow() {
   QVERIFY(QDir::setCurrent(folder_));
   window_ = std::make_unique<FFrm>(dialogs_, program_);
   QVERIFY(QDir::setCurrent(folder_));
@@ -150,7 +150,7 @@ void TestTools::cleanup() {
 }
 
 void TestTools::menuShowsThreeToolsAndHidesNine() {
-  StartWindow();
+  startWindow();
   QCOMPARE(window_->findChild<QMenu*>("Tools")->title(), "&Tools");
   const QStringList titles{"Mark", "Gone", "Notes"};
   for (int i = 1; i <= 12; ++i) {
@@ -163,26 +163,26 @@ void TestTools::menuShowsThreeToolsAndHidesNine() {
 }
 
 void TestTools::editorAddsChangesDeletesAndOkWritesToolsRel() {
-  StartWindow();
-  FTools* e = OpenEditor();
+  startWindow();
+  FTools* e = openEditor();
   QCOMPARE(In<QListWidget>(e, "Lst")->count(), 3);
-  QCOMPARE(OpenEditor(), e);  // an open editor is only brought forward
+  QCOMPARE(openEditor(), e);  // an open editor is only brought forward
 
-  Click(e, "BtNou");
-  Type(e, 0, "Fourth");
-  Type(e, 1, "four.exe");
-  Type(e, 3, "-4");
-  Click(e, "OkEd");
-  ClickLine(e, 2);
-  Type(e, 0, "Notes, changed");
-  Click(e, "OkEd");
-  ClickLine(e, 1);
-  Click(e, "BtBrr");
+  click(e, "BtNou");
+  type(e, 0, "Fourth");
+  type(e, 1, "four.exe");
+  type(e, 3, "-4");
+  click(e, "OkEd");
+  clickLine(e, 2);
+  type(e, 0, "Notes, changed");
+  click(e, "OkEd");
+  clickLine(e, 1);
+  click(e, "BtBrr");
   QCOMPARE(In<QListWidget>(e, "Lst")->count(), 3);
-  Click(e, "BtOk");
+  click(e, "BtOk");
   QTRY_VERIFY(!TopLevel<FTools>());
 
-  QCOMPARE(ReadAll(InFolder("Tools.rel")), "Mark\r\nmark.sh\r\n" + work_.toUtf8() +
+  QCOMPARE(ReadAll(inFolder("Tools.rel")), "Mark\r\nmark.sh\r\n" + work_.toUtf8() +
                                                "\r\n\r\nNotes, changed\r\nnotes.txt\r\n\r\n\r\n"
                                                "Fourth\r\nfour.exe\r\n\r\n-4\r\n\r\n");
   // No word and no Lng.txt: the menu follows the saved list.
@@ -192,14 +192,14 @@ void TestTools::editorAddsChangesDeletesAndOkWritesToolsRel() {
 }
 
 void TestTools::escWritesNothing() {
-  StartWindow();
-  FTools* e = OpenEditor();
-  Click(e, "BtNou");
-  Type(e, 0, "Unsaved");
-  Click(e, "OkEd");
-  Click(e, "BtEsc");
+  startWindow();
+  FTools* e = openEditor();
+  click(e, "BtNou");
+  type(e, 0, "Unsaved");
+  click(e, "OkEd");
+  click(e, "BtEsc");
   QTRY_VERIFY(!TopLevel<FTools>());
-  QCOMPARE(ReadAll(InFolder("Tools.rel")), InitialTools());
+  QCOMPARE(ReadAll(inFolder("Tools.rel")), initialTools());
   QVERIFY(!Action("ITool(4)")->isVisible());
 }
 
@@ -217,9 +217,9 @@ void TestTools::editorCaptions_data() {
 void TestTools::editorCaptions() {
   QFETCH(QString, word);
   QFETCH(QStringList, captions);
-  StartWindow();
+  startWindow();
   program_.CommandLineWord = word;
-  FTools* e = OpenEditor();
+  FTools* e = openEditor();
   QCOMPARE((QStringList{e->windowTitle(), In<QLabel>(e, "EtTools")->text(), In<QGroupBox>(e, "Ped")->title(),
                         In<QLabel>(e, "Et(0)")->text(), In<QLabel>(e, "Et(1)")->text(),
                         In<QLabel>(e, "Et(2)")->text(), In<QLabel>(e, "Et(3)")->text()}),
@@ -228,14 +228,14 @@ void TestTools::editorCaptions() {
 
 void TestTools::aboutCaptionFollowsTheFirstOpeningOfTheEditor() {
   program_.CommandLineWord = "cat";
-  StartWindow();
+  startWindow();
   Action("OpQuant")->trigger();
   Fabout* box = TopLevel<Fabout>();
   QVERIFY(box);
   QCOMPARE(box->windowTitle(), "About tst_tools V1.5");
   QCOMPARE(In<QLabel>(box, "Descr")->text(), "Tools for the management of plain text");
-  FTools* e = OpenEditor();
-  Click(e, "BtEsc");
+  FTools* e = openEditor();
+  click(e, "BtEsc");
   QTRY_VERIFY(!TopLevel<FTools>());
   Action("OpQuant")->trigger();
   QCOMPARE(TopLevel<Fabout>(), box);
@@ -245,7 +245,7 @@ void TestTools::aboutCaptionFollowsTheFirstOpeningOfTheEditor() {
 void TestTools::toolStartsFromTheMenuInItsWorkDirectory() {
   QVERIFY(WriteAll(work_ + "/mark.sh", "#!/bin/sh\npwd > mark.txt\n"));
   QFile(work_ + "/mark.sh").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  StartWindow();
+  startWindow();
   Action("ITool(1)")->trigger();
   QVERIFY(WaitForFile(work_ + "/mark.txt"));
   QCOMPARE(ReadAll(work_ + "/mark.txt"), work_.toUtf8() + "\n");
@@ -254,7 +254,7 @@ void TestTools::toolStartsFromTheMenuInItsWorkDirectory() {
 }
 
 void TestTools::failingToolShowsWhy() {
-  StartWindow();
+  startWindow();
   Action("ITool(2)")->trigger();
   QCOMPARE(dialogs_.Messages().size(), 1);
   QVERIFY(dialogs_.Messages()[0].contains("\"Gone\" could not be started"));
@@ -267,16 +267,16 @@ void TestTools::infoOpensInfoTxtInTheTextEditor() {
   QVERIFY(WriteAll(bin.filePath("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened.txt\"\n"));
   QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("PATH", bin.path().toUtf8());
-  StartWindow();
+  startWindow();
   Action("OpInfo")->trigger();
   QVERIFY(WaitForFile(bin.filePath("opened.txt")));
-  QCOMPARE(ReadAll(bin.filePath("opened.txt")), InFolder("Info.txt").toUtf8());
+  QCOMPARE(ReadAll(bin.filePath("opened.txt")), inFolder("Info.txt").toUtf8());
   QVERIFY(dialogs_.asked.isEmpty());
 }
 
 void TestTools::infoWithoutAnEditorSaysWhy() {
-  qputenv("PATH", InFolder("no-programs-here").toUtf8());
-  StartWindow();
+  qputenv("PATH", inFolder("no-programs-here").toUtf8());
+  startWindow();
   Action("OpInfo")->trigger();
   QCOMPARE(dialogs_.Messages().size(), 1);
   QVERIFY(dialogs_.Messages()[0].contains("Info.txt"));

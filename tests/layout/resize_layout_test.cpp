@@ -16,8 +16,8 @@ constexpr StartSizes kDesign{11355, 8775, 9375, 3600, 4620};
 
 std::vector<LayoutStep> AllSteps(std::int64_t pane_width, std::int64_t pane_height, std::int64_t text2_top,
                                  std::int64_t status_top) {
-  return {{T::Text1Width, pane_width},  {T::Text2Width, pane_width},  {T::Text1Height, pane_height},
-          {T::Text2Top, text2_top},     {T::Text2Height, pane_height}, {T::LDescrTop, status_top}};
+  return {{T::kText1Width, pane_width},  {T::kText2Width, pane_width},  {T::kText1Height, pane_height},
+          {T::kText2Top, text2_top},     {T::kText2Height, pane_height}, {T::kLDescrTop, status_top}};
 }
 
 std::vector<LayoutStep> FirstSteps(std::vector<LayoutStep> steps, std::size_t count) {

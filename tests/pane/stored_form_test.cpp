@@ -197,7 +197,7 @@ TEST(StoredPieces, ReadTheUnitsAskedFor) {
     const std::int64_t near = units == 0 ? 0 : static_cast<std::int64_t>(rng() % (text.size() + 1));
     const StoredPlace place = StoredPlaceOfUnits(stored, near);
     StoredPieces pieces(stored, units, place);
-    ASSERT_EQ(pieces.size(), units);
+    ASSERT_EQ(pieces.Size(), units);
     std::int64_t from = near;
     for (int read = 0; read < 6; ++read) {
       // Mostly forward, overlapping a little, as a search reads; sometimes anywhere.

@@ -34,13 +34,13 @@ TEST(Codec, RoundTripsLongMixedText) {
 }
 
 TEST(Codec, DetectsUtf8OrWindows1252) {
-  EXPECT_EQ(DetectEncoding("caf\xE9"), Encoding::Windows1252);
-  EXPECT_EQ(DetectEncoding("caf\xC3\xA9"), Encoding::Utf8);
+  EXPECT_EQ(DetectEncoding("caf\xE9"), Encoding::kWindows1252);
+  EXPECT_EQ(DetectEncoding("caf\xC3\xA9"), Encoding::kUtf8);
 }
 
 TEST(Codec, ReadsTheAnsiCodePageAsWindows1252) {
-  EXPECT_EQ(DecodeAs("caf\xE9 \x80", Encoding::AnsiCodePage), u"caf\u00E9 \u20AC");
-  EXPECT_EQ(CharacterBoundaryBefore("\xE9\xE9\xE9", 0, 2, Encoding::AnsiCodePage), 2u);
+  EXPECT_EQ(DecodeAs("caf\xE9 \x80", Encoding::kAnsiCodePage), u"caf\u00E9 \u20AC");
+  EXPECT_EQ(CharacterBoundaryBefore("\xE9\xE9\xE9", 0, 2, Encoding::kAnsiCodePage), 2u);
 }
 
 // A text decoded in parts cut between characters, with the decoding chosen
@@ -61,10 +61,10 @@ TEST(Codec, DecodesPartsWithTheDecodingOfTheWhole) {
     EXPECT_EQ(whole, DecodeText(bytes));
     EXPECT_EQ(DecodeAs(bytes.substr(cut), encoding), part);
   }
-  EXPECT_EQ(DetectEncoding(utf8), Encoding::Utf8);
-  EXPECT_EQ(DetectEncoding(cp1252), Encoding::Windows1252);
+  EXPECT_EQ(DetectEncoding(utf8), Encoding::kUtf8);
+  EXPECT_EQ(DetectEncoding(cp1252), Encoding::kWindows1252);
   std::u16string part;
-  DecodeAs("\xC3\xA9", Encoding::Windows1252, part);
+  DecodeAs("\xC3\xA9", Encoding::kWindows1252, part);
   EXPECT_EQ(part, u"\u00C3\u00A9");
 }
 

@@ -34,13 +34,13 @@ TEST(Codec, CountsAByteInLongRuns) {
 }
 
 TEST(Codec, DecodedLengthCountsUtf16Units) {
-  EXPECT_EQ(DecodedLength("a\xC3\xA9\xF0\x9F\x98\x80", Encoding::Utf8), 4u);
-  EXPECT_EQ(DecodedLength("a\xC3\xA9", Encoding::Windows1252), 3u);
+  EXPECT_EQ(DecodedLength("a\xC3\xA9\xF0\x9F\x98\x80", Encoding::kUtf8), 4u);
+  EXPECT_EQ(DecodedLength("a\xC3\xA9", Encoding::kWindows1252), 3u);
 }
 
 TEST(Codec, DecodesAPartAsTheWholeIsDecoded) {
-  EXPECT_EQ(DecodeAs("a\xC3\xA9", Encoding::Utf8), u"a\u00E9");
-  EXPECT_EQ(DecodeAs("a\xC3\xA9", Encoding::Windows1252), u"a\u00C3\u00A9");
+  EXPECT_EQ(DecodeAs("a\xC3\xA9", Encoding::kUtf8), u"a\u00E9");
+  EXPECT_EQ(DecodeAs("a\xC3\xA9", Encoding::kWindows1252), u"a\u00C3\u00A9");
 }
 
 struct BoundaryCase {
@@ -56,8 +56,8 @@ class Utf8Boundaries : public ::testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(Utf8Boundaries, NeverSplitACharacter) {
   const BoundaryCase& c = GetParam();
-  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::Utf8), c.cut);
-  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::Windows1252), c.to);
+  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::kUtf8), c.cut);
+  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::kWindows1252), c.to);
 }
 
 // "a", "é" (2 bytes), "€" (3 bytes), "😀" (4 bytes), "b".

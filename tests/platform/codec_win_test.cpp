@@ -33,10 +33,10 @@ class AnsiRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(AnsiRead, DecodesWithTheAnsiCodePage) {
   const ReadCase& c = GetParam();
   SKIP_UNLESS_CODE_PAGE(c.code_page);
-  EXPECT_EQ(DetectEncoding(c.bytes), Encoding::AnsiCodePage);
+  EXPECT_EQ(DetectEncoding(c.bytes), Encoding::kAnsiCodePage);
   EXPECT_EQ(DecodeText(c.bytes), c.text);
-  EXPECT_EQ(DecodeAs(c.bytes, Encoding::AnsiCodePage), c.text);
-  EXPECT_EQ(DecodedLength(c.bytes, Encoding::AnsiCodePage), c.text.size());
+  EXPECT_EQ(DecodeAs(c.bytes, Encoding::kAnsiCodePage), c.text);
+  EXPECT_EQ(DecodedLength(c.bytes, Encoding::kAnsiCodePage), c.text.size());
   EXPECT_EQ(RoundTripsUnchanged(c.bytes), c.round_trips);
   if (c.round_trips) {
     EXPECT_EQ(EncodeText(c.text), c.bytes);
@@ -99,10 +99,10 @@ TEST(AnsiWrite, WritesACharacterBeyondTheCodePageAsQuestionMarks) {
 // Windows-1252 for bytes that aren't UTF-8, so no byte is lost.
 TEST(Utf8AnsiCodePage, ReadsUtf8AndOtherBytesAsWindows1252) {
   SKIP_UNLESS_CODE_PAGE(CP_UTF8);
-  EXPECT_EQ(DetectEncoding("caf\xC3\xA9"), Encoding::Utf8);
+  EXPECT_EQ(DetectEncoding("caf\xC3\xA9"), Encoding::kUtf8);
   EXPECT_EQ(DecodeText("caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"), u"caf\u00E9 \U0001F600\r\n");
   EXPECT_TRUE(RoundTripsUnchanged("caf\xC3\xA9"));
-  EXPECT_EQ(DetectEncoding("caf\xE9 \x80"), Encoding::Windows1252);
+  EXPECT_EQ(DetectEncoding("caf\xE9 \x80"), Encoding::kWindows1252);
   EXPECT_EQ(DecodeText("caf\xE9 \x80"), u"caf\u00E9 \u20AC");
   EXPECT_FALSE(RoundTripsUnchanged("caf\xE9"));
   EXPECT_EQ(EncodeText(u"caf\u00E9 \U0001F600"), "caf\xC3\xA9 \xF0\x9F\x98\x80");
@@ -124,7 +124,7 @@ class AnsiBoundaries : public ::testing::TestWithParam<BoundaryCase> {};
 TEST_P(AnsiBoundaries, NeverSplitADoubleByteCharacter) {
   const BoundaryCase& c = GetParam();
   SKIP_UNLESS_CODE_PAGE(c.code_page);
-  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::AnsiCodePage), c.cut);
+  EXPECT_EQ(CharacterBoundaryBefore(c.bytes, c.from, c.to, Encoding::kAnsiCodePage), c.cut);
 }
 
 // "a", then 表 (0x95 0x5C) and 示 (0x8E 0xA6), then "b".

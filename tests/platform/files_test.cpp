@@ -68,7 +68,7 @@ TEST(Files, FollowsALinkAndReplacesItsTarget) {
 
 // Every way a save can fail leaves the old file byte for byte, reports the
 // system's reason, and leaves no temporary file behind.
-enum class Trouble { ReadOnlyPlace, NewFileInReadOnlyPlace, FullDisk, FullDiskAfterFirstChunk, Folder, Fifo };
+enum class Trouble { kReadOnlyPlace, kNewFileInReadOnlyPlace, kFullDisk, kFullDiskAfterFirstChunk, kFolder, kFifo };
 
 struct FailedSaveCase {
   const char* name;
@@ -87,29 +87,29 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy) {
   QString target = home.filePath("old.txt");
   std::string new_bytes = "new text\r\n";
   switch (GetParam().trouble) {
-    case Trouble::ReadOnlyPlace:
-    case Trouble::NewFileInReadOnlyPlace:
+    case Trouble::kReadOnlyPlace:
+    case Trouble::kNewFileInReadOnlyPlace:
       ASSERT_TRUE(SaveFileBytes(target, old_bytes).ok);
       mount = testing::ScratchMount::ReadOnlyView(home.path());
-      if (!mount->ok()) GTEST_SKIP() << mount->error();
-      folder = mount->path();
-      target = mount->filePath(GetParam().trouble == Trouble::ReadOnlyPlace ? "old.txt" : "new.txt");
+      if (!mount->Ok()) GTEST_SKIP() << mount->Error();
+      folder = mount->Path();
+      target = mount->FilePath(GetParam().trouble == Trouble::kReadOnlyPlace ? "old.txt" : "new.txt");
       break;
-    case Trouble::FullDisk:
-    case Trouble::FullDiskAfterFirstChunk: {
-      const bool big = GetParam().trouble == Trouble::FullDiskAfterFirstChunk;
+    case Trouble::kFullDisk:
+    case Trouble::kFullDiskAfterFirstChunk: {
+      const bool big = GetParam().trouble == Trouble::kFullDiskAfterFirstChunk;
       mount = testing::ScratchMount::Tmpfs(big ? 6L << 20 : 64L << 10);
-      if (!mount->ok()) GTEST_SKIP() << mount->error();
-      folder = mount->path();
-      target = mount->filePath("old.txt");
+      if (!mount->Ok()) GTEST_SKIP() << mount->Error();
+      folder = mount->Path();
+      target = mount->FilePath("old.txt");
       ASSERT_TRUE(SaveFileBytes(target, old_bytes).ok);
       new_bytes.assign(big ? 12u << 20 : 1u << 20, 'x');
       break;
     }
-    case Trouble::Folder:
+    case Trouble::kFolder:
       ASSERT_TRUE(QDir(folder).mkdir("old.txt"));
       break;
-    case Trouble::Fifo:
+    case Trouble::kFifo:
       ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
       break;
   }
@@ -125,19 +125,19 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
   if (QFileInfo(target).isFile()) {
     EXPECT_EQ(Contents(target), old_bytes);
-  } else if (GetParam().trouble == Trouble::NewFileInReadOnlyPlace) {
+  } else if (GetParam().trouble == Trouble::kNewFileInReadOnlyPlace) {
     EXPECT_FALSE(QFileInfo::exists(target));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedSave,
-    ::testing::Values(FailedSaveCase{"read_only_place", Trouble::ReadOnlyPlace, "not writable"},
-                      FailedSaveCase{"new_file_in_read_only_place", Trouble::NewFileInReadOnlyPlace, "read-only"},
-                      FailedSaveCase{"full_disk", Trouble::FullDisk, "space"},
-                      FailedSaveCase{"full_disk_after_first_chunk", Trouble::FullDiskAfterFirstChunk, "space"},
-                      FailedSaveCase{"onto_a_folder", Trouble::Folder, "folder"},
-                      FailedSaveCase{"onto_a_fifo", Trouble::Fifo, "regular"}),
+    ::testing::Values(FailedSaveCase{"read_only_place", Trouble::kReadOnlyPlace, "not writable"},
+                      FailedSaveCase{"new_file_in_read_only_place", Trouble::kNewFileInReadOnlyPlace, "read-only"},
+                      FailedSaveCase{"full_disk", Trouble::kFullDisk, "space"},
+                      FailedSaveCase{"full_disk_after_first_chunk", Trouble::kFullDiskAfterFirstChunk, "space"},
+                      FailedSaveCase{"onto_a_folder", Trouble::kFolder, "folder"},
+                      FailedSaveCase{"onto_a_fifo", Trouble::kFifo, "regular"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Files, RefusesToReadWhatIsNotARegularFile) {
@@ -157,12 +157,12 @@ TEST(Files, MapsAFileOrSaysWhy) {
   QString reason;
   std::optional<MappedFile> mapped = MappedFile::Map(dir.filePath("f"), &reason);
   ASSERT_TRUE(mapped.has_value()) << reason.toStdString();
-  EXPECT_EQ(mapped->bytes(), bytes);
+  EXPECT_EQ(mapped->Bytes(), bytes);
   const MappedFile moved = std::move(*mapped);
-  EXPECT_EQ(moved.bytes(), bytes);
+  EXPECT_EQ(moved.Bytes(), bytes);
   mapped = MappedFile::Map(dir.filePath("empty"), &reason);
   ASSERT_TRUE(mapped.has_value());
-  EXPECT_EQ(mapped->bytes(), "");
+  EXPECT_EQ(mapped->Bytes(), "");
   for (const char* bad : {"missing", "."}) {
     reason.clear();
     EXPECT_FALSE(MappedFile::Map(dir.filePath(bad), &reason).has_value()) << bad;

@@ -1,6 +1,6 @@
 // Scratch mounts for tests of failing saves. The tests run as root, and root
 // ignores permission bits, so a read-only place is a read-only bind mount and
-// a full disk is a tiny tmpfs. Where mounting is not allowed, `error()` says
+// a full disk is a tiny tmpfs. Where mounting is not allowed, `Error()` says
 // why and the test skips with that message.
 #pragma once
 
@@ -51,10 +51,10 @@ class ScratchMount {
     if (mounted_) ::umount2(Native(), MNT_DETACH);
   }
 
-  [[nodiscard]] bool ok() const { return error_.empty(); }
-  [[nodiscard]] const std::string& error() const { return error_; }
-  [[nodiscard]] QString path() const { return dir_.path(); }
-  [[nodiscard]] QString filePath(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  [[nodiscard]] bool Ok() const { return error_.empty(); }
+  [[nodiscard]] const std::string& Error() const { return error_; }
+  [[nodiscard]] QString Path() const { return dir_.path(); }
+  [[nodiscard]] QString FilePath(const QString& name) const { return QDir(dir_.path()).filePath(name); }
 
  private:
   ScratchMount() = default;

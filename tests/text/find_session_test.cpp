@@ -39,7 +39,7 @@ class FindSessionTest : public testing::Test {
  protected:
   void SetUp() override {
     UseCaseTestLocale();
-    session.SearchIn(SearchPaneId::Text1);
+    session.SearchIn(SearchPaneId::kText1);
   }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
@@ -148,8 +148,8 @@ TEST_F(FindSessionTest, FindNextAsksForAPaneThenATextThenSearches) {
   SearchState fresh;
   FindSession other(fresh);
   EXPECT_EQ(other.NextStep(), FindNextStep::ChoosePane);
-  other.SearchIn(SearchPaneId::Text2);
-  EXPECT_EQ(other.pane(), SearchPaneId::Text2);
+  other.SearchIn(SearchPaneId::kText2);
+  EXPECT_EQ(other.pane(), SearchPaneId::kText2);
   EXPECT_EQ(other.NextStep(), FindNextStep::AskForText);
   FakePane pane(u"ab ab");
   other.Ok(pane, Search(u""));
@@ -223,9 +223,9 @@ TEST_F(FindSessionTest, AnEndMarkerOutsideTheRangeReplacesNothing) {
 TEST_F(FindSessionTest, ChoosingTheOtherPaneDropsTheRange) {
   FakePane pane(u"ab ab ab ab", {3, 5});
   session.Ok(pane, InSelection(u"ab"));
-  session.SearchIn(SearchPaneId::Text1);
+  session.SearchIn(SearchPaneId::kText1);
   EXPECT_TRUE(state.Range.has_value());
-  session.SearchIn(SearchPaneId::Text2);
+  session.SearchIn(SearchPaneId::kText2);
   EXPECT_FALSE(state.Range.has_value());
   EXPECT_FALSE(state.LeftSelection.has_value());
 }

@@ -143,13 +143,13 @@ class GenerousPieces final : public TextPieces {
  public:
   GenerousPieces(TextView text, std::int64_t before, std::int64_t after)
       : text_(text), before_(before), after_(after) {}
-  [[nodiscard]] std::int64_t size() const override { return static_cast<std::int64_t>(text_.size()); }
+  [[nodiscard]] std::int64_t Size() const override { return static_cast<std::int64_t>(text_.size()); }
   [[nodiscard]] TextPiece Read(std::int64_t from, std::int64_t to) override {
     EXPECT_LE(0, from);
     EXPECT_LE(from, to);
-    EXPECT_LE(to, size());
+    EXPECT_LE(to, Size());
     const std::int64_t start = std::max<std::int64_t>(0, from - before_);
-    const std::int64_t end = std::min(size(), to + after_);
+    const std::int64_t end = std::min(Size(), to + after_);
     ++reads;
     return {start, text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))};
   }

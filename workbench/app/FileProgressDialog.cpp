@@ -18,7 +18,7 @@ FileProgressDialog::FileProgressDialog(QWidget* parent, const QString& label, st
 
 FileProgressDialog::~FileProgressDialog() = default;
 
-FileProgress FileProgressDialog::callback() {
+FileProgress FileProgressDialog::Callback() {
   if (!dialog_) return {};
   return [this](std::int64_t done, std::int64_t total) {
     if (total > 0) dialog_->setValue(static_cast<int>(done * 1000 / total));
@@ -27,6 +27,6 @@ FileProgress FileProgressDialog::callback() {
   };
 }
 
-bool FileProgressDialog::cancelled() const { return dialog_ && dialog_->wasCanceled(); }
+bool FileProgressDialog::Cancelled() const { return dialog_ && dialog_->wasCanceled(); }
 
 }  // namespace molvek

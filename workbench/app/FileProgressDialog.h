@@ -27,8 +27,8 @@ class FileProgressDialog {
 
   // For ReadFileBytes and SaveFileBytes: moves the bar, lets Cancel be
   // pressed, and asks to stop once it was. Empty when no dialog is shown.
-  [[nodiscard]] FileProgress callback();
-  [[nodiscard]] bool cancelled() const;
+  [[nodiscard]] FileProgress Callback();
+  [[nodiscard]] bool Cancelled() const;
 
  private:
   std::unique_ptr<QProgressDialog> dialog_;

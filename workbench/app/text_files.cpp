@@ -29,7 +29,7 @@ std::optional<Text> ReadTextFile(const QString& path, QString* reason, const Fil
 bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress) {
   std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
   if (!bytes) return false;
-  if (DetectEncoding(*bytes) == Encoding::Utf8) {
+  if (DetectEncoding(*bytes) == Encoding::kUtf8) {
     // CR and LF are the bytes 13 and 10 of UTF-8, never part of another character.
     PaneTextFromFileInPlace(*bytes);
     pane.appendUtf8(std::move(*bytes));

@@ -4,7 +4,7 @@
 #include "platform/process.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FolderList.h"
-#include "workbench/forms/FormStyle.h"
+#include "workbench/forms/form_style.h"
 #include "workbench/forms/PictureButton.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "workbench/forms/center_on_screen.h"
 #include "platform/qt_text.h"
-#include "workbench/forms/FormStyle.h"
+#include "workbench/forms/form_style.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,11 +25,11 @@ FFind::FFind(SearchState& state, QWidget* parent) : QWidget(parent, Qt::Window),
   setObjectName(QStringLiteral("FFind"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box unloads the form
   setWindowTitle(QStringLiteral("Find (/Replace)"));
-  BuildControls();
+  buildControls();
   Load();
 }
 
-void FFind::BuildControls() {
+void FFind::buildControls() {
   Label1 = Named(new QLabel(QStringLiteral("Find:"), this), "Label1");
   QFont bold = Label1->font();
   bold.setBold(true);

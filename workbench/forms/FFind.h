@@ -53,7 +53,7 @@ class FFind : public QWidget {
   void okClicked();
 
  private:
-  void BuildControls();
+  void buildControls();
   void Load();
   void OnOpRplClick();
 

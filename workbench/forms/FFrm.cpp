@@ -6,7 +6,7 @@
 #include "workbench/forms/PictureButton.h"
 #include "workbench/app/ProgramState.h"
 #include "platform/qt_text.h"
-#include "workbench/forms/FormStyle.h"
+#include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/layout/program_picture.h"
 #include "workbench/ops/operations.h"
@@ -109,15 +109,15 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   setWindowTitle(QLatin1String(kFFrmCaption));
   setWindowIcon(ProgramIcon());
   scale_ = TwipScaleOf(*this);
-  BuildControls();
-  BuildMenus();
-  ConnectHandlers();
+  buildControls();
+  buildMenus();
+  connectHandlers();
   Load();
 }
 
 FFrm::~FFrm() = default;
 
-void FFrm::BuildControls() {
+void FFrm::buildControls() {
   background_ = new QWidget(this);
   background_->setObjectName(QStringLiteral("Background"));
   background_->setMouseTracking(true);
@@ -151,7 +151,7 @@ void FFrm::BuildControls() {
     Named(Bt[i], TableText(row.control));
     place(Bt[i], kBt[i]);
     if (i <= 3) Bt[i]->setFont(bold);
-    AddHint(Bt[i], TableText(row.hint));
+    addHint(Bt[i], TableText(row.hint));
   }
   QFont symbol(TableText(ops::kButtons[9].result_family));
   if (font().pointSizeF() > 0) symbol.setPointSizeF(font().pointSizeF());
@@ -172,13 +172,13 @@ void FFrm::BuildControls() {
   Named(BtXtr, TableText(ops::kBtXtr.control));
   place(BtXtr, kBtXtr);
   BtXtr->setFont(bold);
-  AddHint(BtXtr, TableText(ops::kBtXtr.hint));
+  addHint(BtXtr, TableText(ops::kBtXtr.hint));
 
   IdClau = new QLineEdit(background_);
   Named(IdClau, QStringLiteral("IdClau"));
   place(IdClau, kIdClau);
   IdClau->setFont(bold);
-  AddHint(IdClau, QStringLiteral("Criteri per extreure línies"));
+  addHint(IdClau, QStringLiteral("Criteri per extreure línies"));
 
   EtClau = new QLabel(background_);
   Named(EtClau, QStringLiteral("EtClau"));
@@ -192,7 +192,7 @@ void FFrm::BuildControls() {
   place(BtInsL, kBtInsL);
   BtInsL->resize(BtInsL->pixmap().size());
   BtInsL->setCursor(Qt::PointingHandCursor);
-  AddHint(BtInsL, TableText(ops::kBtInsL.hint));
+  addHint(BtInsL, TableText(ops::kBtInsL.hint));
 
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
   EtNL = new QLabel(QStringLiteral("NL = 0"), background_);
@@ -215,7 +215,7 @@ void FFrm::BuildControls() {
   background_->resize(PixelsFromTwips(kInnerWidth, scale_.x), PixelsFromTwips(kInnerHeight, scale_.y));
 }
 
-void FFrm::BuildMenus() {
+void FFrm::buildMenus() {
   auto menu = [this](const char* name, const QString& caption) {
     QMenu* m = menuBar()->addMenu(caption);
     m->setObjectName(QLatin1String(name));
@@ -276,7 +276,7 @@ void FFrm::BuildMenus() {
   OpQuant = entry(OpInf0, QStringLiteral("OpQuant"), QStringLiteral("About ..."));
 }
 
-void FFrm::ConnectHandlers() {
+void FFrm::connectHandlers() {
   for (int i = 0; i < static_cast<int>(Bt.size()); ++i) {
     connect(Bt[i], &QPushButton::clicked, this, [this, i] { OnBt(i); });
   }
@@ -339,52 +339,52 @@ void FFrm::Load() {
   QDir::setCurrent(state_.ProgramFolder);
 }
 
-void FFrm::ApplyLayout() {
+void FFrm::applyLayout() {
   const QSize inner = background_->size();
   for (const LayoutStep& step :
        ResizeLayout(start_, TwipsFromPixels(inner.width(), scale_.x), TwipsFromPixels(inner.height(), scale_.y))) {
-    Apply(step);
+    applyStep(step);
   }
 }
 
-void FFrm::Apply(const LayoutStep& step) {
+void FFrm::applyStep(const LayoutStep& step) {
   const int x = PixelsFromTwips(static_cast<double>(step.twips), scale_.x);
   const int y = PixelsFromTwips(static_cast<double>(step.twips), scale_.y);
   switch (step.target) {
-    case LayoutTarget::Text1Width: Text1->resize(x, Text1->height()); break;
-    case LayoutTarget::Text2Width: Text2->resize(x, Text2->height()); break;
-    case LayoutTarget::Text1Height: Text1->resize(Text1->width(), y); break;
-    case LayoutTarget::Text2Top: Text2->move(Text2->x(), y); break;
-    case LayoutTarget::Text2Height: Text2->resize(Text2->width(), y); break;
-    case LayoutTarget::LDescrTop: LDescr->move(LDescr->x(), y); break;
+    case LayoutTarget::kText1Width: Text1->resize(x, Text1->height()); break;
+    case LayoutTarget::kText2Width: Text2->resize(x, Text2->height()); break;
+    case LayoutTarget::kText1Height: Text1->resize(Text1->width(), y); break;
+    case LayoutTarget::kText2Top: Text2->move(Text2->x(), y); break;
+    case LayoutTarget::kText2Height: Text2->resize(Text2->width(), y); break;
+    case LayoutTarget::kLDescrTop: LDescr->move(LDescr->x(), y); break;
   }
 }
 
 bool FFrm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == background_) {
     if (event->type() == QEvent::Resize) {
-      ApplyLayout();
+      applyLayout();
     } else if (event->type() == QEvent::MouseMove) {
       // Moves that a control passes on to its parent are not the background's.
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      if (background_->childAt(at) == nullptr) SetHint(QString());
+      if (background_->childAt(at) == nullptr) setHint(QString());
     }
     return false;
   }
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     const auto hint = hints_.constFind(watched);
-    if (hint != hints_.cend()) SetHint(*hint);
+    if (hint != hints_.cend()) setHint(*hint);
   }
   return false;
 }
 
-void FFrm::AddHint(QWidget* control, const QString& hint) {
+void FFrm::addHint(QWidget* control, const QString& hint) {
   hints_.insert(control, hint);
   control->setMouseTracking(true);
   control->installEventFilter(this);
 }
 
-void FFrm::SetHint(const QString& hint) {
+void FFrm::setHint(const QString& hint) {
   if (LDescr->text() != hint) LDescr->setText(hint);
 }
 
@@ -421,7 +421,7 @@ void FFrm::OnText1MouseUp() { OnSelectionMouseUp(*Text1); }
 
 void FFrm::OnText2MouseUp() { OnSelectionMouseUp(*Text2); }
 
-void FFrm::SetText2Family(const QString& family) {
+void FFrm::setText2Family(const QString& family) {
   QFont font = Text2->paneFont();
   font.setFamily(family);
   Text2->setPaneFont(font);

@@ -122,33 +122,33 @@ class FFrm : public QMainWindow {
   void OnText2MouseUp();
 
  private:
-  void BuildControls();
-  void BuildMenus();
-  void ConnectHandlers();
+  void buildControls();
+  void buildMenus();
+  void connectHandlers();
   void Load();
   // FFrm_find.cpp
   void ShowFind(Pane* pane);
   void OnOkCerc();
   // Shows the result's message and gives `pane` the focus when it found.
-  void ShowFindResult(Pane* pane, const FindResult& result);
-  [[nodiscard]] Pane* SearchPaneWidget() const;
+  void showFindResult(Pane* pane, const FindResult& result);
+  [[nodiscard]] Pane* searchPaneWidget() const;
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
-  void ApplyLayout();
-  void Apply(const LayoutStep& step);
+  void applyLayout();
+  void applyStep(const LayoutStep& step);
   // `control` shows `hint` in LDescr when the pointer moves over it.
-  void AddHint(QWidget* control, const QString& hint);
-  void SetHint(const QString& hint);
+  void addHint(QWidget* control, const QString& hint);
+  void setHint(const QString& hint);
   void OnSelectionMouseUp(const Pane& pane);
   // Text2's font with another family, its size kept. The operations give it
   // back the family it had at start (Bt(9) switches it to "Symbol").
-  void SetText2Family(const QString& family);
+  void setText2Family(const QString& family);
   // FFrm_operations.cpp: runs `row` on Text1 with the inputs its function
   // takes (the answer of its box, the key box, Text2); the result goes to
   // Text2, or, for an addition, behind Text1.
-  void RunOnText1(const ops::Operation& row);
-  void RunWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
+  void runOnText1(const ops::Operation& row);
+  void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
 
   Dialogs& dialogs_;
   ProgramState& program_;

@@ -15,9 +15,9 @@ namespace molvek {
 void FFrm::OnBt(int index) {
   const ops::Operation* row = ops::RowAt(ops::kButtons, index);
   if (row == nullptr) return;
-  SetText2Family(state_.PaneFontName);
-  if (!row->result_family.empty()) SetText2Family(TableText(row->result_family));  // Bt(9): "Symbol"
-  RunOnText1(*row);
+  setText2Family(state_.PaneFontName);
+  if (!row->result_family.empty()) setText2Family(TableText(row->result_family));  // Bt(9): "Symbol"
+  runOnText1(*row);
 }
 
 void FFrm::OnOpL(int index) {

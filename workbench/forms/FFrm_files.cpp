@@ -19,8 +19,8 @@ namespace {
 bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path) {
   FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
   QString reason;
-  if (!AppendTextFile(path, pane, &reason, progress.callback())) {
-    if (!progress.cancelled()) {
+  if (!AppendTextFile(path, pane, &reason, progress.Callback())) {
+    if (!progress.Cancelled()) {
       dialogs.ShowMessage(window, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
     }
     return false;
@@ -31,7 +31,7 @@ bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path
 void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path) {
   const Text text = pane.text();
   FileProgressDialog progress(window, QStringLiteral("Saving ") + path, static_cast<std::int64_t>(text.size()));
-  const FileResult saved = WriteTextFile(text, path, progress.callback());
+  const FileResult saved = WriteTextFile(text, path, progress.Callback());
   if (!saved.ok && !saved.cancelled) {
     dialogs.ShowMessage(window, path + QStringLiteral(": ") + saved.reason, QStringLiteral("I can't save file"));
   }

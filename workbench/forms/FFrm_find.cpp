@@ -41,20 +41,20 @@ void FFrm::OnCercMes() {
   FindSession session(program_.Search);
   switch (session.NextStep()) {
     case FindNextStep::ChoosePane: OnOpCerc(); return;
-    case FindNextStep::AskForText: ShowFind(SearchPaneWidget()); return;
+    case FindNextStep::AskForText: ShowFind(searchPaneWidget()); return;
     case FindNextStep::Search: break;
   }
-  Pane* pane = SearchPaneWidget();
+  Pane* pane = searchPaneWidget();
   // The replace fields of the window, or of the last OK once it is closed.
   const auto* form = qobject_cast<FFind*>(find_form_.data());
   const bool form_open = form != nullptr && form->isVisible();
   const ReplaceFields fields = form_open ? form->replaceFields() : program_.Search.LastReplaceFields;
   PaneText text(*pane);
-  ShowFindResult(pane, session.Next(text, fields));
+  showFindResult(pane, session.Next(text, fields));
 }
 
 void FFrm::ShowFind(Pane* pane) {
-  FindSession(program_.Search).SearchIn(pane == Text2 ? SearchPaneId::Text2 : SearchPaneId::Text1);
+  FindSession(program_.Search).SearchIn(pane == Text2 ? SearchPaneId::kText2 : SearchPaneId::kText1);
   if (!find_form_) {
     auto* form = new FFind(program_.Search, this);
     connect(form, &FFind::okClicked, this, &FFrm::OnOkCerc);
@@ -67,13 +67,13 @@ void FFrm::ShowFind(Pane* pane) {
 
 void FFrm::OnOkCerc() {
   const auto* form = qobject_cast<FFind*>(find_form_.data());
-  Pane* pane = SearchPaneWidget();
+  Pane* pane = searchPaneWidget();
   if (form == nullptr || pane == nullptr) return;
   PaneText text(*pane);
-  ShowFindResult(pane, FindSession(program_.Search).Ok(text, form->request()));
+  showFindResult(pane, FindSession(program_.Search).Ok(text, form->request()));
 }
 
-void FFrm::ShowFindResult(Pane* pane, const FindResult& result) {
+void FFrm::showFindResult(Pane* pane, const FindResult& result) {
   if (result.found) pane->setFocus();
   if (result.message) {
     QWidget* parent = find_form_ && find_form_->isVisible() ? find_form_.data() : this;
@@ -81,11 +81,11 @@ void FFrm::ShowFindResult(Pane* pane, const FindResult& result) {
   }
 }
 
-Pane* FFrm::SearchPaneWidget() const {
+Pane* FFrm::searchPaneWidget() const {
   switch (program_.Search.SearchPane) {
-    case SearchPaneId::Text1: return Text1;
-    case SearchPaneId::Text2: return Text2;
-    case SearchPaneId::None: break;
+    case SearchPaneId::kText1: return Text1;
+    case SearchPaneId::kText2: return Text2;
+    case SearchPaneId::kNone: break;
   }
   return nullptr;
 }

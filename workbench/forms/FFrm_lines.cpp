@@ -10,17 +10,17 @@ namespace molvek {
 void FFrm::OnOpLin(int index) {
   const ops::Operation* row = ops::RowAt(ops::kLinesMenu, index);
   if (row == nullptr) return;
-  SetText2Family(state_.PaneFontName);  // every entry, before anything else
+  setText2Family(state_.PaneFontName);  // every entry, before anything else
   if (row->input == ops::Input::kSortWindow) {
     OnOpLinSort();
     return;
   }
-  RunOnText1(*row);
+  runOnText1(*row);
 }
 
-void FFrm::OnBtXtr() { RunOnText1(ops::kBtXtr); }
+void FFrm::OnBtXtr() { runOnText1(ops::kBtXtr); }
 
-void FFrm::OnBtInsL() { RunOnText1(ops::kBtInsL); }
+void FFrm::OnBtInsL() { runOnText1(ops::kBtInsL); }
 
 void FFrm::OnIdClauChange() {
   EtClau->setText(IdClau->text());

@@ -12,7 +12,7 @@
 
 namespace molvek {
 
-void FFrm::RunOnText1(const ops::Operation& row) {
+void FFrm::runOnText1(const ops::Operation& row) {
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
     Text text = Text1->text();
     (*op)(text);
@@ -20,7 +20,7 @@ void FFrm::RunOnText1(const ops::Operation& row) {
   } else if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) {
     Text2->setText((*op)(Text1->text()));
   } else if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {
-    RunWithSecondInput(row, *op);
+    runWithSecondInput(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) {
     const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
     Text2->setText((*op)(Text1->text(), state_.Quoting, style, OpTrim->isChecked()));
@@ -30,7 +30,7 @@ void FFrm::RunOnText1(const ops::Operation& row) {
   // The other shapes work on a selection or in the sorting window.
 }
 
-void FFrm::RunWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
+void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
   if (row.input == ops::Input::kSecondText) {
     Text2->setText(op(Text1->text(), Text2->text()));
     return;

@@ -30,7 +30,7 @@ void FFrm::OnOpSel(int index) {
 }
 
 void FFrm::OnOpEd(int index) {
-  if (const ops::Operation* row = ops::RowAt(ops::kEditionMenu, index)) RunOnText1(*row);
+  if (const ops::Operation* row = ops::RowAt(ops::kEditionMenu, index)) runOnText1(*row);
 }
 
 }  // namespace molvek

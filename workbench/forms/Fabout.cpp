@@ -2,7 +2,7 @@
 
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/layout/twips.h"
-#include "workbench/forms/FormStyle.h"
+#include "workbench/forms/form_style.h"
 #include "workbench/tools/about.h"
 
 #include <QCoreApplication>

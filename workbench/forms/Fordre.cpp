@@ -4,7 +4,7 @@
 #include "workbench/app/Dialogs.h"
 #include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
-#include "workbench/forms/FormStyle.h"
+#include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
 #include "workbench/text/sort_paragraphs.h"
@@ -36,11 +36,11 @@ Fordre::Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs) {
   setObjectName(QStringLiteral("Fordre"));
   setWindowTitle(QStringLiteral("Sorting"));
-  BuildControls();
+  buildControls();
   Load();
 }
 
-void Fordre::BuildControls() {
+void Fordre::buildControls() {
   Label1 = new QLabel(QStringLiteral("Paragraphs of "), this);
   LstNL = new QComboBox(this);
   LstNL->setEditable(true);

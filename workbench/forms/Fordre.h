@@ -27,7 +27,7 @@ class Fordre : public QDialog {
   Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent = nullptr);
 
  private:
-  void BuildControls();
+  void buildControls();
   void Load();
   void OnOkOrd();
 

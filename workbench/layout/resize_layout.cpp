@@ -9,7 +9,7 @@ constexpr std::int64_t kMinTwips = -32768;
 constexpr std::int64_t kMaxTwips = 32767;
 
 bool IsSize(LayoutTarget target) {
-  return target != LayoutTarget::Text2Top && target != LayoutTarget::LDescrTop;
+  return target != LayoutTarget::kText2Top && target != LayoutTarget::kLDescrTop;
 }
 
 bool Fails(const LayoutStep& step) {
@@ -25,12 +25,12 @@ std::vector<LayoutStep> ResizeLayout(const StartSizes& start, double inner_width
   const std::int64_t dy = RoundHalfEven(static_cast<double>(dh) / 2.0);
 
   const LayoutStep all[] = {
-      {LayoutTarget::Text1Width, start.StartPaneWidth + dx},
-      {LayoutTarget::Text2Width, start.StartPaneWidth + dx},
-      {LayoutTarget::Text1Height, start.StartPaneHeight + dy},
-      {LayoutTarget::Text2Top, start.StartText2Top + dy},
-      {LayoutTarget::Text2Height, start.StartPaneHeight + dy},
-      {LayoutTarget::LDescrTop, RoundHalfEven(inner_height) - kStatusLineGap},
+      {LayoutTarget::kText1Width, start.StartPaneWidth + dx},
+      {LayoutTarget::kText2Width, start.StartPaneWidth + dx},
+      {LayoutTarget::kText1Height, start.StartPaneHeight + dy},
+      {LayoutTarget::kText2Top, start.StartText2Top + dy},
+      {LayoutTarget::kText2Height, start.StartPaneHeight + dy},
+      {LayoutTarget::kLDescrTop, RoundHalfEven(inner_height) - kStatusLineGap},
   };
   std::vector<LayoutStep> steps;
   for (const LayoutStep& step : all) {

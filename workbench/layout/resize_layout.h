@@ -22,7 +22,7 @@ struct StartSizes {
 };
 
 // What one step sets.
-enum class LayoutTarget { Text1Width, Text2Width, Text1Height, Text2Top, Text2Height, LDescrTop };
+enum class LayoutTarget { kText1Width, kText2Width, kText1Height, kText2Top, kText2Height, kLDescrTop };
 
 struct LayoutStep {
   LayoutTarget target;

@@ -72,7 +72,7 @@ void Pane::appendText(TextView text) {
 
 void Pane::appendUtf8(std::string utf8) {
   // A text never has more units than bytes, so only a big one is counted.
-  if (length() == 0 && utf8.size() >= kBigText && DecodedLength(utf8, Encoding::Utf8) >= kBigText &&
+  if (length() == 0 && utf8.size() >= kBigText && DecodedLength(utf8, Encoding::kUtf8) >= kBigText &&
       StoreUtf8InPlace(utf8)) {
     editor_->replaceAllStored(utf8);
     return;

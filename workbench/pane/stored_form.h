@@ -101,7 +101,7 @@ class StoredPieces final : public TextPieces {
  public:
   StoredPieces(std::string_view bytes, std::int64_t units, StoredPlace near = {});
 
-  [[nodiscard]] std::int64_t size() const override { return units_; }
+  [[nodiscard]] std::int64_t Size() const override { return units_; }
   [[nodiscard]] TextPiece Read(std::int64_t from, std::int64_t to) override;
 
  private:

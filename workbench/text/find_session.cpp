@@ -11,7 +11,7 @@ void FindSession::SearchIn(SearchPaneId pane) {
 }
 
 FindNextStep FindSession::NextStep() const {
-  if (state_.SearchPane == SearchPaneId::None) return FindNextStep::ChoosePane;
+  if (state_.SearchPane == SearchPaneId::kNone) return FindNextStep::ChoosePane;
   if (state_.SearchText.empty()) return FindNextStep::AskForText;
   return FindNextStep::Search;
 }
@@ -25,7 +25,7 @@ FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {
   if (state_.SearchText.empty()) return {.message = FindMessage{Text(kEmptySearchMessage), Text(kFindCaption)}};
   if (!request.on_selection_only) {
     state_.Range.reset();
-    return FindFrom(text, text.Selection().end(), request.replace_fields);
+    return FindFrom(text, text.Selection().End(), request.replace_fields);
   }
   const SelectionSearch in_selection = SearchInSelection(text.Selection(), state_.Range, state_.LeftSelection);
   state_.Range = in_selection.range;
@@ -33,7 +33,7 @@ FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {
 }
 
 FindResult FindSession::Next(SearchableText& text, const ReplaceFields& fields) {
-  return FindFrom(text, text.Selection().end(), fields);
+  return FindFrom(text, text.Selection().End(), fields);
 }
 
 FindResult FindSession::FindFrom(SearchableText& text, std::int64_t from, const ReplaceFields& fields) {

@@ -8,7 +8,7 @@
 //
 //   SearchState state;
 //   FindSession session(state);
-//   session.SearchIn(SearchPaneId::Text1);
+//   session.SearchIn(SearchPaneId::kText1);
 //   session.Ok(pane, {.search_text = u"one"});   // selects the next "one"
 //   session.Next(pane, {});                      // and the one after it
 #pragma once
@@ -37,7 +37,7 @@ class SearchableText {
 };
 
 // The pane that OK and Find next search, chosen by "Find word".
-enum class SearchPaneId { None, Text1, Text2 };
+enum class SearchPaneId { kNone, kText1, kText2 };
 
 // The search state of the whole run: what "Find word" and "Find next" search
 // for, and where. It outlives the Find window; closing the window keeps it.
@@ -46,7 +46,7 @@ struct SearchState {
   bool MatchCase = false;   // follows "Case sensitive"
   bool WholeWord = false;   // follows "Whole word only"
   bool ReplaceMode = false; // "replace with" at the last OK
-  SearchPaneId SearchPane = SearchPaneId::None;
+  SearchPaneId SearchPane = SearchPaneId::kNone;
 
   // The replace fields at the last OK, for a Find next after the window was
   // closed (it comes back with its fields empty).

@@ -47,7 +47,7 @@ class PieceSearch {
   // The first accepted start s with from <= s and s + needle length <= end.
   std::optional<std::int64_t> First(std::int64_t from, std::int64_t end) {
     const auto m = static_cast<std::int64_t>(size_);
-    const std::int64_t n = text_.size();
+    const std::int64_t n = text_.Size();
     for (std::int64_t c = from; c + m <= end; c += step_) {
       // Starts [c, starts_end); the piece also holds the unit before c and the one after the last end.
       const std::int64_t starts_end = std::min(c + step_, end - m + 1);
@@ -105,9 +105,9 @@ std::optional<std::int64_t> FindNext(TextView text, TextView what, std::int64_t 
 std::optional<std::int64_t> FindNext(TextPieces& text, TextView what, std::int64_t from, SearchOptions options,
                                      std::optional<TextSpan> range, std::int64_t piece_units) {
   if (what.empty()) return std::nullopt;
-  const std::int64_t n = text.size();
+  const std::int64_t n = text.Size();
   const std::int64_t lo = range ? Clamp(range->start, 0, n) : 0;
-  const std::int64_t hi = range ? Clamp(range->end(), lo, n) : n;
+  const std::int64_t hi = range ? Clamp(range->End(), lo, n) : n;
   const std::int64_t f = Clamp(from, lo, hi);
   PieceSearch search(text, what, options.match_case, options.whole_word, piece_units);
   if (options.whole_word) return search.First(f, hi);
@@ -128,13 +128,13 @@ std::optional<ReplaceEdit> PlanReplacement(TextView text, std::int64_t found_sta
 std::optional<ReplaceEdit> PlanReplacement(TextPieces& text, std::int64_t found_start, std::int64_t found_length,
                                            const ReplaceFields& fields, std::optional<TextSpan> range,
                                            std::int64_t piece_units) {
-  const std::int64_t n = text.size();
+  const std::int64_t n = text.Size();
   if (found_start < 0 || found_length < 0 || found_start + found_length > n) return std::nullopt;
   ReplaceEdit edit{found_start, found_length, fields.replacement, 0};
   const TextView end_marker = TrimBlanks(fields.end_marker);
   if (!end_marker.empty()) {
     const std::int64_t after_found = found_start + found_length;
-    const std::int64_t limit = range ? Clamp(range->end(), after_found, n) : n;
+    const std::int64_t limit = range ? Clamp(range->End(), after_found, n) : n;
     PieceSearch search(text, end_marker, true, false, piece_units);
     const auto marker = search.First(after_found, limit);
     if (!marker) return std::nullopt;
@@ -177,7 +177,7 @@ TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit) {
 SelectionSearch SearchInSelection(TextSpan selection, std::optional<TextSpan> current_range,
                                   std::optional<TextSpan> left_by_last_search) {
   if (current_range && left_by_last_search && selection == *left_by_last_search) {
-    return {*current_range, selection.end()};
+    return {*current_range, selection.End()};
   }
   return {selection, selection.start};
 }

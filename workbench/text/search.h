@@ -30,7 +30,7 @@ struct TextSpan {
   std::int64_t start = 0;
   std::int64_t length = 0;
 
-  [[nodiscard]] std::int64_t end() const { return start + length; }
+  [[nodiscard]] std::int64_t End() const { return start + length; }
   friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 

@@ -27,9 +27,9 @@ class TextPieces {
   virtual ~TextPieces() = default;
 
   // Number of units of the whole text.
-  [[nodiscard]] virtual std::int64_t size() const = 0;
+  [[nodiscard]] virtual std::int64_t Size() const = 0;
   // A piece with start <= from and start + units.size() >= to, for
-  // 0 <= from <= to <= size(); its units stay valid until the next Read.
+  // 0 <= from <= to <= Size(); its units stay valid until the next Read.
   [[nodiscard]] virtual TextPiece Read(std::int64_t from, std::int64_t to) = 0;
 };
 
@@ -38,10 +38,10 @@ class ViewPieces final : public TextPieces {
  public:
   explicit ViewPieces(TextView text) : text_(text) {}
 
-  [[nodiscard]] std::int64_t size() const override { return static_cast<std::int64_t>(text_.size()); }
+  [[nodiscard]] std::int64_t Size() const override { return static_cast<std::int64_t>(text_.size()); }
   [[nodiscard]] TextPiece Read(std::int64_t from, std::int64_t to) override {
-    from = std::clamp<std::int64_t>(from, 0, size());
-    to = std::clamp<std::int64_t>(to, from, size());
+    from = std::clamp<std::int64_t>(from, 0, Size());
+    to = std::clamp<std::int64_t>(to, from, Size());
     return {from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))};
   }
 
