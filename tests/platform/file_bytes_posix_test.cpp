@@ -5,15 +5,18 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace molvek {
 namespace {
 
 TEST(FileBytesPosix, ReadsAPipeToItsEnd) {
-  const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "molvek-file-bytes-fifo";
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("molvek-file-bytes-fifo-" + std::to_string(::getpid()));
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string bytes(200000, 'p');

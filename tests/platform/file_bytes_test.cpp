@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
+#include <string>
 
 namespace molvek {
 namespace {
@@ -11,9 +13,11 @@ namespace {
 class FileBytes : public testing::Test {
  protected:
   void SetUp() override {
+    // A folder of this run's own: the test programs run side by side (the
+    // Windows build's in several locales at once) and share one temp folder.
     dir_ = std::filesystem::temp_directory_path() /
-           ("molvek-file-bytes-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
+           ("molvek-file-bytes-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
