@@ -20,8 +20,8 @@ using molvek::TextView;
 
 const Text& BigText() {
   static const Text text = [] {
-    const TextView words[] = {u"alpha", u"Beta", u"gamma", u"d\u00E9lta", u"KAPPA", u"kappa", u"pi",
-                              u"  sigma", u"tau", u"x=y", u"\ttab", u"separators", u"Omega"};
+    const TextView words[] = {u"alpha",   u"Beta", u"gamma", u"d\u00E9lta", u"KAPPA",      u"kappa", u"pi",
+                              u"  sigma", u"tau",  u"x=y",   u"\ttab",      u"separators", u"Omega"};
     std::mt19937 rng(7);
     Text t;
     const std::size_t target = 50'000'000;  // units: 100 MB
@@ -59,21 +59,51 @@ void Run(benchmark::State& state, Op op) {
 
 using namespace molvek;
 
-void BM_InsertEmptyLines(benchmark::State& s) { Run(s, [](TextView t) { return InsertEmptyLines(t); }); }
-void BM_OddLines(benchmark::State& s) { Run(s, [](TextView t) { return ExtractAlternateLines(t, LineParity::kOdd); }); }
-void BM_EvenLines(benchmark::State& s) { Run(s, [](TextView t) { return ExtractAlternateLines(t, LineParity::kEven); }); }
-void BM_CollectLinesWith(benchmark::State& s) { Run(s, [](TextView t) { return CollectLinesWith(t, u"kappa pi"); }); }
-void BM_JoinLines(benchmark::State& s) { Run(s, [](TextView t) { return JoinLines(t); }); }
-void BM_RemoveLeftSpaces(benchmark::State& s) { Run(s, [](TextView t) { return RemoveLeftSpaces(t); }); }
-void BM_InterleaveLines(benchmark::State& s) { Run(s, [](TextView t) { return InterleaveLines(t, t); }); }
-void BM_PrefixLines(benchmark::State& s) { Run(s, [](TextView t) { return PrefixLines(t, u"> "); }); }
-void BM_SuffixLines(benchmark::State& s) { Run(s, [](TextView t) { return SuffixLines(t, u";"); }); }
-void BM_RemoveLinesWith(benchmark::State& s) { Run(s, [](TextView t) { return RemoveLinesWith(t, u"kappa pi"); }); }
-void BM_FragmentsBefore(benchmark::State& s) { Run(s, [](TextView t) { return FragmentsBefore(t, u"Omega"); }); }
-void BM_FragmentsAfter(benchmark::State& s) { Run(s, [](TextView t) { return FragmentsAfter(t, u"Omega"); }); }
-void BM_Column(benchmark::State& s) { Run(s, [](TextView t) { return FragmentsBefore(t, u"\t"); }); }
-void BM_SwapAroundSeparator(benchmark::State& s) { Run(s, [](TextView t) { return SwapAroundSeparator(t, u"="); }); }
-void BM_RemoveRepeatedLines(benchmark::State& s) { Run(s, [](TextView t) { return RemoveRepeatedLines(t); }); }
+void BM_InsertEmptyLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return InsertEmptyLines(t); });
+}
+void BM_OddLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return ExtractAlternateLines(t, LineParity::kOdd); });
+}
+void BM_EvenLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return ExtractAlternateLines(t, LineParity::kEven); });
+}
+void BM_CollectLinesWith(benchmark::State& s) {
+  Run(s, [](TextView t) { return CollectLinesWith(t, u"kappa pi"); });
+}
+void BM_JoinLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return JoinLines(t); });
+}
+void BM_RemoveLeftSpaces(benchmark::State& s) {
+  Run(s, [](TextView t) { return RemoveLeftSpaces(t); });
+}
+void BM_InterleaveLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return InterleaveLines(t, t); });
+}
+void BM_PrefixLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return PrefixLines(t, u"> "); });
+}
+void BM_SuffixLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return SuffixLines(t, u";"); });
+}
+void BM_RemoveLinesWith(benchmark::State& s) {
+  Run(s, [](TextView t) { return RemoveLinesWith(t, u"kappa pi"); });
+}
+void BM_FragmentsBefore(benchmark::State& s) {
+  Run(s, [](TextView t) { return FragmentsBefore(t, u"Omega"); });
+}
+void BM_FragmentsAfter(benchmark::State& s) {
+  Run(s, [](TextView t) { return FragmentsAfter(t, u"Omega"); });
+}
+void BM_Column(benchmark::State& s) {
+  Run(s, [](TextView t) { return FragmentsBefore(t, u"\t"); });
+}
+void BM_SwapAroundSeparator(benchmark::State& s) {
+  Run(s, [](TextView t) { return SwapAroundSeparator(t, u"="); });
+}
+void BM_RemoveRepeatedLines(benchmark::State& s) {
+  Run(s, [](TextView t) { return RemoveRepeatedLines(t); });
+}
 void BM_LineToColumn(benchmark::State& s) {
   Run(s, [](TextView t) { return ReplaceAll(t, u"separators", kLineBreak); });
 }

@@ -15,10 +15,10 @@
 // The text is 100 MB unless MOLVEK_BENCH_MB says otherwise; see bench/README.md.
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
-#include "workbench/pane/Pane.h"
-#include "workbench/pane/stored_form.h"
-#include "workbench/pane/PaneEditor.h"
 #include "platform/qt_text.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/counters.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +66,7 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 struct Shared {
   Text text = MakeText(bench::TextSizeFromEnvironment());
   std::string utf8 = ToQString(text).toUtf8().toStdString();  // lone CR and LF as they are
-  std::unique_ptr<Pane> full;                                    // shown, with the whole text
+  std::unique_ptr<Pane> full;                                 // shown, with the whole text
   PaintCounter full_paints;
   Text captions;  // the last counter captions, as the window shows them
 };
@@ -98,7 +98,8 @@ Pane& FullPane() {
 }
 
 void SetMemoryCounters(benchmark::State& state, long before_kib, long peak_kib, std::size_t chars) {
-  state.counters["peak_bytes_per_char"] = static_cast<double>(peak_kib - before_kib) * 1024.0 / static_cast<double>(chars);
+  state.counters["peak_bytes_per_char"] =
+      static_cast<double>(peak_kib - before_kib) * 1024.0 / static_cast<double>(chars);
   state.counters["MB"] = static_cast<double>(chars) / 1e6;
 }
 
@@ -167,7 +168,8 @@ BENCHMARK(BM_PaneText)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTim
 
 void BM_PeerQtFromUtf8(benchmark::State& state) {
   const std::string& utf8 = Data().utf8;
-  for (auto _ : state) benchmark::DoNotOptimize(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 BENCHMARK(BM_PeerQtFromUtf8)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -247,7 +249,14 @@ void BM_PeerSmallPaneKeystroke(benchmark::State& state) {
   ShowWithCounters(pane, paints, captions);
   TypeAndPaint(state, pane, paints, 1, kKeys[state.range(0)]);
 }
-BENCHMARK(BM_PeerSmallPaneKeystroke)->ArgName("key")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(BM_PeerSmallPaneKeystroke)
+    ->ArgName("key")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->UseRealTime();
 
 // QScintilla as it comes, a key near the end of the text.
 void BM_PeerScintillaKeystrokeEnd(benchmark::State& state) {
@@ -261,7 +270,8 @@ void BM_PeerScintillaKeystrokeEnd(benchmark::State& state) {
   WaitForPaint(paints, 0);
   const long length = editor.SendScintilla(B::SCI_GETLENGTH);
   const long line = editor.SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(length - 1000));
-  editor.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(editor.SendScintilla(B::SCI_POSITIONFROMLINE, line) + 3));
+  editor.SendScintilla(B::SCI_GOTOPOS,
+                       static_cast<unsigned long>(editor.SendScintilla(B::SCI_POSITIONFROMLINE, line) + 3));
   int before = paints.paints;
   TypeKey(&editor, Qt::Key_X, "x");
   WaitForPaint(paints, before);

@@ -86,7 +86,8 @@ void BM_ReverseGroups(benchmark::State& state) {
 void BM_SwapWithNeighbourWord(benchmark::State& state) {
   // "ab" begins many words, so many lines are rewritten.
   const Text& text = Words();
-  for (auto _ : state) benchmark::DoNotOptimize(SwapWithNeighbourWord(text, u"ab", static_cast<NeighbourWord>(state.range(0))));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SwapWithNeighbourWord(text, u"ab", static_cast<NeighbourWord>(state.range(0))));
   Report(state, Words());
 }
 

@@ -19,7 +19,7 @@ namespace {
 const Text& BigText() {
   static const Text text = [] {
     constexpr std::size_t kSize = 100u << 20;
-    static const char16_t* const kWords[] = {u"the",   u"Quick", u"brown", u"FOX",   u"jumps", u"over",
+    static const char16_t* const kWords[] = {u"the",   u"Quick", u"brown", u"FOX",    u"jumps", u"over",
                                              u"lazy",  u"dog,",  u"it's",  u"\"hi\"", u"(a+b)", u"x=1.",
                                              u"well-", u"known", u"text",  u"line"};
     std::mt19937 rng(1);
@@ -51,11 +51,21 @@ void RunOnBigText(benchmark::State& state, F transform) {
 }
 
 // The floor: a copy of the text into a new buffer.
-void BM_CopyText(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return Text(t); }); }
-void BM_Lower(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return ToLower(t); }); }
-void BM_Upper(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return ToUpper(t); }); }
-void BM_SentenceCase(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return SentenceCase(t); }); }
-void BM_TitleCase(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return TitleCase(t); }); }
+void BM_CopyText(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return Text(t); });
+}
+void BM_Lower(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return ToLower(t); });
+}
+void BM_Upper(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return ToUpper(t); });
+}
+void BM_SentenceCase(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return SentenceCase(t); });
+}
+void BM_TitleCase(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return TitleCase(t); });
+}
 void BM_ConcatBasic(benchmark::State& s) {
   const QuoteTables tables = StartUpQuoteTables();
   RunOnBigText(s, [&](TextView t) { return ConcatParagraph(t, tables, QuotingStyle::kBasic, false); });
@@ -64,10 +74,18 @@ void BM_ConcatPascalTrim(benchmark::State& s) {
   const QuoteTables tables = StartUpQuoteTables();
   RunOnBigText(s, [&](TextView t) { return ConcatParagraph(t, tables, QuotingStyle::kPascal, true); });
 }
-void BM_RemoveEmptyLines(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return RemoveEmptyLines(t); }); }
-void BM_RemoveRightSpaces(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return RemoveRightSpaces(t); }); }
-void BM_NumberLines(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return NumberLines(t); }); }
-void BM_CountBrackets(benchmark::State& s) { RunOnBigText(s, [](TextView t) { return CountBrackets(t); }); }
+void BM_RemoveEmptyLines(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return RemoveEmptyLines(t); });
+}
+void BM_RemoveRightSpaces(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return RemoveRightSpaces(t); });
+}
+void BM_NumberLines(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return NumberLines(t); });
+}
+void BM_CountBrackets(benchmark::State& s) {
+  RunOnBigText(s, [](TextView t) { return CountBrackets(t); });
+}
 
 constexpr auto kUnit = benchmark::kMillisecond;
 BENCHMARK(BM_CopyText)->Unit(kUnit);

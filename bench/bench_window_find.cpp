@@ -8,9 +8,9 @@
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
-#include "workbench/pane/Pane.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/search.h"
 
 #include <benchmark/benchmark.h>
@@ -122,14 +122,15 @@ void BM_PanePieces(benchmark::State& state) {
     const auto pieces = f.window->text1()->pieces();
     std::int64_t units = 0;
     for (std::int64_t at = 0; at < pieces->Size(); at += molvek::kSearchPieceUnits) {
-      units += static_cast<std::int64_t>(pieces->Read(at, std::min(pieces->Size(), at + molvek::kSearchPieceUnits)).units.size());
+      units += static_cast<std::int64_t>(
+          pieces->Read(at, std::min(pieces->Size(), at + molvek::kSearchPieceUnits)).units.size());
     }
     benchmark::DoNotOptimize(units);
   }
 }
 
-#define FIND_PAIR(name, c)                                                                                     \
-  BENCHMARK_CAPTURE(BM_WindowFindNext, name, c)->Unit(benchmark::kMillisecond)->Iterations(5);                 \
+#define FIND_PAIR(name, c)                                                                     \
+  BENCHMARK_CAPTURE(BM_WindowFindNext, name, c)->Unit(benchmark::kMillisecond)->Iterations(5); \
   BENCHMARK_CAPTURE(BM_PureFindNext, name, c)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 FIND_PAIR(case_sensitive_near_end, kCaseSensitiveNearEnd);

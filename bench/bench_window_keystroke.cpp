@@ -10,8 +10,8 @@
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
-#include "workbench/pane/Pane.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,9 @@ const KeyCase kKeys[] = {{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}};
 // Caret inside a line near the start (0), in the middle (1) or near the end (2).
 void PlaceCaret(Window& w, int where) {
   const std::int64_t length = w.form->text1()->length();
-  const std::int64_t at = where == 0 ? std::min<std::int64_t>(1000, length / 2) : where == 1 ? length / 2 : length - 1000;
+  const std::int64_t at = where == 0   ? std::min<std::int64_t>(1000, length / 2)
+                          : where == 1 ? length / 2
+                                       : length - 1000;
   w.form->text1()->setSelection(std::max<std::int64_t>(0, at - at % 10 + 3), 0);
 }
 
@@ -114,10 +116,14 @@ BENCHMARK(BM_Text1Keystroke)
     ->Iterations(50)
     ->UseRealTime();
 
-void BM_PeerSmallText1Keystroke(benchmark::State& state) {
-  Measure(state, Small(), 1, kKeys[state.range(0)]);
-}
-BENCHMARK(BM_PeerSmallText1Keystroke)->ArgName("key")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+void BM_PeerSmallText1Keystroke(benchmark::State& state) { Measure(state, Small(), 1, kKeys[state.range(0)]); }
+BENCHMARK(BM_PeerSmallText1Keystroke)
+    ->ArgName("key")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->UseRealTime();
 
 }  // namespace
 

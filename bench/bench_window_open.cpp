@@ -6,9 +6,9 @@
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
-#include "workbench/pane/Pane.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <benchmark/benchmark.h>
 

@@ -53,8 +53,8 @@ inline Text NumberedLines(std::size_t size) {
 // "caterpillar"), then one line "Marker-Word near the end": what the find
 // benchmarks search.
 inline Text WordLinesWithMarker(std::size_t size) {
-  const TextView words[] = {u"the", u"Cat", u"concat", u"Window", u"CASE", u"line", u"caterpillar",
-                            u"text", u"Pane", u"\u00E9cole", u"find", u"next", u"Replace"};
+  const TextView words[] = {u"the",  u"Cat",  u"concat",     u"Window", u"CASE", u"line",   u"caterpillar",
+                            u"text", u"Pane", u"\u00E9cole", u"find",   u"next", u"Replace"};
   std::mt19937 rng(1);
   Text text;
   text.reserve(size + 64);

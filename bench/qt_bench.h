@@ -28,7 +28,8 @@ class PaintCounter : public QObject {
 inline void WaitForPaint(const PaintCounter& counter, int before) {
   QElapsedTimer timer;
   timer.start();
-  while (counter.paints == before && timer.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (counter.paints == before && timer.elapsed() < 20'000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // A key pressed and released on `widget`, with `text` as what it types.

@@ -97,8 +97,9 @@ void PrintHelp(const Io& io) {
     head.resize(std::max<std::size_t>(head.size() + 2, 34), ' ');
     ((help += head) += c.summary) += '\n';
   }
-  help += "\n'--' ends the options, so that an argument may begin with a hyphen.\n"
-          "exit status: 0 ran, 1 nothing found, 2 usage error\n";
+  help +=
+      "\n'--' ends the options, so that an argument may begin with a hyphen.\n"
+      "exit status: 0 ran, 1 nothing found, 2 usage error\n";
   io.write_out(help);
 }
 

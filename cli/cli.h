@@ -13,9 +13,9 @@
 namespace molvek::cli {
 
 struct Io {
-  std::function<std::string_view()> read_input;           // standard input, whole; valid until Run returns
-  std::function<void(std::string_view)> write_out;        // standard output
-  std::function<void(std::string_view)> write_err;        // standard error
+  std::function<std::string_view()> read_input;     // standard input, whole; valid until Run returns
+  std::function<void(std::string_view)> write_out;  // standard output
+  std::function<void(std::string_view)> write_err;  // standard error
 };
 
 inline constexpr int kRan = 0;

@@ -69,8 +69,8 @@ class Context {
 
 struct Command {
   std::string_view name;
-  std::string_view arguments;   // for --help: "N", "FRAGMENT", "START LENGTH", ...
-  std::string_view summary;     // for --help
+  std::string_view arguments;  // for --help: "N", "FRAGMENT", "START LENGTH", ...
+  std::string_view summary;    // for --help
   std::size_t min_args = 0;
   std::size_t max_args = 0;
   std::vector<OptionSpec> options;

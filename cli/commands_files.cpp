@@ -67,10 +67,15 @@ int WriteFile(const Context& ctx) {
 
 std::vector<Command> FileCommands() {
   std::vector<Command> c;
-  c.push_back({"read-file", "PATH", "what \"Open\" appends to an empty Text1 from the file at PATH", 1, 1, {},
-               ReadFile});
-  c.push_back({"write-file", "PATH", "writes the source to PATH as \"Save\" writes a pane; prints nothing", 1, 1,
-               {}, WriteFile});
+  c.push_back(
+      {"read-file", "PATH", "what \"Open\" appends to an empty Text1 from the file at PATH", 1, 1, {}, ReadFile});
+  c.push_back({"write-file",
+               "PATH",
+               "writes the source to PATH as \"Save\" writes a pane; prints nothing",
+               1,
+               1,
+               {},
+               WriteFile});
   return c;
 }
 

@@ -33,9 +33,13 @@ int Find(const Context& ctx) {
 
 std::vector<Command> FindCommands() {
   std::vector<Command> c;
-  c.push_back({"find", "TEXT",
-               "the 0-based start that Find next accepts (--from F, --match-case, --whole-word)", 1, 1,
-               {{"--from", true}, {"--match-case", false}, {"--whole-word", false}}, Find});
+  c.push_back({"find",
+               "TEXT",
+               "the 0-based start that Find next accepts (--from F, --match-case, --whole-word)",
+               1,
+               1,
+               {{"--from", true}, {"--match-case", false}, {"--whole-word", false}},
+               Find});
   return c;
 }
 

@@ -18,7 +18,8 @@ std::int64_t CountLinesOfBytes(std::string_view bytes) {
   const std::size_t last_cr = crs == 0 ? 0 : bytes.rfind('\r');
   const std::string_view tail = crs == 0 ? bytes : bytes.substr(last_cr + 1);
   const bool ascii_tail = std::all_of(tail.begin(), tail.end(), [](char b) { return (b & 0x80) == 0; });
-  const std::size_t after = (tail.size() < 2 || ascii_tail) ? tail.size() : DecodedLength(tail, DetectEncoding(bytes));
+  const std::size_t after =
+      (tail.size() < 2 || ascii_tail) ? tail.size() : DecodedLength(tail, DetectEncoding(bytes));
   return CountLinesGiven(crs, bytes.empty(), static_cast<std::int64_t>(after));
 }
 
@@ -35,14 +36,13 @@ std::vector<Command> LineModelCommands() {
                  ctx.WriteText(GetLine(ctx.ReadSource(), n));
                  return kRan;
                }});
-  c.push_back({"last-index-of", "FRAGMENT", "LastIndexOf of FRAGMENT in the source", 1, 1, {},
-               [](const Context& ctx) {
-                 const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
-                 ctx.WriteLine(std::to_string(LastIndexOf(ctx.ReadSource(), fragment)));
-                 return kRan;
-               }});
-  c.push_back({"counters", "", "the captions of EtL and EtNL for the source", 0, 0, {},
-               [](const Context& ctx) {
+  c.push_back(
+      {"last-index-of", "FRAGMENT", "LastIndexOf of FRAGMENT in the source", 1, 1, {}, [](const Context& ctx) {
+         const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
+         ctx.WriteLine(std::to_string(LastIndexOf(ctx.ReadSource(), fragment)));
+         return kRan;
+       }});
+  c.push_back({"counters", "", "the captions of EtL and EtNL for the source", 0, 0, {}, [](const Context& ctx) {
                  const CounterCaptions captions = CaptionsFor(ctx.ReadSource());
                  ctx.WriteLine(captions.length);
                  ctx.WriteLine(captions.lines);

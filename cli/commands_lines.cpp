@@ -7,7 +7,12 @@ namespace molvek::cli {
 
 std::vector<Command> LinesCommands() {
   std::vector<Command> c = CommandsOf(ops::kLinesMenu);
-  c.push_back({"replace-all", "FIND REPLACEMENT", "ReplaceAll: every FIND replaced, exact case", 2, 2, {},
+  c.push_back({"replace-all",
+               "FIND REPLACEMENT",
+               "ReplaceAll: every FIND replaced, exact case",
+               2,
+               2,
+               {},
                [](const Context& ctx) {
                  const Text find = ctx.ArgFragment(0, "FIND");
                  const Text replacement = ctx.ArgText(1);

@@ -131,7 +131,8 @@ int RunSort(const Context& ctx, ops::Sort op) {
     if (!parsed) throw UsageError(lines_option + " must be a whole number of at least 1: '" + *value + "'");
     lines = *parsed;
   }
-  const SortOrder direction = ctx.HasOption(ops::kDescendingOption) ? SortOrder::kDescending : SortOrder::kAscending;
+  const SortOrder direction =
+      ctx.HasOption(ops::kDescendingOption) ? SortOrder::kDescending : SortOrder::kAscending;
   const auto too_large = [&] {
     return UsageError(lines_option + " " + std::to_string(lines) +
                       " would complete the last paragraph beyond what memory holds");

@@ -5,8 +5,8 @@
 
 int main(int argc, char** argv) {
   const dirshow::ArgumentCharacters arguments = dirshow::SystemArgumentCharacters();
-  const std::string path = dirshow::CutPath(argc > 1 ? argv[1] : "", dirshow::PathSeparator(), arguments.characters,
-                                            arguments.lead_bytes);
+  const std::string path = dirshow::CutPath(argc > 1 ? argv[1] : "", dirshow::PathSeparator(),
+                                            arguments.characters, arguments.lead_bytes);
   if (!dirshow::OpenWithShell(path)) dirshow::ReportNotFound(path);
   return 0;
 }

@@ -22,6 +22,7 @@
 #define NOMINMAX  // std::min, not the min macro
 #endif
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -59,7 +60,8 @@ ArgumentCharacters SystemArgumentCharacters() {
   CPINFO info{};
   if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2) {
     arguments.characters = Characters::kDoubleByte;
-    for (int b = 0; b < 256; ++b) arguments.lead_bytes[static_cast<std::size_t>(b)] = IsDBCSLeadByte(static_cast<BYTE>(b));
+    for (int b = 0; b < 256; ++b)
+      arguments.lead_bytes[static_cast<std::size_t>(b)] = IsDBCSLeadByte(static_cast<BYTE>(b));
   }
   return arguments;
 }

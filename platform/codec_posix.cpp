@@ -30,8 +30,7 @@ std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
   return DecodeWindows1252(bytes);
 }
 
-std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
-                                    Encoding encoding) {
+std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to, Encoding encoding) {
   return encoding == Encoding::kUtf8 ? Utf8BoundaryBefore(bytes, from, to) : to;
 }
 

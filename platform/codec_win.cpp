@@ -21,10 +21,10 @@ static_assert(kPiece <= INT_MAX / 2);
 
 struct AnsiCodePage {
   bool utf8 = false;
-  std::size_t max_char_size = 1;       // bytes of the longest character
-  bool double_byte = false;            // Japanese, Chinese, Korean: lead bytes start two-byte characters
-  std::array<bool, 256> lead_byte{};   // by byte value, when double_byte
-  bool every_byte_round_trips = false; // a single-byte page that gives each byte back
+  std::size_t max_char_size = 1;        // bytes of the longest character
+  bool double_byte = false;             // Japanese, Chinese, Korean: lead bytes start two-byte characters
+  std::array<bool, 256> lead_byte{};    // by byte value, when double_byte
+  bool every_byte_round_trips = false;  // a single-byte page that gives each byte back
 };
 
 bool RoundTripsEachByte() {
@@ -51,7 +51,8 @@ const AnsiCodePage& ThisCodePage() {
     p.max_char_size = GetCPInfo(CP_ACP, &info) ? std::max<UINT>(info.MaxCharSize, 1) : 2;
     p.double_byte = p.max_char_size > 1;
     if (p.double_byte) {
-      for (int b = 0; b < 256; ++b) p.lead_byte[static_cast<std::size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b));
+      for (int b = 0; b < 256; ++b)
+        p.lead_byte[static_cast<std::size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b));
     } else {
       p.every_byte_round_trips = RoundTripsEachByte();
     }
@@ -120,11 +121,11 @@ std::string EncodeAnsi(std::u16string_view text) {
         return SplitsSurrogatePair(text, to) ? to - 1 : to;
       },
       [&](std::size_t from, std::size_t to) {
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
-                                          reinterpret_cast<const wchar_t*>(text.data() + from),
-                                          static_cast<int>(to - from), bytes.data() + written,
-                                          static_cast<int>(std::min(bytes.size() - written, std::size_t{INT_MAX})),
-                                          nullptr, nullptr);
+        const int n =
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data() + from),
+                                static_cast<int>(to - from), bytes.data() + written,
+                                static_cast<int>(std::min(bytes.size() - written, std::size_t{INT_MAX})), nullptr,
+                                nullptr);
         written += static_cast<std::size_t>(std::max(n, 0));
       });
   bytes.resize(written);
@@ -166,11 +167,8 @@ void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out) {
     case Encoding::kUtf8:
       if (DecodeUtf8Into(bytes, out)) return;
       [[fallthrough]];
-    case Encoding::kWindows1252:
-      DecodeWindows1252Into(bytes, out);
-      return;
-    case Encoding::kAnsiCodePage:
-      break;
+    case Encoding::kWindows1252: DecodeWindows1252Into(bytes, out); return;
+    case Encoding::kAnsiCodePage: break;
   }
   out = DecodeAnsi(bytes);
 }
@@ -180,23 +178,17 @@ std::u16string DecodeAs(std::string_view bytes, Encoding encoding) {
     case Encoding::kUtf8:
       if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
       return DecodeWindows1252(bytes);
-    case Encoding::kWindows1252:
-      return DecodeWindows1252(bytes);
-    case Encoding::kAnsiCodePage:
-      break;
+    case Encoding::kWindows1252: return DecodeWindows1252(bytes);
+    case Encoding::kAnsiCodePage: break;
   }
   return DecodeAnsi(bytes);
 }
 
-std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to,
-                                    Encoding encoding) {
+std::size_t CharacterBoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to, Encoding encoding) {
   switch (encoding) {
-    case Encoding::kUtf8:
-      return Utf8BoundaryBefore(bytes, from, to);
-    case Encoding::kWindows1252:
-      return to;
-    case Encoding::kAnsiCodePage:
-      break;
+    case Encoding::kUtf8: return Utf8BoundaryBefore(bytes, from, to);
+    case Encoding::kWindows1252: return to;
+    case Encoding::kAnsiCodePage: break;
   }
   return AnsiBoundaryBefore(bytes, from, to);
 }

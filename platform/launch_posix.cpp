@@ -11,9 +11,7 @@ namespace molvek {
 
 QString BatchFileName() { return QStringLiteral("temp.sh"); }
 
-std::string BatchFileBytes(const QString& line) {
-  return EncodeText(ToText(line + QLatin1Char('\n')));
-}
+std::string BatchFileBytes(const QString& line) { return EncodeText(ToText(line + QLatin1Char('\n'))); }
 
 QString QuoteForBatch(const QString& path) {
   QString quoted = path;

@@ -4,9 +4,9 @@
 #include "platform/launch.h"
 
 #include "platform/codec.h"
-#include "platform/qt_text.h"
 #include "platform/command_line.h"
 #include "platform/process_win.h"
+#include "platform/qt_text.h"
 
 #include <QFileInfo>
 
@@ -33,9 +33,7 @@ QString ProgramWord(const QString& program) {
 
 QString BatchFileName() { return QStringLiteral("temp.bat"); }
 
-std::string BatchFileBytes(const QString& line) {
-  return EncodeText(ToText(line + QStringLiteral("\r\n")));
-}
+std::string BatchFileBytes(const QString& line) { return EncodeText(ToText(line + QStringLiteral("\r\n"))); }
 
 QString QuoteForBatch(const QString& path) {
   QString quoted = path;

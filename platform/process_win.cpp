@@ -18,9 +18,9 @@ namespace {
 
 QString SystemMessage(DWORD code) {
   wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   QString message = n ? QString::fromWCharArray(buffer, static_cast<qsizetype>(n)).trimmed()
                       : QStringLiteral("system error %1").arg(code);
   if (buffer) LocalFree(buffer);
@@ -38,8 +38,8 @@ bool NamesAFolder(const QString& program) {
 
 }  // namespace
 
-StartResult CreateDetachedProcess(const QString& application, const QString& command_line,
-                                  const QString& folder, WindowMode mode) {
+StartResult CreateDetachedProcess(const QString& application, const QString& command_line, const QString& folder,
+                                  WindowMode mode) {
   const std::wstring app = Wide(application);
   std::wstring line = Wide(command_line);  // CreateProcessW may write into it
   const std::wstring dir = Wide(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));

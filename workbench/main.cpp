@@ -1,8 +1,8 @@
 // MOLVEK, the workbench: the main window with the real dialogs and the
 // program-wide state of the run.
-#include "workbench/forms/QtDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/forms/QtDialogs.h"
 #include "workbench/tools/language.h"
 
 #include <QApplication>

@@ -33,19 +33,18 @@ TEST_P(FilterTable, ListsTheMatchingFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilterTable,
-    ::testing::Values(
-        FilterCase{"star_dot_star_lists_all", "*.*", true, kNames},
-        FilterCase{"star_lists_all", "*", true, kNames},
-        FilterCase{"one_pattern_ignores_case", "*.txt", true, {"a.txt", "B.TXT"}},
-        FilterCase{"two_patterns", "*.txt;*.rtf", true, {"a.txt", "B.TXT", "c.rtf"}},
-        FilterCase{"blanks_and_empty_parts", " *.rtf ; ;*.doc;", true, {"c.rtf", "d.doc"}},
-        FilterCase{"name_star_also_without_dot", "readme.*", true, {"README"}},
-        FilterCase{"question_mark", "?.doc", true, {"d.doc"}},
-        FilterCase{"half_typed_matches_nothing", "*.t", true, {}},
-        FilterCase{"unclosed_bracket_refused", "*.txt;*.[r", false, {}},
-        FilterCase{"separator_refused", "sub/*.txt", false, {}},
-        FilterCase{"empty_refused", "", false, {}},
-        FilterCase{"only_semicolons_refused", " ; ", false, {}}),
+    ::testing::Values(FilterCase{"star_dot_star_lists_all", "*.*", true, kNames},
+                      FilterCase{"star_lists_all", "*", true, kNames},
+                      FilterCase{"one_pattern_ignores_case", "*.txt", true, {"a.txt", "B.TXT"}},
+                      FilterCase{"two_patterns", "*.txt;*.rtf", true, {"a.txt", "B.TXT", "c.rtf"}},
+                      FilterCase{"blanks_and_empty_parts", " *.rtf ; ;*.doc;", true, {"c.rtf", "d.doc"}},
+                      FilterCase{"name_star_also_without_dot", "readme.*", true, {"README"}},
+                      FilterCase{"question_mark", "?.doc", true, {"d.doc"}},
+                      FilterCase{"half_typed_matches_nothing", "*.t", true, {}},
+                      FilterCase{"unclosed_bracket_refused", "*.txt;*.[r", false, {}},
+                      FilterCase{"separator_refused", "sub/*.txt", false, {}},
+                      FilterCase{"empty_refused", "", false, {}},
+                      FilterCase{"only_semicolons_refused", " ; ", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinPath, AddsOneSeparator) {

@@ -36,7 +36,8 @@ TEST_P(OpenEncodings, DecodesWithTheSystemsCodePage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenEncodings,
     ::testing::Values(EncodingCase{"utf8", "na\xC3\xAFve caf\xC3\xA9\r\n", u"na\u00efve caf\u00e9\r\n"},
-                      EncodingCase{"windows_1252_accents", "caf\xE9 \xE0 la \x80", u"caf\u00e9 \u00e0 la \u20ac\r\n"},
+                      EncodingCase{"windows_1252_accents", "caf\xE9 \xE0 la \x80",
+                                   u"caf\u00e9 \u00e0 la \u20ac\r\n"},
                       EncodingCase{"invalid_utf8_as_1252", "\xC3\x28\rx", u"\u00c3(\r\nx\r\n"},
                       EncodingCase{"lone_lf_inside_a_line", "a\nb", u"a\nb\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -45,15 +45,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnsiCase{"cp1252_upper", 1252, {"upper"}, "caf\xE9 na\xEFve\r\n", "CAF\xC9 NA\xCFVE\r\n"},
         AnsiCase{"cp1252_lower", 1252, {"lower"}, "\xC0 LA CR\xC8ME", "\xE0 la cr\xE8me"},
-        AnsiCase{"cp1252_last_index_counts_characters", 1252, {"last-index-of", "b"}, "\xE9\xE9" "b", "3\n"},
+        AnsiCase{"cp1252_last_index_counts_characters",
+                 1252,
+                 {"last-index-of", "b"},
+                 "\xE9\xE9"
+                 "b",
+                 "3\n"},
         AnsiCase{"cp1252_count_lines_of_a_tail", 1252, {"count-lines"}, "a\r\xE9", "1\n"},
         AnsiCase{"cp1251_upper", 1251, {"upper"}, "\xEF\xF0\xE8\xE2\xE5\xF2", "\xCF\xD0\xC8\xC2\xC5\xD2"},
         AnsiCase{"cp1251_get_line", 1251, {"get-line", "2"}, "\xE0\r\n\xE1\xE2", "\xE1\xE2"},
-        AnsiCase{"cp932_last_index_counts_characters", 932, {"last-index-of", "b"}, "\x95\x5C\x95\x5C" "b", "3\n"},
+        AnsiCase{"cp932_last_index_counts_characters",
+                 932,
+                 {"last-index-of", "b"},
+                 "\x95\x5C\x95\x5C"
+                 "b",
+                 "3\n"},
         AnsiCase{"cp932_count_lines_of_a_double_byte_tail", 932, {"count-lines"}, "a\r\x95\x5C", "1\n"},
         AnsiCase{"cp932_upper_keeps_kanji", 932, {"upper"}, "x\x95\x5Cy", "X\x95\x5CY"},
-        AnsiCase{"cp932_fragments_before_a_kanji_key", 932, {"fragments-before", "\x8E\xA6"},
-                 "ab\x8E\xA6" "cd\r\n\x95\x5C\x8E\xA6" "e\r\n", "ab\r\n\x95\x5C\r\n"}),
+        AnsiCase{"cp932_fragments_before_a_kanji_key",
+                 932,
+                 {"fragments-before", "\x8E\xA6"},
+                 "ab\x8E\xA6"
+                 "cd\r\n\x95\x5C\x8E\xA6"
+                 "e\r\n",
+                 "ab\r\n\x95\x5C\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string Repeat(const std::string& piece, int times) {

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 class Scratch {
  public:
-  Scratch() : dir_(fs::temp_directory_path() / ("molvek-files-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(counter_++))) {
+  Scratch()
+      : dir_(fs::temp_directory_path() /
+             ("molvek-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     fs::create_directories(dir_);
   }
   ~Scratch() { fs::remove_all(dir_); }
@@ -81,13 +82,13 @@ TEST_P(WriteFileTable, WritesWhatSaveWrites) {
   EXPECT_EQ(scratch.Read("out.txt"), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteFileTable,
-    ::testing::Values(WriteCase{"x_gets_crlf", "x", "x\r\n"}, WriteCase{"empty_gives_0_bytes", "", ""},
-                      WriteCase{"empty_line_survives", "a\r\n\r\n", "a\r\n\r\n"},
-                      WriteCase{"lone_cr_and_lf_kept", "a\rb\nc", "a\rb\nc\r\n"},
-                      WriteCase{"windows_1252_source", "caf\xE9", "caf\xC3\xA9\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFileTable,
+                         ::testing::Values(WriteCase{"x_gets_crlf", "x", "x\r\n"},
+                                           WriteCase{"empty_gives_0_bytes", "", ""},
+                                           WriteCase{"empty_line_survives", "a\r\n\r\n", "a\r\n\r\n"},
+                                           WriteCase{"lone_cr_and_lf_kept", "a\rb\nc", "a\rb\nc\r\n"},
+                                           WriteCase{"windows_1252_source", "caf\xE9", "caf\xC3\xA9\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliFiles, RoundTripsByteForByte) {
   Scratch scratch;

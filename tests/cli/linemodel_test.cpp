@@ -23,7 +23,11 @@ TEST(CliLineModel, LastIndexOfCountsUtf16Characters) {
   EXPECT_EQ(RunCli({"last-index-of", " "}, "a b c").out, "4\n");
   EXPECT_EQ(RunCli({"last-index-of", "aa"}, "aaa").out, "2\n");
   EXPECT_EQ(RunCli({"last-index-of", "--", "-x"}, "-x-x").out, "3\n");
-  EXPECT_EQ(RunCli({"last-index-of", "b"}, "\xC3\xA9\xC3\xA9" "b").out, "3\n");
+  EXPECT_EQ(RunCli({"last-index-of", "b"},
+                   "\xC3\xA9\xC3\xA9"
+                   "b")
+                .out,
+            "3\n");
 }
 
 TEST(CliLineModel, CountersPrintBothCaptions) {
@@ -89,8 +93,8 @@ namespace {
 // count-lines counts in the bytes: the characters after the last CR decide
 // the last line, and they depend on the encoding of the whole text.
 TEST(CliLineModel, CountLinesAgreesWithTheDecodedText) {
-  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9").out, "1\n");   // UTF-8: one character after CR
-  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9\xFF").out, "2\n");  // Windows-1252: three
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9").out, "1\n");          // UTF-8: one character after CR
+  EXPECT_EQ(RunCli({"count-lines"}, "a\r\xC3\xA9\xFF").out, "2\n");      // Windows-1252: three
   EXPECT_EQ(RunCli({"count-lines"}, "a\r\xF0\x9F\x98\x80").out, "2\n");  // one astral = two units
   EXPECT_EQ(RunCli({"count-lines"}, "x\ny").out, "1\n");
   EXPECT_EQ(RunCli({"count-lines"}, "\r").out, "1\n");

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"insert_empty_lines", {"insert-empty-lines"}, "a\r\nb\r\n", "a\r\n\r\nb\r\n\r\n"},
         RunCase{"odd_lines", {"odd-lines"}, "L1\r\nL2\r\nL3", "L1\r\nL3"},
         RunCase{"even_lines", {"even-lines"}, "L1\r\nL2\r\nL3", "L2\r\n"},
-        RunCase{"extract_lines_with", {"extract-lines-with", "p"}, "Apple\r\nbanana\r\nCherry pie",
+        RunCase{"extract_lines_with",
+                {"extract-lines-with", "p"},
+                "Apple\r\nbanana\r\nCherry pie",
                 "Apple\r\nCherry pie\r\n"},
         RunCase{"extract_key_of_spaces", {"extract-lines-with", "  "}, "a b\r\na  b", "a  b\r\n"},
         RunCase{"join_lines", {"join-lines"}, "a\r\nb\r\n\r\nc\r\n", "abc"},
@@ -38,11 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"prefix_hyphen_after_double_dash", {"prefix", "--", "- "}, "a", "- a\r\n"},
         RunCase{"suffix", {"suffix", ";"}, "a\r\nb\r\n", "a;\r\nb;\r\n"},
         RunCase{"remove_lines_with", {"remove-lines-with", "KEY"}, "a key\r\nb\r\nKey c", "b\r\n"},
-        RunCase{"fragments_before", {"fragments-before", "="}, "name=Ann\r\nage=5\r\nx\r\n=z",
-                "name\r\nage\r\n\r\n"},
+        RunCase{
+            "fragments_before", {"fragments-before", "="}, "name=Ann\r\nage=5\r\nx\r\n=z", "name\r\nage\r\n\r\n"},
         RunCase{"fragments_after", {"fragments-after", "="}, "name=Ann\r\nage=5\r\nx\r\nz=", "Ann\r\n5\r\n\r\n"},
         RunCase{"column", {"column"}, "a\tb\tc\r\nnocol\r\n\tx", "a\r\n\r\n"},
-        RunCase{"swap_around", {"swap-around", "="}, "k=v=w\r\nplain\r\n=ab\r\nab=",
+        RunCase{"swap_around",
+                {"swap-around", "="},
+                "k=v=w\r\nplain\r\n=ab\r\nab=",
                 "v=w=k\r\nplain\r\nab=\r\n=ab\r\n"},
         RunCase{"remove_repeated_lines", {"remove-repeated-lines"}, "\r\na\r\na\r\nb\r\na", "a\r\nb\r\na\r\n"},
         RunCase{"line_to_column", {"line-to-column"}, "aseparatorsbSeparators", "a\r\nbSeparators"},
@@ -115,8 +119,8 @@ TEST_F(TempFolder, InterleaveWithAnUnreadableFileIsAUsageErrorNamingIt) {
 // Sources of letters, accented letters, CR LF pairs and lone CRs and LFs;
 // some hold a byte that isn't UTF-8, so the whole source is Windows-1252.
 std::string RandomSource(std::mt19937& rng, std::size_t tokens, bool utf8) {
-  static const char* const kTokens[] = {"a", "K", "key", "kEy", " ", "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC",
-                                        "\r\n", "\r\n", "\r\n", "\r", "\n"};
+  static const char* const kTokens[] = {"a",    "K",    "key",  "kEy", " ", "\xC3\xA9", "\xC3\x89", "\xE2\x82\xAC",
+                                        "\r\n", "\r\n", "\r\n", "\r",  "\n"};
   std::string out;
   for (std::size_t i = 0; i < tokens; ++i) out += kTokens[rng() % std::size(kTokens)];
   if (!utf8) out.insert(out.size() - out.size() / 4, "\xE9");
@@ -206,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliLinesHelp, ListsEveryLinesOperation) {
   const Result r = RunCli({"--help"}, "");
-  for (const char* op : {"insert-empty-lines", "odd-lines", "even-lines", "extract-lines-with", "join-lines",
-                         "remove-left-spaces", "interleave", "prefix", "suffix", "remove-lines-with",
-                         "fragments-before", "fragments-after", "column", "swap-around", "remove-repeated-lines",
-                         "line-to-column", "replace-all"}) {
+  for (const char* op :
+       {"insert-empty-lines", "odd-lines", "even-lines", "extract-lines-with", "join-lines", "remove-left-spaces",
+        "interleave", "prefix", "suffix", "remove-lines-with", "fragments-before", "fragments-after", "column",
+        "swap-around", "remove-repeated-lines", "line-to-column", "replace-all"}) {
     EXPECT_NE(r.out.find("  " + std::string(op) + " "), std::string::npos) << op;
   }
 }

@@ -1,8 +1,8 @@
 // molvek-text has one subcommand for each row of the operations table that
 // names one, with the row's arguments and help, listed once by --help.
+#include "workbench/ops/operations.h"
 #include "cli/commands.h"
 #include "tests/cli/cli_support.h"
-#include "workbench/ops/operations.h"
 
 #include <gtest/gtest.h>
 

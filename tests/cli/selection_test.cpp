@@ -16,8 +16,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliSelection,
     ::testing::Values(
         RunCase{"selection_data", {"selection-data", "2", "3"}, "abcdef", "Selection: P1 = 2, P2 = 5, L = 3\n"},
-        RunCase{"selection_data_caret", {"selection-data", "4", "0"}, "abcd", "Selection: P1 = 4, P2 = 4, L = 0\n"},
-        RunCase{"selection_data_counts_utf16_units", {"selection-data", "1", "3"}, "\xC3\xA9\xF0\x9F\x98\x80x",
+        RunCase{
+            "selection_data_caret", {"selection-data", "4", "0"}, "abcd", "Selection: P1 = 4, P2 = 4, L = 0\n"},
+        RunCase{"selection_data_counts_utf16_units",
+                {"selection-data", "1", "3"},
+                "\xC3\xA9\xF0\x9F\x98\x80x",
                 "Selection: P1 = 1, P2 = 4, L = 3\n"},
         RunCase{"swap_two_words", {"swap-two-words"}, "  hello   world ", "world hello"},
         RunCase{"swap_three_words_unchanged", {"swap-two-words"}, "a b c\r\n", "a b c\r\n"},

@@ -20,8 +20,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliTransforms,
     ::testing::Values(
         RunCase{"lower", {"lower"}, "GOOD Day\r\nX\rY", "good day\r\nx\ry"},
-        RunCase{"upper", {"upper"}, "good Day\r\n", "GOOD DAY\r\n"},
-        RunCase{"upper_empty", {"upper"}, "", ""},
+        RunCase{"upper", {"upper"}, "good Day\r\n", "GOOD DAY\r\n"}, RunCase{"upper_empty", {"upper"}, "", ""},
         RunCase{"sentence_case", {"sentence-case"}, "hELLO wORLD\r\n\r\n   X", "Hello world\r\n\r\n   x\r\n"},
         RunCase{"title_case", {"title-case"}, "one\r\ntwo x(y)z a;b", "One\r\nTwo X(Y)Z A;b"},
         RunCase{"concat_basic", {"concat"}, "a\r\nb", "\"a\"+chr(13)+chr(10)+  \"b\" "},
@@ -33,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"number_lines", {"number-lines"}, "a\r\n\r\n", " 1 a\r\n 2 \r\n"},
         RunCase{"alphabet", {"alphabet"}, "x\r\n", "x\r\nAaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz"},
         RunCase{"count_brackets", {"count-brackets"}, "f(a(b)", "( : 2\r\n) : 1\r\n---------\r\nBalance: 1\n"},
-        RunCase{"count_brackets_negative", {"count-brackets"}, "a)", "( : 0\r\n) : 1\r\n---------\r\nBalance:-1\n"},
+        RunCase{
+            "count_brackets_negative", {"count-brackets"}, "a)", "( : 0\r\n) : 1\r\n---------\r\nBalance:-1\n"},
         RunCase{"utf8_kept", {"number-lines"}, "caf\xC3\xA9", " 1 caf\xC3\xA9\r\n"},
         RunCase{"windows_1252_read", {"title-case"}, "na\xEFve", "Na\xC3\xAFve"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -94,15 +94,16 @@ TEST_F(CliBigTexts, CaseKeepsEveryMultibyteCharacterWhole) {
   for (const std::string prefix : {"", "a", "aa", "aaa"}) {
     // 1-, 2-, 3- and 4-byte characters, 200 KB in all.
     const std::string small = prefix + Repeat("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 20000);
-    const std::string capital = Repeat("A", static_cast<int>(prefix.size())) +
-                                Repeat("A\xC3\x89\xE2\x82\xAC\xF0\x9F\x98\x80", 20000);
+    const std::string capital =
+        Repeat("A", static_cast<int>(prefix.size())) + Repeat("A\xC3\x89\xE2\x82\xAC\xF0\x9F\x98\x80", 20000);
     EXPECT_EQ(FirstDifference(RunCli({"upper"}, small).out, capital), kSame) << "prefix " << prefix;
     EXPECT_EQ(FirstDifference(RunCli({"lower"}, capital).out, small), kSame) << "prefix " << prefix;
   }
 }
 
 TEST_F(CliBigTexts, CaseOfAWindows1252SourceIsWrittenAsUtf8) {
-  EXPECT_EQ(FirstDifference(RunCli({"upper"}, Repeat("caf\xE9 ", 30000)).out, Repeat("CAF\xC3\x89 ", 30000)), kSame);
+  EXPECT_EQ(FirstDifference(RunCli({"upper"}, Repeat("caf\xE9 ", 30000)).out, Repeat("CAF\xC3\x89 ", 30000)),
+            kSame);
 }
 
 TEST_F(CliBigTexts, ResultsKeepSurrogatePairsWhole) {

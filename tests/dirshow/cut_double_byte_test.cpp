@@ -44,9 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleByteCase{"no_dot_unchanged", "C:\\" + kHyo, "C:\\" + kHyo},
         DoubleByteCase{"only_false_separators_unchanged", "x." + kHyo, "x." + kHyo},
         DoubleByteCase{"halfwidth_katakana_are_single_bytes", "C:\\\xB1.\xB2\\\xB3", "C:\\\xB1.\xB2\\"},
-        DoubleByteCase{"255_bytes_never_half_a_character", "C:\\a" + Repeat(kHyo, 150), "C:\\a" + Repeat(kHyo, 125)},
-        DoubleByteCase{"255_bytes_ending_on_a_whole_character", "C:\\" + Repeat(kHyo, 150), "C:\\" + Repeat(kHyo, 126)},
-        DoubleByteCase{"lead_byte_at_the_very_end_kept", std::string("C:\\a\x95", 5), std::string("C:\\a\x95", 5)}),
+        DoubleByteCase{"255_bytes_never_half_a_character", "C:\\a" + Repeat(kHyo, 150),
+                       "C:\\a" + Repeat(kHyo, 125)},
+        DoubleByteCase{"255_bytes_ending_on_a_whole_character", "C:\\" + Repeat(kHyo, 150),
+                       "C:\\" + Repeat(kHyo, 126)},
+        DoubleByteCase{"lead_byte_at_the_very_end_kept", std::string("C:\\a\x95", 5),
+                       std::string("C:\\a\x95", 5)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Outcome {
   int exit_code = -1;
   std::string err;
   bool opener_ran = false;
-  std::string opened;    // the stand-in's arguments, one per line
+  std::string opened;  // the stand-in's arguments, one per line
 };
 
 class DirshowProcess {
@@ -85,9 +85,9 @@ class DirshowProcess {
 struct ProgramCase {
   const char* name;
   std::vector<std::string> args;
-  int opener_exit;        // -1: no xdg-open on PATH
-  std::string opened;     // what the stand-in got, one argument per line
-  std::string err;        // standard error
+  int opener_exit;     // -1: no xdg-open on PATH
+  std::string opened;  // what the stand-in got, one argument per line
+  std::string err;     // standard error
 };
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
@@ -106,8 +106,11 @@ TEST_P(DirshowProgram, OpensTheCutPathAndReportsARefusal) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirshowProgram,
     ::testing::Values(
-        ProgramCase{"folder_as_one_argument", {"/tmp/a folder with 'quotes' \"and\" $HOME"}, 0,
-                    "/tmp/a folder with 'quotes' \"and\" $HOME\n", ""},
+        ProgramCase{"folder_as_one_argument",
+                    {"/tmp/a folder with 'quotes' \"and\" $HOME"},
+                    0,
+                    "/tmp/a folder with 'quotes' \"and\" $HOME\n",
+                    ""},
         ProgramCase{"file_opens_its_folder", {"/home/ana/report.txt"}, 0, "/home/ana/\n", ""},
         ProgramCase{"further_arguments_ignored", {"/srv/data", "/etc"}, 0, "/srv/data\n", ""},
         ProgramCase{"refusal_is_reported", {"/no/such/file.txt"}, 2, "/no/such/\n", "Not found: /no/such/\n"},

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"japanese_second_byte_is_no_backslash", 932, {"C:\\x.y\\" + kKanji}, "C:\\x.y\\"},
         CutCase{"japanese_folder_kept_whole", 932, {"C:\\" + kKanji + "\\a.txt"}, "C:\\" + kKanji + "\\"},
         // Where the ANSI code page is UTF-8, a character is a UTF-8 sequence.
-        CutCase{"utf8_code_page_letters_never_split", CP_UTF8, {"C:\\" + Repeat("\xC3\xA9", 300)},
+        CutCase{"utf8_code_page_letters_never_split",
+                CP_UTF8,
+                {"C:\\" + Repeat("\xC3\xA9", 300)},
                 "C:\\" + Repeat("\xC3\xA9", 252)},
         CutCase{"utf8_code_page_file_opens_its_folder", CP_UTF8, {"C:\\Caf\xC3\xA9\\a.txt"}, "C:\\Caf\xC3\xA9\\"},
         // 4 + 2 * 150 bytes: the 255th byte is the first half of a character.

@@ -1,14 +1,14 @@
 // The transform buttons, the Paragraph frame and "Count brackets", clicked
 // in the real main window offscreen; the panes are read back through the
 // pane adapter and the font that the result pane's editor really draws with.
-#include "tests/gui/support/find_child.h"
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "tests/gui/support/when_modal.h"
-#include "workbench/forms/QtDialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/find_child.h"
+#include "tests/gui/support/when_modal.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/forms/QtDialogs.h"
+#include "workbench/pane/Pane.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -119,17 +119,25 @@ void TestButtons::buttonReplacesText2AndLeavesText1_data() {
 
   // One source for every button: mixed case, blanks before a break, three
   // breaks in a row, quotes and brackets.
-  QTest::newRow("Bt(0) lower case") << "Bt(0)" << "hello world  \r\n\r\n\r\nsay \"hi\" x(y)";
-  QTest::newRow("Bt(1) upper case") << "Bt(1)" << "HELLO WORLD  \r\n\r\n\r\nSAY \"HI\" X(Y)";
-  QTest::newRow("Bt(2) sentence case") << "Bt(2)" << "Hello world  \r\n\r\n\r\nSay \"hi\" x(y)\r\n";
-  QTest::newRow("Bt(3) title case") << "Bt(3)" << "HELLO WORLD  \r\n\r\n\r\nSay \"hi\" X(Y)";
-  QTest::newRow("Bt(4) concat, Basic")
-      << "Bt(4)"
-      << "\"hELLO wORLD  \"+chr(13)+chr(10)+  \"\"+chr(13)+chr(10)+  \"\"+chr(13)+chr(10)+  \"say \"\"hi\"\" x(y)\" ";
-  QTest::newRow("Bt(5) empty lines") << "Bt(5)" << "hELLO wORLD  \r\n\r\nsay \"hi\" x(y)";
-  QTest::newRow("Bt(6) right spaces") << "Bt(6)" << "hELLO wORLD\r\n\r\n\r\nsay \"hi\" x(y)";
-  QTest::newRow("Bt(7) numbers") << "Bt(7)" << " 1 hELLO wORLD  \r\n 2 \r\n 3 \r\n 4 say \"hi\" x(y)\r\n";
-  QTest::newRow("Bt(9) symbols") << "Bt(9)" << "hELLO wORLD  \r\n\r\n\r\nsay \"hi\" x(y)";
+  QTest::newRow("Bt(0) lower case") << "Bt(0)"
+                                    << "hello world  \r\n\r\n\r\nsay \"hi\" x(y)";
+  QTest::newRow("Bt(1) upper case") << "Bt(1)"
+                                    << "HELLO WORLD  \r\n\r\n\r\nSAY \"HI\" X(Y)";
+  QTest::newRow("Bt(2) sentence case") << "Bt(2)"
+                                       << "Hello world  \r\n\r\n\r\nSay \"hi\" x(y)\r\n";
+  QTest::newRow("Bt(3) title case") << "Bt(3)"
+                                    << "HELLO WORLD  \r\n\r\n\r\nSay \"hi\" X(Y)";
+  QTest::newRow("Bt(4) concat, Basic") << "Bt(4)"
+                                       << "\"hELLO wORLD  \"+chr(13)+chr(10)+  \"\"+chr(13)+chr(10)+  "
+                                          "\"\"+chr(13)+chr(10)+  \"say \"\"hi\"\" x(y)\" ";
+  QTest::newRow("Bt(5) empty lines") << "Bt(5)"
+                                     << "hELLO wORLD  \r\n\r\nsay \"hi\" x(y)";
+  QTest::newRow("Bt(6) right spaces") << "Bt(6)"
+                                      << "hELLO wORLD\r\n\r\n\r\nsay \"hi\" x(y)";
+  QTest::newRow("Bt(7) numbers") << "Bt(7)"
+                                 << " 1 hELLO wORLD  \r\n 2 \r\n 3 \r\n 4 say \"hi\" x(y)\r\n";
+  QTest::newRow("Bt(9) symbols") << "Bt(9)"
+                                 << "hELLO wORLD  \r\n\r\n\r\nsay \"hi\" x(y)";
 }
 
 void TestButtons::buttonReplacesText2AndLeavesText1() {

@@ -32,10 +32,14 @@ void TestDialogs::inputBox_data() {
   QTest::addColumn<QString>("typed");  // empty: leave the field as it is
   QTest::addColumn<bool>("ok");
   QTest::addColumn<QString>("answer");
-  QTest::newRow("OK keeps the default") << "5" << "" << true << "5";
-  QTest::newRow("OK gives what was typed") << "5" << "12" << true << "12";
-  QTest::newRow("OK on an empty field") << "" << "" << true << "";
-  QTest::newRow("Cancel gives the empty text") << "5" << "12" << false << "";
+  QTest::newRow("OK keeps the default") << "5"
+                                        << "" << true << "5";
+  QTest::newRow("OK gives what was typed") << "5"
+                                           << "12" << true << "12";
+  QTest::newRow("OK on an empty field") << ""
+                                        << "" << true << "";
+  QTest::newRow("Cancel gives the empty text") << "5"
+                                               << "12" << false << "";
 }
 
 void TestDialogs::inputBox() {
@@ -60,8 +64,8 @@ void TestDialogs::inputBox() {
     ok ? input->accept() : input->reject();
     return true;
   });
-  const QString result = dialogs_.AskInput(nullptr, QStringLiteral("Number of lines"), QStringLiteral("Insert lines"),
-                                           default_answer);
+  const QString result = dialogs_.AskInput(nullptr, QStringLiteral("Number of lines"),
+                                           QStringLiteral("Insert lines"), default_answer);
   QCOMPARE(result, answer);
   QCOMPARE(seen_caption, QStringLiteral("Insert lines"));
   QCOMPARE(seen_prompt, QStringLiteral("Number of lines"));

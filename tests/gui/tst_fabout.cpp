@@ -1,10 +1,10 @@
 // The About box through ShowAbout and its real controls, on a temporary
 // program folder with and without the picture.
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/layout/centered_place.h"
-#include "workbench/layout/twips.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
+#include "workbench/layout/centered_place.h"
+#include "workbench/layout/twips.h"
 #include "workbench/tools/about.h"
 
 #include <QDir>
@@ -53,8 +53,9 @@ class TestFabout : public QObject {
     const QRect screen = w->screen()->geometry();
     const QSize size = w->frameGeometry().size();
     const TwipScale s = TwipScaleOf(*w);
-    const TwipPlace place = CenteredPlace(TwipsFromPixels(screen.width(), s.x), TwipsFromPixels(screen.height(), s.y),
-                                          TwipsFromPixels(size.width(), s.x), TwipsFromPixels(size.height(), s.y));
+    const TwipPlace place =
+        CenteredPlace(TwipsFromPixels(screen.width(), s.x), TwipsFromPixels(screen.height(), s.y),
+                      TwipsFromPixels(size.width(), s.x), TwipsFromPixels(size.height(), s.y));
     return {screen.x() + PixelsFromTwips(place.left, s.x), screen.y() + PixelsFromTwips(place.top, s.y)};
   }
 

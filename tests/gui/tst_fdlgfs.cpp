@@ -40,8 +40,8 @@ struct Tree {
     D = B + "/D";
     Empty = A + "/Empty";
     for (const QString& f : {A, B, C, D, Empty}) QDir().mkpath(f);
-    for (const QString& f : {A + "/one.txt", A + "/two.rtf", A + "/three.doc", B + "/in_b.txt",
-                             program.filePath("MOLVEK")}) {
+    for (const QString& f :
+         {A + "/one.txt", A + "/two.rtf", A + "/three.doc", B + "/in_b.txt", program.filePath("MOLVEK")}) {
       QFile file(f);
       file.open(QIODevice::WriteOnly);
       file.write("x");
@@ -59,7 +59,9 @@ T* Child(QWidget* dialog, const char* name) {
 FolderList* Dirs(FDlgFs* d) { return Child<FolderList>(d, "LDirs"); }
 QListWidget* Files(FDlgFs* d) { return Child<QListWidget>(d, "LFtxs(0)"); }
 QLineEdit* FileBox(FDlgFs* d) { return Child<QLineEdit>(d, "IdFtx"); }
-PictureButton* Image(FDlgFs* d, int i) { return Child<PictureButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1()); }
+PictureButton* Image(FDlgFs* d, int i) {
+  return Child<PictureButton>(d, QStringLiteral("Bt(%1)").arg(i).toLatin1());
+}
 
 QListWidgetItem* FolderEntry(FDlgFs* d, const QString& folder) {
   const QString wanted = QDir::toNativeSeparators(QDir::cleanPath(folder));
@@ -96,7 +98,8 @@ QStringList FileNames(FDlgFs* d) {
 
 // Opens the dialog with ChooseFile and runs `steps` while it is shown; a
 // dialog the steps leave open is cancelled, so a failing test can't hang.
-QString Choose(FDlgFs& dialog, FileDialogMode mode, const QString& start, const std::function<void(FDlgFs*)>& steps) {
+QString Choose(FDlgFs& dialog, FileDialogMode mode, const QString& start,
+               const std::function<void(FDlgFs*)>& steps) {
   QTimer::singleShot(0, &dialog, [&] {
     QCOMPARE(QApplication::activeModalWidget(), &dialog);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -136,8 +139,8 @@ void TestFDlgFs::okRightAwayGivesTheStartFolder() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  const QString got =
-      Choose(dialog, FileDialogMode::kOpen, tree.A, [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
+  const QString got = Choose(dialog, FileDialogMode::kOpen, tree.A,
+                             [](FDlgFs* d) { QTest::mouseClick(Child<QPushButton>(d, "BtOk"), Qt::LeftButton); });
   QCOMPARE(got, tree.A);
   QVERIFY(dialogs.asked.isEmpty());
 }
@@ -356,7 +359,8 @@ void TestFDlgFs::deleteEmptyAndFullFolders() {
   Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
     // Before any selection the dialog's folder is the program's own.
     QTest::keyClick(Dirs(d), Qt::Key_Delete);
-    QCOMPARE(dialogs.Messages(), QStringList({"I can't supress " + tree.program.path() + ": There are files into it"}));
+    QCOMPARE(dialogs.Messages(),
+             QStringList({"I can't supress " + tree.program.path() + ": There are files into it"}));
     QVERIFY(QFileInfo(tree.program.path()).isDir());
 
     QVERIFY(ClickFolder(d, tree.Empty));
@@ -390,7 +394,8 @@ void TestFDlgFs::openFolderWithoutDirshow() {
   Tree tree;
   ScriptedDialogs dialogs;
   FDlgFs dialog(dialogs, tree.program.path());
-  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) { QTest::mouseClick(Image(d, 1), Qt::LeftButton); });
+  Choose(dialog, FileDialogMode::kOpen, tree.A,
+         [&](FDlgFs* d) { QTest::mouseClick(Image(d, 1), Qt::LeftButton); });
   QCOMPARE(dialogs.Messages(),
            QStringList({"I can't open folder: " + tree.program.path() + "/Dirshow not found"}));
 }
@@ -405,7 +410,8 @@ void TestFDlgFs::openFolderStartsDirshowWithOneArgument() {
     QFile script(tree.program.filePath("Dirshow"));
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record + ".tmp' && mv '" + record + ".tmp' '" +
-                  record + "'\n").toUtf8());
+                  record + "'\n")
+                     .toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }

@@ -1,12 +1,12 @@
 // Find and replace driven through the real windows, offscreen: "Find word"
 // and "Find next" of the main window, and the Find window FFind with its
 // controls, colours, enabling, options and replace fields.
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
-#include "workbench/forms/FFind.h"
+#include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
+#include "workbench/forms/FFind.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -110,9 +110,7 @@ void TestFFind::init() {
   QVERIFY(activateMainWindow());
 }
 
-void TestFFind::cleanup() {
-  window_.reset();
-}
+void TestFFind::cleanup() { window_.reset(); }
 
 bool TestFFind::activateMainWindow() {
   window_->activateWindow();
@@ -141,19 +139,44 @@ void TestFFind::formControls_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("enabled");
-  QTest::newRow("Label1") << "Label1" << "QLabel" << "Find:" << true;
-  QTest::newRow("IdMot") << "IdMot" << "QLineEdit" << "" << true;
-  QTest::newRow("OkCerc") << "OkCerc" << "QPushButton" << "OK" << true;
-  QTest::newRow("OpRpl") << "OpRpl" << "QCheckBox" << "replace with" << true;
-  QTest::newRow("EdRpl") << "EdRpl" << "QLineEdit" << "" << false;
-  QTest::newRow("Label2") << "Label2" << "QLabel" << "end" << true;
-  QTest::newRow("IdFi") << "IdFi" << "QLineEdit" << "" << false;
-  QTest::newRow("Label3") << "Label3" << "QLabel" << QString(3, QChar(0x00B7)) << true;
-  QTest::newRow("IdRF") << "IdRF" << "QLineEdit" << "" << false;
-  QTest::newRow("Pops") << "Pops" << "QGroupBox" << "Options" << true;
-  QTest::newRow("OpWord") << "OpWord" << "QCheckBox" << "Whole word only" << true;
-  QTest::newRow("OpMjMn") << "OpMjMn" << "QCheckBox" << "Case sensitive" << true;
-  QTest::newRow("OpSelec") << "OpSelec" << "QCheckBox" << "On selection only" << true;
+  QTest::newRow("Label1") << "Label1"
+                          << "QLabel"
+                          << "Find:" << true;
+  QTest::newRow("IdMot") << "IdMot"
+                         << "QLineEdit"
+                         << "" << true;
+  QTest::newRow("OkCerc") << "OkCerc"
+                          << "QPushButton"
+                          << "OK" << true;
+  QTest::newRow("OpRpl") << "OpRpl"
+                         << "QCheckBox"
+                         << "replace with" << true;
+  QTest::newRow("EdRpl") << "EdRpl"
+                         << "QLineEdit"
+                         << "" << false;
+  QTest::newRow("Label2") << "Label2"
+                          << "QLabel"
+                          << "end" << true;
+  QTest::newRow("IdFi") << "IdFi"
+                        << "QLineEdit"
+                        << "" << false;
+  QTest::newRow("Label3") << "Label3"
+                          << "QLabel" << QString(3, QChar(0x00B7)) << true;
+  QTest::newRow("IdRF") << "IdRF"
+                        << "QLineEdit"
+                        << "" << false;
+  QTest::newRow("Pops") << "Pops"
+                        << "QGroupBox"
+                        << "Options" << true;
+  QTest::newRow("OpWord") << "OpWord"
+                          << "QCheckBox"
+                          << "Whole word only" << true;
+  QTest::newRow("OpMjMn") << "OpMjMn"
+                          << "QCheckBox"
+                          << "Case sensitive" << true;
+  QTest::newRow("OpSelec") << "OpSelec"
+                           << "QCheckBox"
+                           << "On selection only" << true;
 }
 
 void TestFFind::formControls() {
@@ -311,8 +334,12 @@ void TestFFind::optionTakesEffectForFindNextWithoutOk_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("search");
   QTest::addColumn<int>("next");  // what F3 finds after the option is turned on
-  QTest::newRow("Whole word only") << "OpWord" << "cat cats cat" << "cat" << 9;   // not 4 in cats
-  QTest::newRow("Case sensitive") << "OpMjMn" << "Cat CAT Cat" << "Cat" << 8;     // not 4, CAT
+  QTest::newRow("Whole word only") << "OpWord"
+                                   << "cat cats cat"
+                                   << "cat" << 9;  // not 4 in cats
+  QTest::newRow("Case sensitive") << "OpMjMn"
+                                  << "Cat CAT Cat"
+                                  << "Cat" << 8;  // not 4, CAT
 }
 
 void TestFFind::optionTakesEffectForFindNextWithoutOk() {

@@ -1,12 +1,12 @@
 // The main window driven through its real controls, offscreen: controls and
 // menus, start-up, counters, resize layout, Selection-menu enabling, hints,
 // the Fonts menu, Activate, Unload and Exit.
-#include "tests/gui/support/find_child.h"
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/pane/Pane.h"
-#include "workbench/app/ProgramState.h"
 #include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/find_child.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/counters.h"
 
 #include <QAbstractButton>
@@ -165,30 +165,78 @@ void TestFFrm::controlsCarryNamesAndCaptions_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("bold");
 
-  QTest::newRow("Text1") << "Text1" << "molvek::Pane" << "" << false;
-  QTest::newRow("Text2") << "Text2" << "molvek::Pane" << "" << false;
-  QTest::newRow("Bt(0)") << "Bt(0)" << "QPushButton" << "a" << true;
-  QTest::newRow("Bt(1)") << "Bt(1)" << "QPushButton" << "A" << true;
-  QTest::newRow("Bt(2)") << "Bt(2)" << "QPushButton" << "Ab cd" << true;
-  QTest::newRow("Bt(3)") << "Bt(3)" << "QPushButton" << "Ab Cd" << true;
-  QTest::newRow("Frame1") << "Frame1" << "QGroupBox" << "Paragraph" << false;
-  QTest::newRow("Bt(4)") << "Bt(4)" << "QPushButton" << "concat" << false;
-  QTest::newRow("OpL(0)") << "OpL(0)" << "QRadioButton" << "Basic (\")" << false;
-  QTest::newRow("OpL(1)") << "OpL(1)" << "QRadioButton" << "Pascal (')" << false;
-  QTest::newRow("OpTrim") << "OpTrim" << "QCheckBox" << "Trim" << false;
-  QTest::newRow("Bt(5)") << "Bt(5)" << "QPushButton" << "->| |<-" << false;
-  QTest::newRow("Bt(6)") << "Bt(6)" << "QPushButton" << " |<-" << false;
-  QTest::newRow("Bt(7)") << "Bt(7)" << "QPushButton" << "N -----" << false;
-  QTest::newRow("Bt(8)") << "Bt(8)" << "QPushButton" << "abcd..." << false;
-  QTest::newRow("Bt(9)") << "Bt(9)" << "QPushButton" << "a" << true;
-  QTest::newRow("BtXtr") << "BtXtr" << "QPushButton" << "--v---" << true;
-  QTest::newRow("IdClau") << "IdClau" << "QLineEdit" << "" << true;
-  QTest::newRow("EtClau") << "EtClau" << "QLabel" << "" << true;
-  QTest::newRow("BtInsL") << "BtInsL" << "molvek::PictureButton" << "" << false;
-  QTest::newRow("EtL") << "EtL" << "QLabel" << "L = 0" << false;
-  QTest::newRow("EtNL") << "EtNL" << "QLabel" << "NL = 0" << false;
-  QTest::newRow("EtSel") << "EtSel" << "QLabel" << "" << false;
-  QTest::newRow("LDescr") << "LDescr" << "QLabel" << "" << false;
+  QTest::newRow("Text1") << "Text1"
+                         << "molvek::Pane"
+                         << "" << false;
+  QTest::newRow("Text2") << "Text2"
+                         << "molvek::Pane"
+                         << "" << false;
+  QTest::newRow("Bt(0)") << "Bt(0)"
+                         << "QPushButton"
+                         << "a" << true;
+  QTest::newRow("Bt(1)") << "Bt(1)"
+                         << "QPushButton"
+                         << "A" << true;
+  QTest::newRow("Bt(2)") << "Bt(2)"
+                         << "QPushButton"
+                         << "Ab cd" << true;
+  QTest::newRow("Bt(3)") << "Bt(3)"
+                         << "QPushButton"
+                         << "Ab Cd" << true;
+  QTest::newRow("Frame1") << "Frame1"
+                          << "QGroupBox"
+                          << "Paragraph" << false;
+  QTest::newRow("Bt(4)") << "Bt(4)"
+                         << "QPushButton"
+                         << "concat" << false;
+  QTest::newRow("OpL(0)") << "OpL(0)"
+                          << "QRadioButton"
+                          << "Basic (\")" << false;
+  QTest::newRow("OpL(1)") << "OpL(1)"
+                          << "QRadioButton"
+                          << "Pascal (')" << false;
+  QTest::newRow("OpTrim") << "OpTrim"
+                          << "QCheckBox"
+                          << "Trim" << false;
+  QTest::newRow("Bt(5)") << "Bt(5)"
+                         << "QPushButton"
+                         << "->| |<-" << false;
+  QTest::newRow("Bt(6)") << "Bt(6)"
+                         << "QPushButton"
+                         << " |<-" << false;
+  QTest::newRow("Bt(7)") << "Bt(7)"
+                         << "QPushButton"
+                         << "N -----" << false;
+  QTest::newRow("Bt(8)") << "Bt(8)"
+                         << "QPushButton"
+                         << "abcd..." << false;
+  QTest::newRow("Bt(9)") << "Bt(9)"
+                         << "QPushButton"
+                         << "a" << true;
+  QTest::newRow("BtXtr") << "BtXtr"
+                         << "QPushButton"
+                         << "--v---" << true;
+  QTest::newRow("IdClau") << "IdClau"
+                          << "QLineEdit"
+                          << "" << true;
+  QTest::newRow("EtClau") << "EtClau"
+                          << "QLabel"
+                          << "" << true;
+  QTest::newRow("BtInsL") << "BtInsL"
+                          << "molvek::PictureButton"
+                          << "" << false;
+  QTest::newRow("EtL") << "EtL"
+                       << "QLabel"
+                       << "L = 0" << false;
+  QTest::newRow("EtNL") << "EtNL"
+                        << "QLabel"
+                        << "NL = 0" << false;
+  QTest::newRow("EtSel") << "EtSel"
+                         << "QLabel"
+                         << "" << false;
+  QTest::newRow("LDescr") << "LDescr"
+                          << "QLabel"
+                          << "" << false;
 }
 
 void TestFFrm::controlsCarryNamesAndCaptions() {
@@ -284,7 +332,8 @@ void TestFFrm::menuEntriesInOrder() {
   QVERIFY(found != nullptr);
   QCOMPARE(EntryNames(found), entries);
   for (const char* separator : {"sp", "sept"}) {
-    if (entries.contains(QLatin1String(separator))) QVERIFY(find<QAction>(QLatin1String(separator))->isSeparator());
+    if (entries.contains(QLatin1String(separator)))
+      QVERIFY(find<QAction>(QLatin1String(separator))->isSeparator());
   }
 }
 
@@ -294,12 +343,16 @@ void TestFFrm::menuEntries_data() {
   QTest::addColumn<bool>("visible");
   QTest::addColumn<bool>("checked");
 
-  const char* const lines[19] = {"Remove empty lines", "Insert empty lines", "Extract odd lines", "Extract even lines",
-                                 "Extract lines with...", "Sort lines/paragraphs", "Remove returns",
-                                 "Remove left spaces", "Remove right spaces", "Intercalate lines from 2 texts",
-                                 "Insert ... at left", "Add ... to the end", "Remove lines with...",
-                                 "Line fragments up to...", "Line fragments from...", "Extract column (first TAB)",
-                                 "Swap top <-> bottom", "Remove consecutive repeated lines", "Line -> Column"};
+  const char* const lines[19] = {"Remove empty lines",     "Insert empty lines",
+                                 "Extract odd lines",      "Extract even lines",
+                                 "Extract lines with...",  "Sort lines/paragraphs",
+                                 "Remove returns",         "Remove left spaces",
+                                 "Remove right spaces",    "Intercalate lines from 2 texts",
+                                 "Insert ... at left",     "Add ... to the end",
+                                 "Remove lines with...",   "Line fragments up to...",
+                                 "Line fragments from...", "Extract column (first TAB)",
+                                 "Swap top <-> bottom",    "Remove consecutive repeated lines",
+                                 "Line -> Column"};
   auto row = [](const QString& name, const QString& caption, bool visible = true, bool checked = false) {
     QTest::newRow(qPrintable(name)) << name << caption << visible << checked;
   };
@@ -416,21 +469,37 @@ void TestFFrm::startUpCentresTheWindow() {
   window_ = std::make_unique<FFrmWithForms>(dialogs_, program_);
   const QRect screen = window_->screen()->geometry();
   const QRect frame = window_->frameGeometry();
-  QVERIFY2(qAbs(frame.left() - (screen.width() - frame.width()) / 2.0) <= 1, qPrintable(QString::number(frame.left())));
-  QVERIFY2(qAbs(frame.top() - (screen.height() - frame.height()) / 2.0) <= 1, qPrintable(QString::number(frame.top())));
+  QVERIFY2(qAbs(frame.left() - (screen.width() - frame.width()) / 2.0) <= 1,
+           qPrintable(QString::number(frame.left())));
+  QVERIFY2(qAbs(frame.top() - (screen.height() - frame.height()) / 2.0) <= 1,
+           qPrintable(QString::number(frame.top())));
 }
 
 void TestFFrm::countersFollowTyping_data() {
   QTest::addColumn<QString>("script");
   QTest::addColumn<QString>("length");
   QTest::addColumn<QString>("lines");
-  QTest::newRow("one line") << "abc" << "L =  3" << "NL =  1";
-  QTest::newRow("two lines") << "abc\rdef" << "L =  8" << "NL =  2";
-  QTest::newRow("final break adds no line") << "abc\r" << "L =  5" << "NL =  1";
-  QTest::newRow("empty line in the middle") << "a\r\rb" << "L =  6" << "NL =  3";
-  QTest::newRow("one break alone") << "\r" << "L =  2" << "NL =  1";
-  QTest::newRow("everything deleted") << "ab\b\b" << "L =  0" << "NL =  0";
-  QTest::newRow("break deleted") << "ab\r\bc" << "L =  3" << "NL =  1";
+  QTest::newRow("one line") << "abc"
+                            << "L =  3"
+                            << "NL =  1";
+  QTest::newRow("two lines") << "abc\rdef"
+                             << "L =  8"
+                             << "NL =  2";
+  QTest::newRow("final break adds no line") << "abc\r"
+                                            << "L =  5"
+                                            << "NL =  1";
+  QTest::newRow("empty line in the middle") << "a\r\rb"
+                                            << "L =  6"
+                                            << "NL =  3";
+  QTest::newRow("one break alone") << "\r"
+                                   << "L =  2"
+                                   << "NL =  1";
+  QTest::newRow("everything deleted") << "ab\b\b"
+                                      << "L =  0"
+                                      << "NL =  0";
+  QTest::newRow("break deleted") << "ab\r\bc"
+                                 << "L =  3"
+                                 << "NL =  1";
 }
 
 void TestFFrm::countersFollowTyping() {
@@ -449,15 +518,28 @@ void TestFFrm::countersFollowTextSetThroughThePane_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("length");
   QTest::addColumn<QString>("lines");
-  QTest::newRow("two lines") << "abc\r\ndef" << "L =  8" << "NL =  2";
-  QTest::newRow("final break") << "abc\r\n" << "L =  5" << "NL =  1";
-  QTest::newRow("empty") << "" << "L =  0" << "NL =  0";
-  QTest::newRow("lone CR and one more character") << "a\rb" << "L =  3" << "NL =  1";
-  QTest::newRow("lone CR and two more") << "a\rbc" << "L =  4" << "NL =  2";
-  QTest::newRow("lone LF") << "a\nb" << "L =  3" << "NL =  1";
+  QTest::newRow("two lines") << "abc\r\ndef"
+                             << "L =  8"
+                             << "NL =  2";
+  QTest::newRow("final break") << "abc\r\n"
+                               << "L =  5"
+                               << "NL =  1";
+  QTest::newRow("empty") << ""
+                         << "L =  0"
+                         << "NL =  0";
+  QTest::newRow("lone CR and one more character") << "a\rb"
+                                                  << "L =  3"
+                                                  << "NL =  1";
+  QTest::newRow("lone CR and two more") << "a\rbc"
+                                        << "L =  4"
+                                        << "NL =  2";
+  QTest::newRow("lone LF") << "a\nb"
+                           << "L =  3"
+                           << "NL =  1";
   QString many;
   for (int i = 0; i < 40000; ++i) many += QStringLiteral("line\r\n");
-  QTest::newRow("beyond 16 bits") << many << "L =  240000" << "NL =  40000";
+  QTest::newRow("beyond 16 bits") << many << "L =  240000"
+                                  << "NL =  40000";
 }
 
 void TestFFrm::countersFollowTextSetThroughThePane() {
@@ -502,21 +584,21 @@ void TestFFrm::resizeLayout_data() {
   QTest::newRow("design size") << design << QRect(1680, 600, 9375, 3600) << QRect(1680, 4620, 9375, 3600) << 8575;
   QTest::newRow("300 twips taller") << design + QSize(0, 20) << QRect(1680, 600, 9375, 3750)
                                     << QRect(1680, 4770, 9375, 3750) << 8875;
-  QTest::newRow("15 twips taller gives 8") << design + QSize(0, 1) << QRect(1680, 600, 9375, 3608)
-                                           << QRect(1680, 4628, 9375, 3608) << 8590;
-  QTest::newRow("45 twips taller gives 22") << design + QSize(0, 3) << QRect(1680, 600, 9375, 3622)
-                                            << QRect(1680, 4642, 9375, 3622) << 8620;
+  QTest::newRow("15 twips taller gives 8")
+      << design + QSize(0, 1) << QRect(1680, 600, 9375, 3608) << QRect(1680, 4628, 9375, 3608) << 8590;
+  QTest::newRow("45 twips taller gives 22")
+      << design + QSize(0, 3) << QRect(1680, 600, 9375, 3622) << QRect(1680, 4642, 9375, 3622) << 8620;
   QTest::newRow("wider and shorter") << design + QSize(100, -40) << QRect(1680, 600, 10875, 3300)
                                      << QRect(1680, 4320, 10875, 3300) << 7975;
   // Too narrow for the panes: the first step fails and nothing moves.
-  QTest::newRow("narrower than the button column") << QSize(120, 700) << QRect(1680, 600, 9375, 3600)
-                                                   << QRect(1680, 4620, 9375, 3600) << 8575;
+  QTest::newRow("narrower than the button column")
+      << QSize(120, 700) << QRect(1680, 600, 9375, 3600) << QRect(1680, 4620, 9375, 3600) << 8575;
   // Too short: both widths are set, then the adjustment stops.
-  QTest::newRow("shorter than both panes") << QSize(857, 100) << QRect(1680, 600, 10875, 3600)
-                                           << QRect(1680, 4620, 10875, 3600) << 8575;
+  QTest::newRow("shorter than both panes")
+      << QSize(857, 100) << QRect(1680, 600, 10875, 3600) << QRect(1680, 4620, 10875, 3600) << 8575;
   // 34,748 twips wide: the pane width would leave the 16-bit range.
-  QTest::newRow("wider than 16 bits of twips") << QSize(2317, 605) << QRect(1680, 600, 9375, 3600)
-                                               << QRect(1680, 4620, 9375, 3600) << 8575;
+  QTest::newRow("wider than 16 bits of twips")
+      << QSize(2317, 605) << QRect(1680, 600, 9375, 3600) << QRect(1680, 4620, 9375, 3600) << 8575;
 }
 
 void TestFFrm::resizeLayout() {
@@ -616,9 +698,15 @@ void TestFFrm::hints_data() {
   QTest::addColumn<QString>("first");
   QTest::addColumn<QString>("then");
   QTest::addColumn<QString>("hint");
-  const char* const hints[10] = {"To lower case: good day", "To upper case: GOOD day", "Oration type: Good day",
-                                 "Title type: Good Day", "Concatenation paragraf lines ", "Removes empty lines",
-                                 "Removes spaces at the end of each line", "Lines numeration", "Alphabet letters",
+  const char* const hints[10] = {"To lower case: good day",
+                                 "To upper case: GOOD day",
+                                 "Oration type: Good day",
+                                 "Title type: Good Day",
+                                 "Concatenation paragraf lines ",
+                                 "Removes empty lines",
+                                 "Removes spaces at the end of each line",
+                                 "Lines numeration",
+                                 "Alphabet letters",
                                  "Converts to symbols"};
   for (int i = 0; i < 10; ++i) {
     const QString name = QStringLiteral("Bt(%1)").arg(i);
@@ -627,16 +715,33 @@ void TestFFrm::hints_data() {
   QTest::newRow("IdClau") << "IdClau" << QString() << QStringLiteral("Criteri per extreure línies");
   QTest::newRow("BtXtr") << "BtXtr" << QString() << "Extracts lines containing...";
   QTest::newRow("BtInsL") << "BtInsL" << QString() << "Inserts empty lines into text";
-  QTest::newRow("Bt(0) then Text1 keeps it") << "Bt(0)" << "Text1" << "To lower case: good day";
-  QTest::newRow("Bt(1) then Text2 keeps it") << "Bt(1)" << "Text2" << "To upper case: GOOD day";
-  QTest::newRow("Bt(3) then Frame1 keeps it") << "Bt(3)" << "Frame1" << "Title type: Good Day";
-  QTest::newRow("Bt(4) then OpL(1) keeps it") << "Bt(4)" << "OpL(1)" << "Concatenation paragraf lines ";
-  QTest::newRow("Bt(8) then EtL keeps it") << "Bt(8)" << "EtL" << "Alphabet letters";
-  QTest::newRow("IdClau then EtClau keeps it") << "IdClau" << "EtClau" << QStringLiteral("Criteri per extreure línies");
-  QTest::newRow("Bt(7) then LDescr keeps it") << "Bt(7)" << "LDescr" << "Lines numeration";
-  QTest::newRow("Bt(0) then BtXtr replaces it") << "Bt(0)" << "BtXtr" << "Extracts lines containing...";
-  QTest::newRow("BtXtr then the background clears it") << "BtXtr" << "background" << QString();
-  QTest::newRow("Bt(9) then the background clears it") << "Bt(9)" << "background" << QString();
+  QTest::newRow("Bt(0) then Text1 keeps it") << "Bt(0)"
+                                             << "Text1"
+                                             << "To lower case: good day";
+  QTest::newRow("Bt(1) then Text2 keeps it") << "Bt(1)"
+                                             << "Text2"
+                                             << "To upper case: GOOD day";
+  QTest::newRow("Bt(3) then Frame1 keeps it") << "Bt(3)"
+                                              << "Frame1"
+                                              << "Title type: Good Day";
+  QTest::newRow("Bt(4) then OpL(1) keeps it") << "Bt(4)"
+                                              << "OpL(1)"
+                                              << "Concatenation paragraf lines ";
+  QTest::newRow("Bt(8) then EtL keeps it") << "Bt(8)"
+                                           << "EtL"
+                                           << "Alphabet letters";
+  QTest::newRow("IdClau then EtClau keeps it") << "IdClau"
+                                               << "EtClau" << QStringLiteral("Criteri per extreure línies");
+  QTest::newRow("Bt(7) then LDescr keeps it") << "Bt(7)"
+                                              << "LDescr"
+                                              << "Lines numeration";
+  QTest::newRow("Bt(0) then BtXtr replaces it") << "Bt(0)"
+                                                << "BtXtr"
+                                                << "Extracts lines containing...";
+  QTest::newRow("BtXtr then the background clears it") << "BtXtr"
+                                                       << "background" << QString();
+  QTest::newRow("Bt(9) then the background clears it") << "Bt(9)"
+                                                       << "background" << QString();
 }
 
 void TestFFrm::hints() {

@@ -2,15 +2,15 @@
 // New, Open, Save text 2, Save text 1, the caption, failures with nothing
 // lost, the progress dialog's Cancel; and the real file dialog behind the
 // real dialog service.
+#include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/platform/scratch_mounts.h"
-#include "workbench/forms/QtDialogs.h"
-#include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FDlgFs.h"
-#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/forms/QtDialogs.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/lines.h"
 
 #include <QAction>
@@ -187,8 +187,10 @@ void TestFiles::cancelChangesNothing() {
 void TestFiles::failedOpenSaysWhyAndKeepsTheCaption_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("missing") << "missing.txt" << "No such file";
-  QTest::newRow("folder") << "folder" << "folder";
+  QTest::newRow("missing") << "missing.txt"
+                           << "No such file";
+  QTest::newRow("folder") << "folder"
+                          << "folder";
 }
 
 void TestFiles::failedOpenSaysWhyAndKeepsTheCaption() {
@@ -237,9 +239,12 @@ void TestFiles::saveWritesThePane() {
 void TestFiles::failedSaveKeepsTheOldFile_data() {
   QTest::addColumn<QString>("trouble");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("onto_a_folder") << "folder" << "folder";
-  QTest::newRow("read_only_place") << "read_only" << "writable";
-  QTest::newRow("full_disk") << "full" << "space";
+  QTest::newRow("onto_a_folder") << "folder"
+                                 << "folder";
+  QTest::newRow("read_only_place") << "read_only"
+                                   << "writable";
+  QTest::newRow("full_disk") << "full"
+                             << "space";
 }
 
 void TestFiles::failedSaveKeepsTheOldFile() {

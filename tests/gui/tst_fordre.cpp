@@ -1,12 +1,12 @@
 // The sorting window Fordre, opened modally from the Lines menu entry
 // "Sort lines/paragraphs" of the real main window and driven through its real
 // controls while it is shown, offscreen, with the scripted dialog service.
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
+#include "workbench/pane/Pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,7 +125,8 @@ void TestFordre::loadFillsTheControls() {
     for (int i = 0; i < lines->count(); ++i) items << lines->itemText(i);
     // Centred when loaded, before the platform gave the window its frame.
     centre_offset = form->frameGeometry().center() - form->screen()->geometry().center();
-    frame_margins = QPoint(form->frameGeometry().width() - form->width(), form->frameGeometry().height() - form->height());
+    frame_margins =
+        QPoint(form->frameGeometry().width() - form->width(), form->frameGeometry().height() - form->height());
     // For a look by eye: MOLVEK_SCREENSHOT=path.png saves the form as shown.
     const QString screenshot = qEnvironmentVariable("MOLVEK_SCREENSHOT");
     if (!screenshot.isEmpty()) QVERIFY(form->grab().save(screenshot));
@@ -144,7 +145,8 @@ void TestFordre::loadFillsTheControls() {
   QVERIFY(editable);
   QCOMPARE(items, (QStringList{"1", "2", "3", "4", "5", "6"}));
   QCOMPARE(current, QStringLiteral("1"));
-  QVERIFY2(qAbs(centre_offset.x()) <= frame_margins.x() / 2 + 1 && qAbs(centre_offset.y()) <= frame_margins.y() / 2 + 1,
+  QVERIFY2(qAbs(centre_offset.x()) <= frame_margins.x() / 2 + 1 &&
+               qAbs(centre_offset.y()) <= frame_margins.y() / 2 + 1,
            qPrintable(QStringLiteral("off centre by %1, %2").arg(centre_offset.x()).arg(centre_offset.y())));
 }
 
@@ -204,7 +206,8 @@ void TestFordre::refusedLineCounts() {
   QCOMPARE(dialogs_.asked.size(), 1);
   QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kMessage);
   QCOMPARE(dialogs_.asked[0].caption, QStringLiteral("Sorting"));
-  QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("\"%1\"").arg(typed)), qPrintable(dialogs_.asked[0].prompt));
+  QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("\"%1\"").arg(typed)),
+           qPrintable(dialogs_.asked[0].prompt));
   QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("whole number of at least 1")),
            qPrintable(dialogs_.asked[0].prompt));
 }

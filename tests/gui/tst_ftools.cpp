@@ -3,8 +3,8 @@
 #include "platform/directory.h"
 #include "platform/process.h"
 #include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/FTools.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/tools/tools_menu.h"
 
 #include <QAction>
@@ -54,7 +54,8 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 QByteArray ToolsFile(int n) {
   QByteArray s;
-  for (int i = 1; i <= n; ++i) s += "Tool " + QByteArray::number(i) + "\r\nt" + QByteArray::number(i) + ".exe\r\n\r\n\r\n";
+  for (int i = 1; i <= n; ++i)
+    s += "Tool " + QByteArray::number(i) + "\r\nt" + QByteArray::number(i) + ".exe\r\n\r\n\r\n";
   return s + "\r\n";
 }
 
@@ -103,7 +104,9 @@ class TestFTools : public QObject {
   }
   QLineEdit* Ed(FTools* e, int i) { return find<QLineEdit>(e, QStringLiteral("Ed(%1)").arg(i)); }
   QListWidget* Lst(FTools* e) { return find<QListWidget>(e, QStringLiteral("Lst")); }
-  void click(FTools* e, const char* name) { QTest::mouseClick(find<QPushButton>(e, QString::fromLatin1(name)), Qt::LeftButton); }
+  void click(FTools* e, const char* name) {
+    QTest::mouseClick(find<QPushButton>(e, QString::fromLatin1(name)), Qt::LeftButton);
+  }
   void clickLine(FTools* e, int row) {
     QListWidget* list = Lst(e);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -149,10 +152,10 @@ void TestFTools::captionsFollowTheLanguage_data() {
   QTest::addColumn<QStringList>("captions");
   QTest::addColumn<int>("index");
   const QStringList english{"Tools edition", "Tools", "Tool", "Title", "File", "Work directory", "Parameters"};
-  const QStringList catalan{u"Edició eines"_qs, "Eines", "Eina", u"Títol"_qs, "Fitxer", "Directori de treball",
-                            u"Paràmetres"_qs};
-  const QStringList spanish{u"Edición utilidades"_qs, "Utilidades", "Utilidad", u"Título"_qs, "Fichero",
-                            "Directorio de trabajo", u"Parámetros"_qs};
+  const QStringList catalan{u"Edició eines"_qs,     "Eines",         "Eina", u"Títol"_qs, "Fitxer",
+                            "Directori de treball", u"Paràmetres"_qs};
+  const QStringList spanish{u"Edición utilidades"_qs, "Utilidades",    "Utilidad", u"Título"_qs, "Fichero",
+                            "Directorio de trabajo",  u"Parámetros"_qs};
   QTest::newRow("no word, no Lng.txt") << "" << QByteArray() << english << 0;
   QTest::newRow("cat") << "cat" << QByteArray() << catalan << 1;
   QTest::newRow("ESP") << "ESP" << QByteArray() << spanish << 2;
@@ -238,8 +241,8 @@ void TestFTools::addsChangesDeletesAndOkWritesToolsRel() {
   click(e, "BtOk");
   QTRY_VERIFY(!guard);
   const QByteArray folder = (sep + QStringLiteral("opt") + sep + QStringLiteral("my tools") + sep).toUtf8();
-  QCOMPARE(ReadAll(toolsRel()),
-           QByteArray("One again\r\none.exe\r\n\r\n\r\nThree, \"quoted\"\r\nrun.sh\r\n") + folder + "\r\na,b \r\n\r\n");
+  QCOMPARE(ReadAll(toolsRel()), QByteArray("One again\r\none.exe\r\n\r\n\r\nThree, \"quoted\"\r\nrun.sh\r\n") +
+                                    folder + "\r\na,b \r\n\r\n");
   // No language word and no Lng.txt: "Ok" refills the menu.
   QVERIFY(host_.tool(1)->isVisible());
   QCOMPARE(host_.tool(2)->text(), "Three, \"quoted\"");

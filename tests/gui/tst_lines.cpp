@@ -2,11 +2,11 @@
 // window offscreen: menu entries triggered as the user picks them, BtXtr
 // and BtInsL clicked, the key typed into IdClau, the boxes answered by the
 // scripted dialog service.
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <QAction>
 #include <QImage>
@@ -55,9 +55,7 @@ class TestLines : public QObject {
   void insertLinesPictureShowsFourBarsWithAPlusInEachGap();
 
  private:
-  QAction* Entry(int index) const {
-    return window_->findChild<QAction*>(QStringLiteral("OpLin(%1)").arg(index));
-  }
+  QAction* Entry(int index) const { return window_->findChild<QAction*>(QStringLiteral("OpLin(%1)").arg(index)); }
   QString Text2() const { return molvek::ToQString(window_->text2()->text()); }
   QString Text2Family() const { return window_->text2()->paneFont().family(); }
   // What Bt(9) does to the font of Text2.
@@ -96,37 +94,77 @@ void TestLines::cleanup() { window_.reset(); }
 void TestLines::everyEntryReplacesText2AndLeavesText1_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<QString>("text1");
-  QTest::addColumn<QString>("answer");   // empty: the entry asks nothing
+  QTest::addColumn<QString>("answer");  // empty: the entry asks nothing
   QTest::addColumn<QString>("prompt");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("text2");
 
-  QTest::newRow("0 remove empty lines") << 0 << T("a¶¶¶b") << "" << "" << "" << T("a¶¶b");
-  QTest::newRow("1 insert empty lines") << 1 << T("a¶b¶") << "" << "" << "" << T("a¶¶b¶¶");
-  QTest::newRow("2 odd lines") << 2 << T("L1¶L2¶L3") << "" << "" << "" << T("L1¶L3");
-  QTest::newRow("3 even lines") << 3 << T("L1¶L2¶L3") << "" << "" << "" << T("L2¶");
-  QTest::newRow("4 extract lines with") << 4 << T("Apple¶banana¶Cherry pie") << "P" << ""
+  QTest::newRow("0 remove empty lines") << 0 << T("a¶¶¶b") << ""
+                                        << ""
+                                        << "" << T("a¶¶b");
+  QTest::newRow("1 insert empty lines") << 1 << T("a¶b¶") << ""
+                                        << ""
+                                        << "" << T("a¶¶b¶¶");
+  QTest::newRow("2 odd lines") << 2 << T("L1¶L2¶L3") << ""
+                               << ""
+                               << "" << T("L1¶L3");
+  QTest::newRow("3 even lines") << 3 << T("L1¶L2¶L3") << ""
+                                << ""
+                                << "" << T("L2¶");
+  QTest::newRow("4 extract lines with") << 4 << T("Apple¶banana¶Cherry pie") << "P"
+                                        << ""
                                         << "Fragment to find" << T("Apple¶Cherry pie¶");
-  QTest::newRow("6 remove returns") << 6 << T("a¶b¶¶c¶") << "" << "" << "" << "abc";
-  QTest::newRow("7 remove left spaces") << 7 << T("  a¶→→b") << "" << "" << "" << T("a¶b¶");
-  QTest::newRow("8 remove right spaces") << 8 << T("a  ¶b ") << "" << "" << "" << T("a¶b");
-  QTest::newRow("10 insert at left") << 10 << T("a¶b") << "x" << "Insert in front of line" << "Text:"
-                                     << T("xa¶xb¶");
-  QTest::newRow("11 add to the end") << 11 << T("a¶b¶") << "; " << "Add to the end" << "Text:" << T("a; ¶b; ¶");
-  QTest::newRow("12 remove lines with") << 12 << T("a key¶b¶KEY c") << "Key" << "" << "Fragment to find" << T("b¶");
-  QTest::newRow("12 every line holds the key") << 12 << T("ak¶bk") << "k" << "" << "Fragment to find" << "";
-  QTest::newRow("13 fragments up to") << 13 << T("name=Ann¶age=5¶x¶=z") << "=" << "Extract text in front of..."
+  QTest::newRow("6 remove returns") << 6 << T("a¶b¶¶c¶") << ""
+                                    << ""
+                                    << ""
+                                    << "abc";
+  QTest::newRow("7 remove left spaces") << 7 << T("  a¶→→b") << ""
+                                        << ""
+                                        << "" << T("a¶b¶");
+  QTest::newRow("8 remove right spaces") << 8 << T("a  ¶b ") << ""
+                                         << ""
+                                         << "" << T("a¶b");
+  QTest::newRow("10 insert at left") << 10 << T("a¶b") << "x"
+                                     << "Insert in front of line"
+                                     << "Text:" << T("xa¶xb¶");
+  QTest::newRow("11 add to the end") << 11 << T("a¶b¶") << "; "
+                                     << "Add to the end"
+                                     << "Text:" << T("a; ¶b; ¶");
+  QTest::newRow("12 remove lines with") << 12 << T("a key¶b¶KEY c") << "Key"
+                                        << ""
+                                        << "Fragment to find" << T("b¶");
+  QTest::newRow("12 every line holds the key") << 12 << T("ak¶bk") << "k"
+                                               << ""
+                                               << "Fragment to find"
+                                               << "";
+  QTest::newRow("13 fragments up to") << 13 << T("name=Ann¶age=5¶x¶=z") << "="
+                                      << "Extract text in front of..."
                                       << "in front of...):" << T("name¶age¶¶");
-  QTest::newRow("14 fragments from") << 14 << T("name=Ann¶age=5¶x¶z=") << "=" << "Extract text rear of..."
+  QTest::newRow("14 fragments from") << 14 << T("name=Ann¶age=5¶x¶z=") << "="
+                                     << "Extract text rear of..."
                                      << "rear of...):" << T("Ann¶5¶¶");
-  QTest::newRow("15 column") << 15 << T("a→b→c¶nocol¶→x") << "" << "" << "" << T("a¶¶");
-  QTest::newRow("16 swap") << 16 << T("k=v=w¶plain¶=ab¶ab=") << "=" << "Interchange left - right"
+  QTest::newRow("15 column") << 15 << T("a→b→c¶nocol¶→x") << ""
+                             << ""
+                             << "" << T("a¶¶");
+  QTest::newRow("16 swap") << 16 << T("k=v=w¶plain¶=ab¶ab=") << "="
+                           << "Interchange left - right"
                            << "According to this separator:):" << T("v=w=k¶plain¶ab=¶=ab¶");
-  QTest::newRow("17 repeated lines") << 17 << T("¶a¶a¶b¶a") << "" << "" << "" << T("a¶b¶a¶");
-  QTest::newRow("18 line to column") << 18 << "aseparatorsbSeparators" << "" << "" << ""
-                                     << T("a¶bSeparators");
-  QTest::newRow("1 empty text1") << 1 << "" << "" << "" << "" << "";
-  QTest::newRow("7 empty text1") << 7 << "" << "" << "" << "" << T("¶");
+  QTest::newRow("17 repeated lines") << 17 << T("¶a¶a¶b¶a") << ""
+                                     << ""
+                                     << "" << T("a¶b¶a¶");
+  QTest::newRow("18 line to column") << 18 << "aseparatorsbSeparators"
+                                     << ""
+                                     << ""
+                                     << "" << T("a¶bSeparators");
+  QTest::newRow("1 empty text1") << 1 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
+  QTest::newRow("7 empty text1") << 7 << ""
+                                 << ""
+                                 << ""
+                                 << "" << T("¶");
 }
 
 void TestLines::everyEntryReplacesText2AndLeavesText1() {
@@ -243,10 +281,14 @@ void TestLines::btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt() {
 void TestLines::etClauFollowsIdClau_data() {
   QTest::addColumn<QString>("typed");  // '\b' is Backspace
   QTest::addColumn<QString>("shown");
-  QTest::newRow("typed") << "key" << "key";
-  QTest::newRow("blanks kept") << " a b " << " a b ";
-  QTest::newRow("one erased") << "keys\b" << "key";
-  QTest::newRow("emptied") << "ab\b\b" << "";
+  QTest::newRow("typed") << "key"
+                         << "key";
+  QTest::newRow("blanks kept") << " a b "
+                               << " a b ";
+  QTest::newRow("one erased") << "keys\b"
+                              << "key";
+  QTest::newRow("emptied") << "ab\b\b"
+                           << "";
 }
 
 void TestLines::etClauFollowsIdClau() {
@@ -284,7 +326,8 @@ void TestLines::insertLinesPictureShowsFourBarsWithAPlusInEachGap() {
   for (int y = 0; y < picture.height(); ++y) {
     bool black = false;
     for (int x = 0; x < picture.width(); ++x) {
-      QVERIFY2(is(x, y, grey) || is(x, y, Qt::black) || is(x, y, Qt::red), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+      QVERIFY2(is(x, y, grey) || is(x, y, Qt::black) || is(x, y, Qt::red),
+               qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
       if (is(x, y, Qt::black)) black = true, black_right = std::max(black_right, x);
       if (is(x, y, Qt::red)) red_left = std::min(red_left, x);
     }

@@ -1,11 +1,11 @@
 // The main window dispatches through the operations table: a handler given
 // an index that has no row does nothing at all (no box, no pane touched, no
 // font reset), instead of running some other entry's operation.
+#include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
 // line, the counters after every edit, copy and paste with other programs.
 #include "platform/codec.h"
-#include "workbench/pane/Pane.h"
-#include "workbench/pane/stored_form.h"
-#include "workbench/pane/PaneEditor.h"
 #include "platform/qt_text.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/lines.h"
 
 #include <QAccessible>
@@ -97,12 +97,12 @@ void Press(QWidget* w, const QString& token) {
     Qt::KeyboardModifiers modifiers;
   };
   static const Key keys[] = {
-      {"<BS>", Qt::Key_Backspace, Qt::NoModifier},     {"<DEL>", Qt::Key_Delete, Qt::NoModifier},
-      {"<ENTER>", Qt::Key_Return, Qt::NoModifier},     {"<LEFT>", Qt::Key_Left, Qt::NoModifier},
-      {"<RIGHT>", Qt::Key_Right, Qt::NoModifier},      {"<SELRIGHT>", Qt::Key_Right, Qt::ShiftModifier},
-      {"<END>", Qt::Key_End, Qt::NoModifier},          {"<PASTE>", Qt::Key_V, Qt::ControlModifier},
-      {"<COPY>", Qt::Key_C, Qt::ControlModifier},      {"<CUT>", Qt::Key_X, Qt::ControlModifier},
-      {"<UNDO>", Qt::Key_Z, Qt::ControlModifier},      {"<REDO>", Qt::Key_Y, Qt::ControlModifier},
+      {"<BS>", Qt::Key_Backspace, Qt::NoModifier},  {"<DEL>", Qt::Key_Delete, Qt::NoModifier},
+      {"<ENTER>", Qt::Key_Return, Qt::NoModifier},  {"<LEFT>", Qt::Key_Left, Qt::NoModifier},
+      {"<RIGHT>", Qt::Key_Right, Qt::NoModifier},   {"<SELRIGHT>", Qt::Key_Right, Qt::ShiftModifier},
+      {"<END>", Qt::Key_End, Qt::NoModifier},       {"<PASTE>", Qt::Key_V, Qt::ControlModifier},
+      {"<COPY>", Qt::Key_C, Qt::ControlModifier},   {"<CUT>", Qt::Key_X, Qt::ControlModifier},
+      {"<UNDO>", Qt::Key_Z, Qt::ControlModifier},   {"<REDO>", Qt::Key_Y, Qt::ControlModifier},
       {"<SELALL>", Qt::Key_A, Qt::ControlModifier},
   };
   for (const Key& k : keys) {
@@ -193,7 +193,8 @@ void PaneTest::cleanup() {
 
 void PaneTest::paneReadsInPieces() {
   Text text;
-  for (int i = 0; i < 20000; ++i) text += i % 7 == 0 ? u"caf\u00E9 \U0001F600\r\n"s : i % 11 == 0 ? u"a\rb\n"s : u"line "s;
+  for (int i = 0; i < 20000; ++i)
+    text += i % 7 == 0 ? u"caf\u00E9 \U0001F600\r\n"s : i % 11 == 0 ? u"a\rb\n"s : u"line "s;
   pane_->setText(text);
   const auto size = static_cast<std::int64_t>(text.size());
   for (const std::int64_t near : {std::int64_t{0}, size / 3, size / 3 + 1, size}) {
@@ -214,7 +215,9 @@ void PaneTest::paneReadsInPieces() {
 
 void PaneTest::malformedBytesCountAsTheEditorCounts_data() {
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("stray trail byte") << QByteArray("a\x80" "b");
+  QTest::newRow("stray trail byte") << QByteArray(
+      "a\x80"
+      "b");
   QTest::newRow("cut two-byte letter") << QByteArray("a\xC3");
   QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF");
   QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
@@ -351,8 +354,9 @@ void PaneTest::typing_data() {
                    const char16_t* clip, const char16_t* expected, int changes) {
     QTest::newRow(name) << Q(text) << start << length << keys << Q(clip) << Q(expected) << changes;
   };
-  auto row = [&](const char* name, const char16_t* text, qint64 caret, const QStringList& keys, const char16_t* clip,
-                 const char16_t* expected, int changes) { select(name, text, caret, 0, keys, clip, expected, changes); };
+  auto row = [&](const char* name, const char16_t* text, qint64 caret, const QStringList& keys,
+                 const char16_t* clip, const char16_t* expected,
+                 int changes) { select(name, text, caret, 0, keys, clip, expected, changes); };
   row("type at the start", u"ab\r\ncd", 0, {"xy"}, u"", u"xyab\r\ncd", 2);
   row("type at the end", u"ab\r\ncd", 6, {"x"}, u"", u"ab\r\ncdx", 1);
   row("type into an empty pane", u"", 0, {"hi"}, u"", u"hi", 2);
@@ -464,7 +468,9 @@ void PaneTest::replaceSelection_data() {
   QTest::addColumn<QString>("insert");
   QTest::addColumn<QString>("expected");
   auto row = [](const char* name, const char16_t* text, qint64 s, qint64 l, const char16_t* insert,
-                const char16_t* expected) { QTest::newRow(name) << Q(text) << s << l << Q(insert) << Q(expected); };
+                const char16_t* expected) {
+    QTest::newRow(name) << Q(text) << s << l << Q(insert) << Q(expected);
+  };
   row("replace inside a line", u"abcdef", 1, 3, u"XY", u"aXYef");
   row("insert at the caret", u"abc", 1, 0, u"\r\n", u"a\r\nbc");
   row("replace across a break", u"ab\r\ncd", 1, 4, u"-", u"a-d");
@@ -553,7 +559,8 @@ void PaneTest::appendUtf8_data() {
   QTest::addColumn<std::string>("utf8");
   std::string big;
   for (int i = 0; big.size() < (std::size_t{1} << 20) + 100; ++i) {
-    big += "line " + std::to_string(i) + (i % 3 ? " caf\xC3\xA9\n lone LF\r\n" : " \xF0\x9F\x98\x80 CR\r mark\r\n");
+    big +=
+        "line " + std::to_string(i) + (i % 3 ? " caf\xC3\xA9\n lone LF\r\n" : " \xF0\x9F\x98\x80 CR\r mark\r\n");
   }
   // More than a megabyte of bytes, fewer than a million units.
   std::string wide;
@@ -616,7 +623,12 @@ void PaneTest::randomEditsKeepTheModel() {
       length = pane_->selectionLength();
       model = model.substr(0, start) + insert + model.substr(start + length);
       pane_->replaceSelection(insert);
-      QVERIFY2(pane_->text() == model, qPrintable(QString("step %1 (%4, %5, %6): %2 != %3").arg(step).arg(Visible(pane_->text()), Visible(model)).arg(start).arg(length).arg(Visible(insert))));
+      QVERIFY2(pane_->text() == model, qPrintable(QString("step %1 (%4, %5, %6): %2 != %3")
+                                                      .arg(step)
+                                                      .arg(Visible(pane_->text()), Visible(model))
+                                                      .arg(start)
+                                                      .arg(length)
+                                                      .arg(Visible(insert))));
       CheckConsistent(*pane_, qPrintable(QString("after a replacement at step %1").arg(step)));
     }
     ++edits;

@@ -1,10 +1,10 @@
 // The Selection and Edition menus of the main window, driven through the real
 // menu entries on the real panes, offscreen, with the scripted dialog service.
-#include "tests/gui/support/ScriptedDialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -87,12 +87,15 @@ void TestSelection::entriesOnText1UpdateTheCounters_data() {
   QTest::addColumn<QString>("lines_caption");
 
   QTest::newRow("swap two words") << "OpSel(1)" << QStringList() << Text(u"x:  hello   world :y") << 2 << 16
-                                  << Text(u"x:world hello:y") << "L =  15" << "NL =  1";
+                                  << Text(u"x:world hello:y") << "L =  15"
+                                  << "NL =  1";
   // The reversed break is a lone LF and a lone CR with one character behind it: one line.
-  QTest::newRow("invert string") << "OpSel(2)" << QStringList() << Text(u"a\r\nb") << 0 << 4
-                                 << Text(u"b\n\ra") << "L =  4" << "NL =  1";
+  QTest::newRow("invert string") << "OpSel(2)" << QStringList() << Text(u"a\r\nb") << 0 << 4 << Text(u"b\n\ra")
+                                 << "L =  4"
+                                 << "NL =  1";
   QTest::newRow("invert groups of 2") << "OpSel(3)" << QStringList{"2"} << Text(u"abcdefg\r\nz") << 0 << 7
-                                      << Text(u"gefcdab\r\nz") << "L =  10" << "NL =  2";
+                                      << Text(u"gefcdab\r\nz") << "L =  10"
+                                      << "NL =  2";
 }
 
 void TestSelection::entriesOnText1UpdateTheCounters() {

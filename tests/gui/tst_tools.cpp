@@ -101,8 +101,11 @@ class TestTools : public QObject {
   }
   QString inFolder(const QString& name) const { return QDir(folder_).filePath(name); }
   QByteArray initialTools() const {
-    return "Mark\r\nmark.sh\r\n" + work_.toUtf8() + "\r\n\r\n"
-           "Gone\r\nrun.exe\r\n" + inFolder("missing").toUtf8() + "\r\n-q\r\n"
+    return "Mark\r\nmark.sh\r\n" + work_.toUtf8() +
+           "\r\n\r\n"
+           "Gone\r\nrun.exe\r\n" +
+           inFolder("missing").toUtf8() +
+           "\r\n-q\r\n"
            "Notes\r\nnotes.txt\r\n\r\n\r\n\r\n";
   }
 
@@ -207,11 +210,11 @@ void TestTools::editorCaptions_data() {
   QTest::addColumn<QString>("word");
   QTest::addColumn<QStringList>("captions");
   QTest::newRow("Catalan") << "cat"
-                           << QStringList{u"Edició eines"_qs, "Eines", "Eina", u"Títol"_qs, "Fitxer",
+                           << QStringList{u"Edició eines"_qs,     "Eines",         "Eina", u"Títol"_qs, "Fitxer",
                                           "Directori de treball", u"Paràmetres"_qs};
-  QTest::newRow("Spanish") << "esp"
-                           << QStringList{u"Edición utilidades"_qs, "Utilidades", "Utilidad", u"Título"_qs,
-                                          "Fichero", "Directorio de trabajo", u"Parámetros"_qs};
+  QTest::newRow("Spanish")
+      << "esp" << QStringList{u"Edición utilidades"_qs, "Utilidades",    "Utilidad", u"Título"_qs, "Fichero",
+                              "Directorio de trabajo",  u"Parámetros"_qs};
 }
 
 void TestTools::editorCaptions() {

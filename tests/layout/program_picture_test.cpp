@@ -11,7 +11,7 @@ TEST(ProgramPicture, FillsItsSquareOnATransparentGround) {
   for (const int size : {16, 32, 48}) {
     const QImage picture = ProgramPicture(size);
     ASSERT_EQ(picture.size(), QSize(size, size));
-    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << size;                // the rounded corner
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << size;                  // the rounded corner
     EXPECT_EQ(qAlpha(picture.pixel(size / 2, size / 2)), 255) << size;  // inside the picture
   }
 }

@@ -16,8 +16,8 @@ constexpr StartSizes kDesign{11355, 8775, 9375, 3600, 4620};
 
 std::vector<LayoutStep> AllSteps(std::int64_t pane_width, std::int64_t pane_height, std::int64_t text2_top,
                                  std::int64_t status_top) {
-  return {{T::kText1Width, pane_width},  {T::kText2Width, pane_width},  {T::kText1Height, pane_height},
-          {T::kText2Top, text2_top},     {T::kText2Height, pane_height}, {T::kLDescrTop, status_top}};
+  return {{T::kText1Width, pane_width}, {T::kText2Width, pane_width},   {T::kText1Height, pane_height},
+          {T::kText2Top, text2_top},    {T::kText2Height, pane_height}, {T::kLDescrTop, status_top}};
 }
 
 std::vector<LayoutStep> FirstSteps(std::vector<LayoutStep> steps, std::size_t count) {
@@ -58,14 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneAndAHalfTwipsOfWidthRoundToTwo", 11356.5, 8775, AllSteps(9377, 3600, 4620, 8575)},
         Case{"WidthLeavingPanesAtZeroStillApplies", 1980, 8775, AllSteps(0, 3600, 4620, 8575)},
         Case{"NegativePaneWidthStopsAtFirstStep", 1965, 9075, {}},
-        Case{"NegativePaneHeightStopsAfterWidths", 12355, 1560,
-             FirstSteps(AllSteps(10375, 0, 0, 0), 2)},
+        Case{"NegativePaneHeightStopsAfterWidths", 12355, 1560, FirstSteps(AllSteps(10375, 0, 0, 0), 2)},
         Case{"HeightLeavingPanesAtZeroStillApplies", 11355, 1575, AllSteps(9375, 0, 1020, 1375)},
         Case{"WidthAtTheEdgeOf16Bits", 34747, 8775, AllSteps(32767, 3600, 4620, 8575)},
         Case{"WidthBeyond16BitsStopsAtFirstStep", 34748, 9075, {}},
         Case{"StatusTopAtTheEdgeOf16Bits", 11355, 32967, AllSteps(9375, 15696, 16716, 32767)},
-        Case{"StatusTopBeyond16BitsStopsThere", 11355, 32968,
-             FirstSteps(AllSteps(9375, 15696, 16716, 0), 5)}));
+        Case{"StatusTopBeyond16BitsStopsThere", 11355, 32968, FirstSteps(AllSteps(9375, 15696, 16716, 0), 5)}));
 
 TEST(ResizeLayout, StartsFromTheRecordedSizes) {
   const StartSizes start{6000, 5000, 4000, 2000, 2500};

@@ -23,13 +23,14 @@ TEST_P(RoundHalfEvenTest, TakesAHalfToTheEvenNeighbour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEvenTest,
-                         ::testing::Values(RoundCase{"HalfUpToEven", 7.5, 8}, RoundCase{"HalfDownToEven", 22.5, 22},
-                                           RoundCase{"HalfToZero", 0.5, 0}, RoundCase{"HalfToTwo", 1.5, 2},
+                         ::testing::Values(RoundCase{"HalfUpToEven", 7.5, 8},
+                                           RoundCase{"HalfDownToEven", 22.5, 22}, RoundCase{"HalfToZero", 0.5, 0},
+                                           RoundCase{"HalfToTwo", 1.5, 2},
                                            RoundCase{"NegativeHalfToEven", -7.5, -8},
                                            RoundCase{"NegativeHalfToZero", -0.5, 0},
                                            RoundCase{"BelowHalf", 7.49, 7}, RoundCase{"AboveHalf", 22.51, 23},
-                                           RoundCase{"NegativeAboveHalf", -7.6, -8},
-                                           RoundCase{"Whole", 150, 150}, RoundCase{"Large", 1e12 + 0.5, 1000000000000}));
+                                           RoundCase{"NegativeAboveHalf", -7.6, -8}, RoundCase{"Whole", 150, 150},
+                                           RoundCase{"Large", 1e12 + 0.5, 1000000000000}));
 
 struct PixelCase {
   std::string name;

@@ -121,9 +121,9 @@ TEST(OperationsTable, EveryRowsInputFeedsItsFunction) {
 }
 
 TEST(OperationsTable, AnIndexWithoutARowIsRefused) {
-  for (std::span<const Operation> table : {std::span<const Operation>(kButtons), std::span<const Operation>(kLinesMenu),
-                                           std::span<const Operation>(kSelectionMenu),
-                                           std::span<const Operation>(kEditionMenu)}) {
+  for (std::span<const Operation> table :
+       {std::span<const Operation>(kButtons), std::span<const Operation>(kLinesMenu),
+        std::span<const Operation>(kSelectionMenu), std::span<const Operation>(kEditionMenu)}) {
     EXPECT_EQ(RowAt(table, -1), nullptr);
     EXPECT_EQ(RowAt(table, static_cast<int>(table.size())), nullptr);
     EXPECT_EQ(RowAt(table, static_cast<int>(table.size()) - 1), &table.back());

@@ -17,7 +17,7 @@ namespace {
 // Units that make every case: ASCII, CR and LF, two- and three-byte
 // characters, U+FFFD itself, halves of pairs (which the generator also
 // leaves lone), BMP noncharacters and the halves of U+1FFFF.
-constexpr char16_t kUnits[] = {u'a',    u' ',    u'\r',   u'\n',   0x00E9, 0x07FF, 0x0800, 0x20AC,
+constexpr char16_t kUnits[] = {u'a',   u' ',   u'\r',  u'\n',  0x00E9, 0x07FF, 0x0800, 0x20AC,
                                0xFFFD, 0xD83D, 0xDE00, 0xD83F, 0xDFFF, 0xFFFE, 0xFFFF, 0xFDD0};
 
 Text GeneratedText(unsigned seed, std::size_t size) {

@@ -47,28 +47,41 @@ TEST_P(StoredFormTable, MapsAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredFormTable,
-    testing::Values(
-        StoredCase{"plain", u"abc", "abc", u"abc"},
-        StoredCase{"line_break_kept", u"a\r\nb", "a\r\nb", u"a\r\nb"},
-        StoredCase{"lone_cr_and_lf_mapped", u"a\rb\r\nc\n", "a\xFE" "b\r\nc\xFF", u"a\rb\r\nc\n"},
-        StoredCase{"lf_cr_is_two_lone_marks", u"\n\r", "\xFF\xFE", u"\n\r"},
-        StoredCase{"cr_before_a_break", u"\r\r\n", "\xFE\r\n", u"\r\r\n"},
-        StoredCase{"lf_after_a_break", u"\r\n\n", "\r\n\xFF", u"\r\n\n"},
-        StoredCase{"two_byte_letter", u"\u00E9", "\xC3\xA9", u"\u00E9"},
-        StoredCase{"three_byte_letter", u"\u4E2D", "\xE4\xB8\xAD", u"\u4E2D"},
-        StoredCase{"astral_character", u"\U0001F600", "\xF0\x9F\x98\x80", u"\U0001F600"},
-        StoredCase{"nul_kept", Text(u"a\0b"sv), std::string("a\0b", 3), Text(u"a\0b"sv)},
-        StoredCase{"lone_high_surrogate", u"a\xD800" "b", "a\xEF\xBF\xBD" "b", u"a\uFFFD" "b"},
-        StoredCase{"lone_low_surrogate", u"\xDC00", "\xEF\xBF\xBD", u"\uFFFD"},
-        StoredCase{"noncharacter_ffff", u"\uFFFF", "\xEF\xBF\xBD", u"\uFFFD"},
-        StoredCase{"noncharacter_fdd0", u"\uFDD0", "\xEF\xBF\xBD", u"\uFFFD"},
-        StoredCase{"astral_noncharacter_keeps_two_units", u"\U0001FFFF", "\xEF\xBF\xBD\xEF\xBF\xBD",
-                   u"\uFFFD\uFFFD"},
-        // Longer than a block, with marks at both edges of the first block.
-        StoredCase{"marks_at_block_edges", u"\n234567890123456\r\n890123456789012\r",
-                   "\xFF" "234567890123456\r\n890123456789012\xFE", u"\n234567890123456\r\n890123456789012\r"},
-        StoredCase{"lone_marks_inside_blocks", u"0123456\r89012345\n789012345678901234",
-                   "0123456\xFE" "89012345\xFF" "789012345678901234", u"0123456\r89012345\n789012345678901234"}),
+    testing::Values(StoredCase{"plain", u"abc", "abc", u"abc"},
+                    StoredCase{"line_break_kept", u"a\r\nb", "a\r\nb", u"a\r\nb"},
+                    StoredCase{"lone_cr_and_lf_mapped", u"a\rb\r\nc\n",
+                               "a\xFE"
+                               "b\r\nc\xFF",
+                               u"a\rb\r\nc\n"},
+                    StoredCase{"lf_cr_is_two_lone_marks", u"\n\r", "\xFF\xFE", u"\n\r"},
+                    StoredCase{"cr_before_a_break", u"\r\r\n", "\xFE\r\n", u"\r\r\n"},
+                    StoredCase{"lf_after_a_break", u"\r\n\n", "\r\n\xFF", u"\r\n\n"},
+                    StoredCase{"two_byte_letter", u"\u00E9", "\xC3\xA9", u"\u00E9"},
+                    StoredCase{"three_byte_letter", u"\u4E2D", "\xE4\xB8\xAD", u"\u4E2D"},
+                    StoredCase{"astral_character", u"\U0001F600", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                    StoredCase{"nul_kept", Text(u"a\0b"sv), std::string("a\0b", 3), Text(u"a\0b"sv)},
+                    StoredCase{"lone_high_surrogate",
+                               u"a\xD800"
+                               "b",
+                               "a\xEF\xBF\xBD"
+                               "b",
+                               u"a\uFFFD"
+                               "b"},
+                    StoredCase{"lone_low_surrogate", u"\xDC00", "\xEF\xBF\xBD", u"\uFFFD"},
+                    StoredCase{"noncharacter_ffff", u"\uFFFF", "\xEF\xBF\xBD", u"\uFFFD"},
+                    StoredCase{"noncharacter_fdd0", u"\uFDD0", "\xEF\xBF\xBD", u"\uFFFD"},
+                    StoredCase{"astral_noncharacter_keeps_two_units", u"\U0001FFFF", "\xEF\xBF\xBD\xEF\xBF\xBD",
+                               u"\uFFFD\uFFFD"},
+                    // Longer than a block, with marks at both edges of the first block.
+                    StoredCase{"marks_at_block_edges", u"\n234567890123456\r\n890123456789012\r",
+                               "\xFF"
+                               "234567890123456\r\n890123456789012\xFE",
+                               u"\n234567890123456\r\n890123456789012\r"},
+                    StoredCase{"lone_marks_inside_blocks", u"0123456\r89012345\n789012345678901234",
+                               "0123456\xFE"
+                               "89012345\xFF"
+                               "789012345678901234",
+                               u"0123456\r89012345\n789012345678901234"}),
     [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 // ---- storing valid UTF-8 in place
@@ -110,8 +123,8 @@ std::vector<InPlaceCase> InPlaceCases() {
   cases.push_back({"u_fdef", At(10, "\xEF\xB7\xAF"), false});
   cases.push_back({"u_fffe_cut_by_the_end", At(62, "\xEF\xBF\xBE", 0), false});
   cases.push_back({"u_10ffff", At(5, "\xF4\x8F\xBF\xBF"), false});
-  cases.push_back(
-      {"letters_that_are_characters", At(40, "\xEF\xBF\xBD\xEF\xB7\xB0\xF4\x8F\xBF\xBD\xC3\xA9\xF0\x9F\x98\x80\r"), true});
+  cases.push_back({"letters_that_are_characters",
+                   At(40, "\xEF\xBF\xBD\xEF\xB7\xB0\xF4\x8F\xBF\xBD\xC3\xA9\xF0\x9F\x98\x80\r"), true});
   return cases;
 }
 
@@ -160,8 +173,7 @@ TEST(StoredForm, PiecesJoinExactly) {
     const std::size_t units = rng() % (text.size() + 2);
     const std::size_t offset = StoredOffsetOfUnits(whole, static_cast<std::int64_t>(units));
     std::size_t expected = std::min(units, text.size());
-    if (expected > 0 && expected < text.size() && IsHighSurrogate(text[expected - 1]))
-      --expected;
+    if (expected > 0 && expected < text.size() && IsHighSurrogate(text[expected - 1])) --expected;
     ASSERT_EQ(FromStored(std::string_view(whole).substr(0, offset)), TextView(text).substr(0, expected))
         << "round " << round;
     // Swapping how CRs and LFs are written is undone by the fixes.

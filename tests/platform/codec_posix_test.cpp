@@ -24,7 +24,8 @@ TEST(Codec, WritesUtf8) {
   EXPECT_EQ(EncodeText(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
   // A lone surrogate can't be written in UTF-8: it becomes U+FFFD.
   EXPECT_EQ(EncodeText(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(EncodeText(std::u16string(1, char16_t(0xDC00)) + std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(EncodeText(std::u16string(1, char16_t(0xDC00)) + std::u16string(1, char16_t(0xD800))),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(Codec, RoundTripsLongMixedText) {

@@ -61,18 +61,19 @@ TEST_P(Utf8Boundaries, NeverSplitACharacter) {
 }
 
 // "a", "é" (2 bytes), "€" (3 bytes), "😀" (4 bytes), "b".
-const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b";
+const std::string kMixed =
+    "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+    "b";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Boundaries,
-    ::testing::Values(BoundaryCase{"at_a_boundary", kMixed, 0, 3, 3},
-                      BoundaryCase{"inside_two_bytes", kMixed, 0, 2, 1},
-                      BoundaryCase{"inside_three_bytes", kMixed, 1, 5, 3},
-                      BoundaryCase{"inside_four_bytes", kMixed, 3, 8, 6},
-                      BoundaryCase{"the_end", kMixed, 6, 11, 11},
-                      BoundaryCase{"first_character_longer_than_the_piece", kMixed, 6, 7, 10},
-                      BoundaryCase{"ascii", "abcdef", 2, 4, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Boundaries,
+                         ::testing::Values(BoundaryCase{"at_a_boundary", kMixed, 0, 3, 3},
+                                           BoundaryCase{"inside_two_bytes", kMixed, 0, 2, 1},
+                                           BoundaryCase{"inside_three_bytes", kMixed, 1, 5, 3},
+                                           BoundaryCase{"inside_four_bytes", kMixed, 3, 8, 6},
+                                           BoundaryCase{"the_end", kMixed, 6, 11, 11},
+                                           BoundaryCase{"first_character_longer_than_the_piece", kMixed, 6, 7, 10},
+                                           BoundaryCase{"ascii", "abcdef", 2, 4, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace molvek

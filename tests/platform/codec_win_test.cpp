@@ -12,11 +12,11 @@
 namespace molvek {
 namespace {
 
-#define SKIP_UNLESS_CODE_PAGE(page)                                                      \
-  do {                                                                                   \
-    if (GetACP() != (page)) {                                                            \
-      GTEST_SKIP() << "for code page " << (page) << ", this system has " << GetACP();   \
-    }                                                                                    \
+#define SKIP_UNLESS_CODE_PAGE(page)                                                   \
+  do {                                                                                \
+    if (GetACP() != (page)) {                                                         \
+      GTEST_SKIP() << "for code page " << (page) << ", this system has " << GetACP(); \
+    }                                                                                 \
   } while (false)
 
 struct ReadCase {
@@ -46,11 +46,14 @@ TEST_P(AnsiRead, DecodesWithTheAnsiCodePage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnsiRead,
     ::testing::Values(
-        ReadCase{"cp1252_accents_and_euro", 1252, "caf\xE9 \xE0 la \x80\r\n", u"caf\u00E9 \u00E0 la \u20AC\r\n", true},
-        ReadCase{"cp1252_unassigned_bytes_kept", 1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D", true},
+        ReadCase{"cp1252_accents_and_euro", 1252, "caf\xE9 \xE0 la \x80\r\n", u"caf\u00E9 \u00E0 la \u20AC\r\n",
+                 true},
+        ReadCase{"cp1252_unassigned_bytes_kept", 1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D",
+                 true},
         ReadCase{"cp1252_utf8_bytes_are_not_utf8_here", 1252, "\xC3\xA9", u"\u00C3\u00A9", true},
         ReadCase{"cp1252_lone_cr_and_lf", 1252, "a\rb\nc\r\n", u"a\rb\nc\r\n", true},
-        ReadCase{"cp1251_cyrillic", 1251, "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440", true},
+        ReadCase{"cp1251_cyrillic", 1251, "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0",
+                 u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440", true},
         ReadCase{"cp932_kanji_with_backslash_byte", 932, "\x95\x5C\x8E\xA6 a\\b", u"\u8868\u793A a\\b", true},
         ReadCase{"cp932_halfwidth_katakana", 932, "\xB1\xB2", u"\uFF71\uFF72", true},
         ReadCase{"cp932_lone_lead_byte_at_the_end", 932, std::string("ab\x95", 3), u"ab\u30FB", false}),
@@ -77,15 +80,14 @@ TEST_P(AnsiWrite, EncodesWithTheAnsiCodePage) {
 // as 'a').
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnsiWrite,
-    ::testing::Values(
-        WriteCase{"cp1252_letters", 1252, u"Caf\u00E9 \u20AC\r\n", "Caf\xE9 \x80\r\n"},
-        WriteCase{"cp1252_missing_character", 1252, u"\u4E2D", "?"},
-        WriteCase{"cp1252_no_look_alike_percent", 1252, u"100\uFF05", "100?"},
-        WriteCase{"cp1252_no_look_alike_letter", 1252, u"\u0101", "?"},
-        WriteCase{"cp1251_cyrillic", 1251, u"\u041C\u0438\u0440", "\xCC\xE8\xF0"},
-        WriteCase{"cp1251_missing_accent", 1251, u"\u00E9", "?"},
-        WriteCase{"cp932_kanji", 932, u"\u8868\u793A", "\x95\x5C\x8E\xA6"},
-        WriteCase{"cp932_missing_character", 932, u"\u00E9", "?"}),
+    ::testing::Values(WriteCase{"cp1252_letters", 1252, u"Caf\u00E9 \u20AC\r\n", "Caf\xE9 \x80\r\n"},
+                      WriteCase{"cp1252_missing_character", 1252, u"\u4E2D", "?"},
+                      WriteCase{"cp1252_no_look_alike_percent", 1252, u"100\uFF05", "100?"},
+                      WriteCase{"cp1252_no_look_alike_letter", 1252, u"\u0101", "?"},
+                      WriteCase{"cp1251_cyrillic", 1251, u"\u041C\u0438\u0440", "\xCC\xE8\xF0"},
+                      WriteCase{"cp1251_missing_accent", 1251, u"\u00E9", "?"},
+                      WriteCase{"cp932_kanji", 932, u"\u8868\u793A", "\x95\x5C\x8E\xA6"},
+                      WriteCase{"cp932_missing_character", 932, u"\u00E9", "?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnsiWrite, WritesACharacterBeyondTheCodePageAsQuestionMarks) {
@@ -128,16 +130,18 @@ TEST_P(AnsiBoundaries, NeverSplitADoubleByteCharacter) {
 }
 
 // "a", then 表 (0x95 0x5C) and 示 (0x8E 0xA6), then "b".
-const std::string kKanji = "a\x95\x5C\x8E\xA6" "b";
+const std::string kKanji =
+    "a\x95\x5C\x8E\xA6"
+    "b";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnsiBoundaries,
-    ::testing::Values(BoundaryCase{"cp1252_any_byte", 1252, "\xE9\xE9\xE9", 0, 2, 2},
-                      BoundaryCase{"cp932_between_characters", 932, kKanji, 0, 3, 3},
-                      BoundaryCase{"cp932_inside_a_character", 932, kKanji, 0, 4, 3},
-                      BoundaryCase{"cp932_second_byte_looks_like_a_backslash", 932, kKanji, 1, 2, 3},
-                      BoundaryCase{"cp932_the_end", 932, kKanji, 3, 6, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnsiBoundaries,
+                         ::testing::Values(BoundaryCase{"cp1252_any_byte", 1252, "\xE9\xE9\xE9", 0, 2, 2},
+                                           BoundaryCase{"cp932_between_characters", 932, kKanji, 0, 3, 3},
+                                           BoundaryCase{"cp932_inside_a_character", 932, kKanji, 0, 4, 3},
+                                           BoundaryCase{"cp932_second_byte_looks_like_a_backslash", 932, kKanji, 1,
+                                                        2, 3},
+                                           BoundaryCase{"cp932_the_end", 932, kKanji, 3, 6, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Texts over the pieces the conversions take (16 MB, codec_win.cpp), with
 // characters that straddle a piece's end, come through whole.

@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"quotes", {u"say \"hi\" \\\"there\\\"", u"\""}},
                       ArgumentsCase{"empty_and_blank", {u"", u" ", u"\t"}},
                       ArgumentsCase{"backslashes_only", {u"\\", u"\\\\", u"\\\\server\\share\\"}},
-                      ArgumentsCase{"percent_and_carets", {u"100% ^& | <x>"}},
-                      ArgumentsCase{"no_arguments", {}}),
+                      ArgumentsCase{"percent_and_carets", {u"100% ^& | <x>"}}, ArgumentsCase{"no_arguments", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

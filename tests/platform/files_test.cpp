@@ -68,7 +68,14 @@ TEST(Files, FollowsALinkAndReplacesItsTarget) {
 
 // Every way a save can fail leaves the old file byte for byte, reports the
 // system's reason, and leaves no temporary file behind.
-enum class Trouble { kReadOnlyPlace, kNewFileInReadOnlyPlace, kFullDisk, kFullDiskAfterFirstChunk, kFolder, kFifo };
+enum class Trouble {
+  kReadOnlyPlace,
+  kNewFileInReadOnlyPlace,
+  kFullDisk,
+  kFullDiskAfterFirstChunk,
+  kFolder,
+  kFifo
+};
 
 struct FailedSaveCase {
   const char* name;
@@ -106,12 +113,8 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy) {
       new_bytes.assign(big ? 12u << 20 : 1u << 20, 'x');
       break;
     }
-    case Trouble::kFolder:
-      ASSERT_TRUE(QDir(folder).mkdir("old.txt"));
-      break;
-    case Trouble::kFifo:
-      ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-      break;
+    case Trouble::kFolder: ASSERT_TRUE(QDir(folder).mkdir("old.txt")); break;
+    case Trouble::kFifo: ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); break;
   }
   const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 

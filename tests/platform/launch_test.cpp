@@ -1,5 +1,5 @@
-#include "platform/directory.h"
 #include "platform/launch.h"
+#include "platform/directory.h"
 #include "tests/platform/started_programs.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +55,8 @@ TEST_P(QuoteForBatchTest, ShellReadsItBackAsOneWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QuoteForBatchTest,
-                         ::testing::Values("/plain/path", "/a b/c", "/it's/here", "/$(touch x)/`id`",
-                                           "/a;b&c|d>e", "/\"q\"/*", "", "/caf\xC3\xA9"));
+                         ::testing::Values("/plain/path", "/a b/c", "/it's/here", "/$(touch x)/`id`", "/a;b&c|d>e",
+                                           "/\"q\"/*", "", "/caf\xC3\xA9"));
 
 TEST(BatchFile, IsOneLineEndedForTheShell) {
   EXPECT_EQ(BatchFileName(), "temp.sh");
@@ -79,7 +79,8 @@ TEST(BatchFile, RunsInItsFolder) {
 TEST(ProgramLine, EmptyProgramTakesTheFirstWord) {
   QTemporaryDir dir;
   WriteExecutable(dir.filePath("tool"), "#!/bin/sh\nprintf '%s|' \"$@\" > out.txt\n");
-  StartResult r = StartProgramLine(QString(), dir.filePath("tool") + " a \"b c\"", dir.path(), WindowMode::kNormal);
+  StartResult r =
+      StartProgramLine(QString(), dir.filePath("tool") + " a \"b c\"", dir.path(), WindowMode::kNormal);
   ASSERT_TRUE(r.ok) << r.reason.toStdString();
   ASSERT_TRUE(WaitForFile(dir.filePath("out.txt")));
   EXPECT_EQ(Contents(dir.filePath("out.txt")), "a|b c|");
@@ -105,7 +106,8 @@ TEST_F(TextEditorTest, OpensTheFileWithTheDesktopsOpener) {
   const StartResult r = OpenInTextEditor(docs.filePath("Info.txt"));
   ASSERT_TRUE(r.ok) << r.reason.toStdString();
   ASSERT_TRUE(WaitForFile(bin.filePath("opened.txt")));
-  EXPECT_EQ(Contents(bin.filePath("opened.txt")), QFileInfo(docs.filePath("Info.txt")).absoluteFilePath().toStdString());
+  EXPECT_EQ(Contents(bin.filePath("opened.txt")),
+            QFileInfo(docs.filePath("Info.txt")).absoluteFilePath().toStdString());
 }
 
 TEST_F(TextEditorTest, SaysWhyWhenThereIsNoOpenerOrNoFile) {

@@ -38,7 +38,8 @@ TEST(Utf8, EveryCodePointRoundTripsInOrder) {
     const std::size_t expected = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     ASSERT_EQ(bytes.size(), expected) << std::hex << static_cast<unsigned>(c);
     ASSERT_EQ(SequenceLength(bytes), expected) << std::hex << static_cast<unsigned>(c);
-    ASSERT_EQ(Utf8CodePoint(reinterpret_cast<const unsigned char*>(bytes.data()), expected), c) << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(Utf8CodePoint(reinterpret_cast<const unsigned char*>(bytes.data()), expected), c)
+        << std::hex << static_cast<unsigned>(c);
     ASSERT_LT(previous, bytes) << std::hex << static_cast<unsigned>(c);
     previous = bytes;
 
@@ -148,14 +149,14 @@ const std::string kFFFD = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8OfText,
-    testing::Values(
-        LengthCase{"ascii_and_accents", u"a\u00E9\u20AC", "a\xC3\xA9\xE2\x82\xAC", "a\xC3\xA9\xE2\x82\xAC"},
-        LengthCase{"pair", u"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        LengthCase{"lone_halves", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, kFFFD + kFFFD,
-                   kFFFD + kFFFD},
-        LengthCase{"bmp_noncharacters", u"\uFFFE\uFDD0", "\xEF\xBF\xBE\xEF\xB7\x90", kFFFD + kFFFD},
-        LengthCase{"astral_noncharacter", u"\U0001FFFF", "\xF0\x9F\xBF\xBF", kFFFD + kFFFD},
-        LengthCase{"last_noncharacter", u"x\U0010FFFE", "x\xF4\x8F\xBF\xBE", "x" + kFFFD + kFFFD}),
+    testing::Values(LengthCase{"ascii_and_accents", u"a\u00E9\u20AC", "a\xC3\xA9\xE2\x82\xAC",
+                               "a\xC3\xA9\xE2\x82\xAC"},
+                    LengthCase{"pair", u"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+                    LengthCase{"lone_halves", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, kFFFD + kFFFD,
+                               kFFFD + kFFFD},
+                    LengthCase{"bmp_noncharacters", u"\uFFFE\uFDD0", "\xEF\xBF\xBE\xEF\xB7\x90", kFFFD + kFFFD},
+                    LengthCase{"astral_noncharacter", u"\U0001FFFF", "\xF0\x9F\xBF\xBF", kFFFD + kFFFD},
+                    LengthCase{"last_noncharacter", u"x\U0010FFFE", "x\xF4\x8F\xBF\xBE", "x" + kFFFD + kFFFD}),
     [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

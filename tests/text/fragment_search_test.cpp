@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "workbench/text/letter_case.h"
 #include "tests/test_locale.h"
+#include "workbench/text/letter_case.h"
 
 #include <clocale>
 #include <random>
@@ -31,28 +31,24 @@ const Text kLongA(5000, u'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FragmentFinderTable,
-    testing::Values(FindCase{"at_start", u"abc", u"ab", 0, 0}, FindCase{"in_middle", u"xxabxx", u"ab", 0, 2},
-                    FindCase{"at_end", u"xxxxxxxxxxab", u"ab", 0, 10},
-                    FindCase{"overlapping_first", u"baaa", u"aa", 0, 1},
-                    FindCase{"from_skips_earlier", u"abab", u"ab", 1, 2},
-                    FindCase{"from_at_occurrence", u"abab", u"ab", 2, 2},
-                    FindCase{"absent", u"abcabcabcabc", u"abd", 0, kNotFound},
-                    FindCase{"longer_than_text", u"ab", u"abc", 0, kNotFound},
-                    FindCase{"from_beyond_end", u"ab", u"a", 3, kNotFound},
-                    FindCase{"empty_fragment_at_from", u"ab", u"", 1, 1},
-                    FindCase{"empty_fragment_at_end", u"ab", u"", 2, 2},
-                    FindCase{"single_char_far", Text(37, u'x') + u"y", u"y", 0, 37},
-                    FindCase{"single_char_absent", Text(37, u'x'), u"y", 0, kNotFound},
-                    FindCase{"first_and_last_match_middle_not", u"axxb.axb.ayb", u"ayb", 0, 9},
-                    FindCase{"across_block_edge", u"0123456789abcdef", u"789a", 0, 7},
-                    FindCase{"whole_text", u"abcdefghijk", u"abcdefghijk", 0, 0},
-                    FindCase{"crlf", u"a\r\rb\r\nc", u"\r\n", 0, 4},
-                    FindCase{"non_ascii", u"\u00E9t\u00E9 \u03B1\u03B2\u03B3", u"\u03B2\u03B3", 0, 5},
-                    // Every position is a candidate and fails late: the prefix table takes over.
-                    FindCase{"many_false_candidates", kLongA + u"ab" + kLongA, Text(40, u'a') + u"b", 0,
-                             5000 - 39},
-                    FindCase{"many_false_candidates_absent", kLongA, Text(20, u'a') + u"b" + Text(20, u'a'), 0,
-                             kNotFound}),
+    testing::Values(
+        FindCase{"at_start", u"abc", u"ab", 0, 0}, FindCase{"in_middle", u"xxabxx", u"ab", 0, 2},
+        FindCase{"at_end", u"xxxxxxxxxxab", u"ab", 0, 10}, FindCase{"overlapping_first", u"baaa", u"aa", 0, 1},
+        FindCase{"from_skips_earlier", u"abab", u"ab", 1, 2}, FindCase{"from_at_occurrence", u"abab", u"ab", 2, 2},
+        FindCase{"absent", u"abcabcabcabc", u"abd", 0, kNotFound},
+        FindCase{"longer_than_text", u"ab", u"abc", 0, kNotFound},
+        FindCase{"from_beyond_end", u"ab", u"a", 3, kNotFound},
+        FindCase{"empty_fragment_at_from", u"ab", u"", 1, 1}, FindCase{"empty_fragment_at_end", u"ab", u"", 2, 2},
+        FindCase{"single_char_far", Text(37, u'x') + u"y", u"y", 0, 37},
+        FindCase{"single_char_absent", Text(37, u'x'), u"y", 0, kNotFound},
+        FindCase{"first_and_last_match_middle_not", u"axxb.axb.ayb", u"ayb", 0, 9},
+        FindCase{"across_block_edge", u"0123456789abcdef", u"789a", 0, 7},
+        FindCase{"whole_text", u"abcdefghijk", u"abcdefghijk", 0, 0},
+        FindCase{"crlf", u"a\r\rb\r\nc", u"\r\n", 0, 4},
+        FindCase{"non_ascii", u"\u00E9t\u00E9 \u03B1\u03B2\u03B3", u"\u03B2\u03B3", 0, 5},
+        // Every position is a candidate and fails late: the prefix table takes over.
+        FindCase{"many_false_candidates", kLongA + u"ab" + kLongA, Text(40, u'a') + u"b", 0, 5000 - 39},
+        FindCase{"many_false_candidates_absent", kLongA, Text(20, u'a') + u"b" + Text(20, u'a'), 0, kNotFound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Against the standard library's search on random texts of two letters,
@@ -65,8 +61,7 @@ TEST(FragmentFinder, AgreesWithStandardFindOnRandomTexts) {
     Text fragment(1 + rng() % 6, u'a');
     for (auto& c : fragment) c = (rng() % 4 == 0) ? u'b' : u'a';
     const std::size_t from = rng() % (text.size() + 2);
-    ASSERT_EQ(FragmentFinder(fragment).Find(text, from), TextView(text).find(fragment, from))
-        << "round " << round;
+    ASSERT_EQ(FragmentFinder(fragment).Find(text, from), TextView(text).find(fragment, from)) << "round " << round;
   }
 }
 

@@ -1,8 +1,8 @@
 // Long texts take the eight-units-at-a-time path for ASCII runs: it must
 // give what mapping one character at a time gives, on every mix.
+#include "tests/test_locale.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/utf16.h"
-#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ Text OneByOne(TextView text, char32_t (*map)(char32_t)) {
 
 TEST_F(LetterCaseBlocks, AgreeWithOneCharacterAtATime) {
   std::mt19937 rng(99);
-  const std::u16string_view pieces[] = {u"ABCXYZ@[`{", u"abcxyz", u"0189 \r\n\t", u"\u00C9\u00E9\u0152",
+  const std::u16string_view pieces[] = {u"ABCXYZ@[`{",   u"abcxyz",     u"0189 \r\n\t",  u"\u00C9\u00E9\u0152",
                                         u"\u03A3\u03C3", u"\U00010400", u"~\u007F\u0080"};
   for (int round = 0; round < 300; ++round) {
     Text text;

@@ -1,6 +1,6 @@
 #include "workbench/text/letter_case.h"
-#include "workbench/text/utf16.h"
 #include "tests/test_locale.h"
+#include "workbench/text/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -43,19 +43,17 @@ TEST_P(RemoveRightSpacesTable, DropsBlanksBeforeEachBreakAndAtTheEnd) {
   EXPECT_EQ(RemoveRightSpaces(GetParam().text), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoveRightSpacesTable,
-    ::testing::Values(CleanupCase{"two_lines", u"a  \r\nb ", u"a\r\nb"},
-                      CleanupCase{"final_break_stays", u"a \r\n", u"a\r\n"},
-                      CleanupCase{"line_of_blanks_empties", u"a\r\n   \r\nb", u"a\r\n\r\nb"},
-                      CleanupCase{"tab_stays", u"a\t\r\nb", u"a\t\r\nb"},
-                      CleanupCase{"blank_before_tab_stays", u"a \t", u"a \t"},
-                      CleanupCase{"leading_blanks_stay", u"  a", u"  a"},
-                      CleanupCase{"only_blanks", u"   ", u""},
-                      CleanupCase{"empty", u"", u""},
-                      CleanupCase{"blank_before_lone_cr_stays", u"a \rb \r\n", u"a \rb\r\n"},
-                      CleanupCase{"blank_before_lone_lf_stays", u"a \nb", u"a \nb"}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveRightSpacesTable,
+                         ::testing::Values(CleanupCase{"two_lines", u"a  \r\nb ", u"a\r\nb"},
+                                           CleanupCase{"final_break_stays", u"a \r\n", u"a\r\n"},
+                                           CleanupCase{"line_of_blanks_empties", u"a\r\n   \r\nb", u"a\r\n\r\nb"},
+                                           CleanupCase{"tab_stays", u"a\t\r\nb", u"a\t\r\nb"},
+                                           CleanupCase{"blank_before_tab_stays", u"a \t", u"a \t"},
+                                           CleanupCase{"leading_blanks_stay", u"  a", u"  a"},
+                                           CleanupCase{"only_blanks", u"   ", u""}, CleanupCase{"empty", u"", u""},
+                                           CleanupCase{"blank_before_lone_cr_stays", u"a \rb \r\n", u"a \rb\r\n"},
+                                           CleanupCase{"blank_before_lone_lf_stays", u"a \nb", u"a \nb"}),
+                         CaseName);
 
 class NumberLinesTable : public ::testing::TestWithParam<CleanupCase> {};
 
@@ -65,14 +63,14 @@ TEST_P(NumberLinesTable, PutsTheNumberBeforeEachLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberLinesTable,
-    ::testing::Values(CleanupCase{"two_lines", u"a\r\nb", u" 1 a\r\n 2 b\r\n"},
-                      CleanupCase{"empty_line_keeps_number", u"a\r\n\r\n", u" 1 a\r\n 2 \r\n"},
-                      CleanupCase{"empty", u"", u""},
-                      CleanupCase{"single_line", u"x", u" 1 x\r\n"},
-                      CleanupCase{"tenth_line_unpadded", u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nten",
-                                  u" 1 1\r\n 2 2\r\n 3 3\r\n 4 4\r\n 5 5\r\n 6 6\r\n 7 7\r\n 8 8\r\n 9 9\r\n 10 ten\r\n"},
-                      // "a\rbc" counts two lines: the whole piece, then an empty one.
-                      CleanupCase{"lone_cr_counts_a_line", u"a\rbc", u" 1 a\rbc\r\n 2 \r\n"}),
+    ::testing::Values(
+        CleanupCase{"two_lines", u"a\r\nb", u" 1 a\r\n 2 b\r\n"},
+        CleanupCase{"empty_line_keeps_number", u"a\r\n\r\n", u" 1 a\r\n 2 \r\n"}, CleanupCase{"empty", u"", u""},
+        CleanupCase{"single_line", u"x", u" 1 x\r\n"},
+        CleanupCase{"tenth_line_unpadded", u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nten",
+                    u" 1 1\r\n 2 2\r\n 3 3\r\n 4 4\r\n 5 5\r\n 6 6\r\n 7 7\r\n 8 8\r\n 9 9\r\n 10 ten\r\n"},
+        // "a\rbc" counts two lines: the whole piece, then an empty one.
+        CleanupCase{"lone_cr_counts_a_line", u"a\rbc", u" 1 a\rbc\r\n 2 \r\n"}),
     CaseName);
 
 // The rules written out directly.

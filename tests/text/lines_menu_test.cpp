@@ -1,6 +1,7 @@
 // The Lines menu operations: the documented examples as a table, and every
 // operation checked against a plain rendering of its rule (GetLine for each
 // line, a fresh search each time) on many random texts.
+#include "tests/test_locale.h"
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"
 #include "workbench/text/letter_case.h"
@@ -9,7 +10,6 @@
 #include "workbench/text/line_layout.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/replace.h"
-#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -67,35 +67,34 @@ auto Name = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(
     BreakOperations, LinesMenu,
-    testing::Values(
-        OpCase{"insert_a_b", Insert, T(u"a¶b"), u"", T(u"a¶¶b")},
-        OpCase{"insert_a_b_final_break", Insert, T(u"a¶b¶"), u"", T(u"a¶¶b¶¶")},
-        OpCase{"insert_empty_line_between", Insert, T(u"a¶¶b"), u"", T(u"a¶¶¶¶b")},
-        OpCase{"insert_no_break_unchanged", Insert, u"a\rb\nc", u"", u"a\rb\nc"},
-        OpCase{"insert_empty", Insert, u"", u"", u""},
-        OpCase{"insert_cr_before_pair", Insert, u"a\r\r\nb", u"", u"a\r\r\n\r\nb"},
-        OpCase{"odd_l1_l2_l3", Odd, T(u"L1¶L2¶L3"), u"", T(u"L1¶L3")},
-        OpCase{"even_l1_l2_l3", Even, T(u"L1¶L2¶L3"), u"", T(u"L2¶")},
-        OpCase{"odd_final_break", Odd, T(u"L1¶L2¶L3¶"), u"", T(u"L1¶L3¶")},
-        OpCase{"even_final_break", Even, T(u"L1¶L2¶L3¶"), u"", T(u"L2¶")},
-        OpCase{"odd_one_char_last_line", Odd, T(u"a¶b¶c"), u"", T(u"a¶c")},
-        OpCase{"even_one_char_lines", Even, T(u"a¶b¶c"), u"", T(u"b¶")},
-        OpCase{"odd_a_b", Odd, T(u"a¶b"), u"", T(u"a¶")},
-        OpCase{"odd_no_break_whole", Odd, u"one line", u"", u"one line"},
-        OpCase{"even_no_break_empty", Even, u"one line", u"", u""},
-        OpCase{"odd_empty", Odd, u"", u"", u""}, OpCase{"even_empty", Even, u"", u"", u""},
-        OpCase{"even_four_lines", Even, T(u"1¶2¶3¶4"), u"", T(u"2¶4")},
-        OpCase{"odd_empty_lines", Odd, T(u"¶¶x¶"), u"", T(u"¶x¶")},
-        OpCase{"join_example", Join, T(u"a¶b¶¶c¶"), u"", u"abc"},
-        OpCase{"join_one_char", Join, u"x", u"", u"x"},
-        OpCase{"join_lone_cr_stays", Join, u"a\rb\r\nc", u"", u"a\rbc"},
-        OpCase{"left_example", LeftSpaces, T(u"··a¶→→b¶·→·c"), u"", T(u"a¶b¶·c¶")},
-        OpCase{"left_final_break_adds_line", LeftSpaces, T(u"a¶"), u"", T(u"a¶¶")},
-        OpCase{"left_a_b", LeftSpaces, T(u"a¶b"), u"", T(u"a¶b¶")},
-        OpCase{"left_a_b_final_break", LeftSpaces, T(u"a¶b¶"), u"", T(u"a¶b¶¶")},
-        OpCase{"left_empty", LeftSpaces, u"", u"", T(u"¶")},
-        OpCase{"left_tab_space_tab", LeftSpaces, T(u"→·→x·→"), u"", T(u"x·→¶")},
-        OpCase{"left_other_blanks_stay", LeftSpaces, T(u"\u00A0a"), u"", T(u"\u00A0a¶")}),
+    testing::Values(OpCase{"insert_a_b", Insert, T(u"a¶b"), u"", T(u"a¶¶b")},
+                    OpCase{"insert_a_b_final_break", Insert, T(u"a¶b¶"), u"", T(u"a¶¶b¶¶")},
+                    OpCase{"insert_empty_line_between", Insert, T(u"a¶¶b"), u"", T(u"a¶¶¶¶b")},
+                    OpCase{"insert_no_break_unchanged", Insert, u"a\rb\nc", u"", u"a\rb\nc"},
+                    OpCase{"insert_empty", Insert, u"", u"", u""},
+                    OpCase{"insert_cr_before_pair", Insert, u"a\r\r\nb", u"", u"a\r\r\n\r\nb"},
+                    OpCase{"odd_l1_l2_l3", Odd, T(u"L1¶L2¶L3"), u"", T(u"L1¶L3")},
+                    OpCase{"even_l1_l2_l3", Even, T(u"L1¶L2¶L3"), u"", T(u"L2¶")},
+                    OpCase{"odd_final_break", Odd, T(u"L1¶L2¶L3¶"), u"", T(u"L1¶L3¶")},
+                    OpCase{"even_final_break", Even, T(u"L1¶L2¶L3¶"), u"", T(u"L2¶")},
+                    OpCase{"odd_one_char_last_line", Odd, T(u"a¶b¶c"), u"", T(u"a¶c")},
+                    OpCase{"even_one_char_lines", Even, T(u"a¶b¶c"), u"", T(u"b¶")},
+                    OpCase{"odd_a_b", Odd, T(u"a¶b"), u"", T(u"a¶")},
+                    OpCase{"odd_no_break_whole", Odd, u"one line", u"", u"one line"},
+                    OpCase{"even_no_break_empty", Even, u"one line", u"", u""},
+                    OpCase{"odd_empty", Odd, u"", u"", u""}, OpCase{"even_empty", Even, u"", u"", u""},
+                    OpCase{"even_four_lines", Even, T(u"1¶2¶3¶4"), u"", T(u"2¶4")},
+                    OpCase{"odd_empty_lines", Odd, T(u"¶¶x¶"), u"", T(u"¶x¶")},
+                    OpCase{"join_example", Join, T(u"a¶b¶¶c¶"), u"", u"abc"},
+                    OpCase{"join_one_char", Join, u"x", u"", u"x"},
+                    OpCase{"join_lone_cr_stays", Join, u"a\rb\r\nc", u"", u"a\rbc"},
+                    OpCase{"left_example", LeftSpaces, T(u"··a¶→→b¶·→·c"), u"", T(u"a¶b¶·c¶")},
+                    OpCase{"left_final_break_adds_line", LeftSpaces, T(u"a¶"), u"", T(u"a¶¶")},
+                    OpCase{"left_a_b", LeftSpaces, T(u"a¶b"), u"", T(u"a¶b¶")},
+                    OpCase{"left_a_b_final_break", LeftSpaces, T(u"a¶b¶"), u"", T(u"a¶b¶¶")},
+                    OpCase{"left_empty", LeftSpaces, u"", u"", T(u"¶")},
+                    OpCase{"left_tab_space_tab", LeftSpaces, T(u"→·→x·→"), u"", T(u"x·→¶")},
+                    OpCase{"left_other_blanks_stay", LeftSpaces, T(u"\u00A0a"), u"", T(u"\u00A0a¶")}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"suffix_example", SuffixLines, T(u"a¶b"), u"x", T(u"ax¶bx¶")},
         OpCase{"suffix_final_break_two_lines", SuffixLines, T(u"a¶b¶"), u"x", T(u"ax¶bx¶")},
         OpCase{"suffix_blanks_kept", SuffixLines, u"a", T(u"·;·"), T(u"a·;·¶")},
-        OpCase{"remove_with_case_ignored", RemoveLinesWith, T(u"Apple¶banana¶CHERRY"), u"pP", T(u"banana¶CHERRY¶")},
+        OpCase{"remove_with_case_ignored", RemoveLinesWith, T(u"Apple¶banana¶CHERRY"), u"pP",
+               T(u"banana¶CHERRY¶")},
         OpCase{"remove_with_all_lines", RemoveLinesWith, T(u"ab¶xab"), u"AB", u""},
         OpCase{"remove_with_absent_key", RemoveLinesWith, T(u"a¶b"), u"z", T(u"a¶b¶")},
         OpCase{"remove_with_final_break", RemoveLinesWith, T(u"a¶b¶"), u"a", T(u"b¶")},
@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"column_empty_text", Column, u"", u"", u""},
         OpCase{"swap_example", SwapAroundSeparator, T(u"k=v=w¶plain¶=ab¶ab="), u"=", T(u"v=w=k¶plain¶ab=¶=ab¶")},
         OpCase{"swap_exact_case", SwapAroundSeparator, T(u"aXb¶axb"), u"x", T(u"aXb¶bxa¶")},
-        OpCase{"swap_long_separator", SwapAroundSeparator, T(u"left·<->·right"), T(u"·<->·"), T(u"right·<->·left¶")},
+        OpCase{"swap_long_separator", SwapAroundSeparator, T(u"left·<->·right"), T(u"·<->·"),
+               T(u"right·<->·left¶")},
         OpCase{"swap_absent_keeps_lines", SwapAroundSeparator, T(u"a¶b¶"), u";", T(u"a¶b¶")},
         OpCase{"repeated_example", Repeated, T(u"¶a¶a¶b¶a"), u"", T(u"a¶b¶a¶")},
         OpCase{"repeated_exact_case", Repeated, T(u"a¶A¶A"), u"", T(u"a¶A¶")},
@@ -313,8 +314,8 @@ class LinesMenuRule : public testing::TestWithParam<RuleCase> {
 // Random texts of letters in both cases, blanks, CR LF pairs and lone CR and
 // LF; lines longer than a search block, so the vector paths run too.
 Text RandomText(std::mt19937& rng, std::size_t max_tokens, bool with_breaks) {
-  static const std::u16string_view kTokens[] = {u"a", u"A", u"b", u"B", u"=", u" ", u"\t", u"\u00C9",
-                                                u"\u00E9", u"\r\n", u"\r\n", u"\r", u"\n"};
+  static const std::u16string_view kTokens[] = {u"a",      u"A",      u"b",    u"B",    u"=",  u" ", u"\t",
+                                                u"\u00C9", u"\u00E9", u"\r\n", u"\r\n", u"\r", u"\n"};
   const std::size_t choices = with_breaks ? std::size(kTokens) : std::size(kTokens) - 4;
   Text out;
   const std::size_t n = rng() % (max_tokens + 1);
@@ -335,19 +336,16 @@ TEST_P(LinesMenuRule, AgreesWithThePlainRuleOnRandomTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinesMenuRule,
-    testing::Values(RuleCase{"insert", Insert, RefInsert, false}, RuleCase{"odd", Odd, RefOdd, false},
-                    RuleCase{"even", Even, RefEven, false}, RuleCase{"join", Join, RefJoin, false},
-                    RuleCase{"left_spaces", LeftSpaces, RefLeftSpaces, false},
-                    RuleCase{"interleave", InterleaveLines, RefInterleave, true},
-                    RuleCase{"prefix", PrefixLines, RefPrefix, false},
-                    RuleCase{"suffix", SuffixLines, RefSuffix, false},
-                    RuleCase{"remove_with", RemoveLinesWith, RefRemoveWith, false},
-                    RuleCase{"before", FragmentsBefore, RefBefore, false},
-                    RuleCase{"after", FragmentsAfter, RefAfter, false},
-                    RuleCase{"swap", SwapAroundSeparator, RefSwap, false},
-                    RuleCase{"repeated", Repeated, RefRepeated, false},
-                    RuleCase{"collect", CollectLinesWith, RefCollect, false},
-                    RuleCase{"replace", Replace, RefReplace, false}),
+    testing::Values(
+        RuleCase{"insert", Insert, RefInsert, false}, RuleCase{"odd", Odd, RefOdd, false},
+        RuleCase{"even", Even, RefEven, false}, RuleCase{"join", Join, RefJoin, false},
+        RuleCase{"left_spaces", LeftSpaces, RefLeftSpaces, false},
+        RuleCase{"interleave", InterleaveLines, RefInterleave, true},
+        RuleCase{"prefix", PrefixLines, RefPrefix, false}, RuleCase{"suffix", SuffixLines, RefSuffix, false},
+        RuleCase{"remove_with", RemoveLinesWith, RefRemoveWith, false},
+        RuleCase{"before", FragmentsBefore, RefBefore, false}, RuleCase{"after", FragmentsAfter, RefAfter, false},
+        RuleCase{"swap", SwapAroundSeparator, RefSwap, false}, RuleCase{"repeated", Repeated, RefRepeated, false},
+        RuleCase{"collect", CollectLinesWith, RefCollect, false}, RuleCase{"replace", Replace, RefReplace, false}),
     Name);
 
 // Counts, line lengths and key positions past 32,767 give the results the

@@ -15,23 +15,20 @@ struct CountCase {
 };
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CountLinesTable : public testing::TestWithParam<CountCase> {};
 
-TEST_P(CountLinesTable, GivesTheLineCount) {
-  EXPECT_EQ(CountLines(GetParam().text), GetParam().lines);
-}
+TEST_P(CountLinesTable, GivesTheLineCount) { EXPECT_EQ(CountLines(GetParam().text), GetParam().lines); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CountLinesTable,
-    testing::Values(CountCase{"empty", u"", 0}, CountCase{"a", u"a", 1}, CountCase{"ab", u"ab", 1},
-                    CountCase{"a_crlf", u"a\r\n", 1}, CountCase{"a_crlf_b", u"a\r\nb", 2},
-                    CountCase{"a_crlf_b_crlf", u"a\r\nb\r\n", 2},
-                    CountCase{"a_crlf_crlf", u"a\r\n\r\n", 2}, CountCase{"crlf", u"\r\n", 1},
-                    CountCase{"crlf_crlf", u"\r\n\r\n", 2}, CountCase{"lone_cr", u"\r", 1},
-                    CountCase{"a_cr_b", u"a\rb", 1}, CountCase{"a_cr_bc", u"a\rbc", 2},
-                    CountCase{"a_lf_b", u"a\nb", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CountLinesTable,
+                         testing::Values(CountCase{"empty", u"", 0}, CountCase{"a", u"a", 1},
+                                         CountCase{"ab", u"ab", 1}, CountCase{"a_crlf", u"a\r\n", 1},
+                                         CountCase{"a_crlf_b", u"a\r\nb", 2},
+                                         CountCase{"a_crlf_b_crlf", u"a\r\nb\r\n", 2},
+                                         CountCase{"a_crlf_crlf", u"a\r\n\r\n", 2}, CountCase{"crlf", u"\r\n", 1},
+                                         CountCase{"crlf_crlf", u"\r\n\r\n", 2}, CountCase{"lone_cr", u"\r", 1},
+                                         CountCase{"a_cr_b", u"a\rb", 1}, CountCase{"a_cr_bc", u"a\rbc", 2},
+                                         CountCase{"a_lf_b", u"a\nb", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct GetLineCase {
   const char* name;
@@ -41,12 +38,9 @@ struct GetLineCase {
 };
 void PrintTo(const GetLineCase& c, std::ostream* os) { *os << c.name; }
 
-
 class GetLineTable : public testing::TestWithParam<GetLineCase> {};
 
-TEST_P(GetLineTable, GivesThePiece) {
-  EXPECT_EQ(GetLine(GetParam().text, GetParam().n), GetParam().line);
-}
+TEST_P(GetLineTable, GivesThePiece) { EXPECT_EQ(GetLine(GetParam().text, GetParam().n), GetParam().line); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetLineTable,
@@ -59,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GetLineCase{"empty_line_2", u"a\r\n\r\nb", 2, u""},
                     GetLineCase{"empty_line_3", u"a\r\n\r\nb", 3, u"b"},
                     GetLineCase{"lone_cr_stays", u"a\rb", 1, u"a\rb"},
-                    GetLineCase{"lone_cr_bc_2", u"a\rbc", 2, u""},
-                    GetLineCase{"cr_cr_lf", u"x\r\r\ny", 2, u"y"}),
+                    GetLineCase{"lone_cr_bc_2", u"a\rbc", 2, u""}, GetLineCase{"cr_cr_lf", u"x\r\r\ny", 2, u"y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LastIndexOf, Examples) {

@@ -29,40 +29,39 @@ TEST_P(SwapWithNeighbourWordTable, Swaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settled, SwapWithNeighbourWordTable,
-    testing::Values(
-        SwapCase{"previous", u"a b c d", u"c", kPrevious, u"a c b d\r\n"},
-        SwapCase{"next", u"a b c d", u"b", kNext, u"a c b d\r\n"},
-        SwapCase{"previous_keeps_blanks_before_pair", u"x  y c", u"c", kPrevious, u"x  c y\r\n"},
-        SwapCase{"next_keeps_blanks_behind_pair", u"b c  d", u"b", kNext, u"c b  d\r\n"},
-        SwapCase{"blanks_around_fragment_become_one", u"a b c   d", u"c", kPrevious, u"a c b d\r\n"},
-        SwapCase{"previous_is_first_word", u"b c", u"c", kPrevious, u"c b\r\n"},
-        SwapCase{"next_is_last_word", u"a b c", u"b", kNext, u"a c b\r\n"},
-        SwapCase{"longer_fragment", u"one two three", u"two", kPrevious, u"two one three\r\n"},
-        SwapCase{"case_matters", u"a b C d", u"c", kPrevious, u"a b C d\r\n"},
-        SwapCase{"line_by_line", u"a c\r\nno\r\n\r\nb c\r\n", u"c", kPrevious, u"c a\r\nno\r\n\r\nc b\r\n"},
-        SwapCase{"last_line_gains_a_break", u"x\r\ny", u"c", kNext, u"x\r\ny\r\n"},
-        SwapCase{"empty_text", u"", u"c", kNext, u""},
-        SwapCase{"tab_is_inside_a_word", u"a\tb c", u"c", kPrevious, u"c a\tb\r\n"}),
+    testing::Values(SwapCase{"previous", u"a b c d", u"c", kPrevious, u"a c b d\r\n"},
+                    SwapCase{"next", u"a b c d", u"b", kNext, u"a c b d\r\n"},
+                    SwapCase{"previous_keeps_blanks_before_pair", u"x  y c", u"c", kPrevious, u"x  c y\r\n"},
+                    SwapCase{"next_keeps_blanks_behind_pair", u"b c  d", u"b", kNext, u"c b  d\r\n"},
+                    SwapCase{"blanks_around_fragment_become_one", u"a b c   d", u"c", kPrevious, u"a c b d\r\n"},
+                    SwapCase{"previous_is_first_word", u"b c", u"c", kPrevious, u"c b\r\n"},
+                    SwapCase{"next_is_last_word", u"a b c", u"b", kNext, u"a c b\r\n"},
+                    SwapCase{"longer_fragment", u"one two three", u"two", kPrevious, u"two one three\r\n"},
+                    SwapCase{"case_matters", u"a b C d", u"c", kPrevious, u"a b C d\r\n"},
+                    SwapCase{"line_by_line", u"a c\r\nno\r\n\r\nb c\r\n", u"c", kPrevious,
+                             u"c a\r\nno\r\n\r\nc b\r\n"},
+                    SwapCase{"last_line_gains_a_break", u"x\r\ny", u"c", kNext, u"x\r\ny\r\n"},
+                    SwapCase{"empty_text", u"", u"c", kNext, u""},
+                    SwapCase{"tab_is_inside_a_word", u"a\tb c", u"c", kPrevious, u"c a\tb\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shapes that the line scan settles: several occurrences, an occurrence
 // inside a word, a fragment without a neighbour word.
 INSTANTIATE_TEST_SUITE_P(
     Scan, SwapWithNeighbourWordTable,
-    testing::Values(
-        SwapCase{"previous_nothing_before", u"c x", u"c", kPrevious, u"c  x\r\n"},
-        SwapCase{"previous_fragment_alone", u"c", u"c", kPrevious, u"c \r\n"},
-        SwapCase{"previous_only_blanks_before", u"   c x", u"c", kPrevious, u"c  x\r\n"},
-        SwapCase{"next_nothing_behind", u"a c", u"c", kNext, u"a  c\r\n"},
-        SwapCase{"next_only_blanks_behind", u"a c   ", u"c", kNext, u"a  c\r\n"},
-        SwapCase{"next_fragment_alone", u"c", u"c", kNext, u" c\r\n"},
-        SwapCase{"inside_word_splits", u"xcyz", u"c", kPrevious, u"xcy z\r\n"},
-        SwapCase{"inside_word_doubles_blank", u"xcy z", u"c", kNext, u"xcy  z\r\n"},
-        SwapCase{"inside_word_at_end", u"xc", u"c", kPrevious, u"xc\r\n"},
-        SwapCase{"two_occurrences_previous", u"a c b c d", u"c", kPrevious, u"c c ab d\r\n"},
-        SwapCase{"two_occurrences_next", u"c a c b", u"c", kNext, u"a c b c\r\n"},
-        SwapCase{"leading_blank_then_word", u" a c", u"c", kPrevious, u"c a\r\n"},
-        SwapCase{"inside_then_settled", u"xc a c b", u"c", kPrevious, u"xc c a b\r\n"}),
+    testing::Values(SwapCase{"previous_nothing_before", u"c x", u"c", kPrevious, u"c  x\r\n"},
+                    SwapCase{"previous_fragment_alone", u"c", u"c", kPrevious, u"c \r\n"},
+                    SwapCase{"previous_only_blanks_before", u"   c x", u"c", kPrevious, u"c  x\r\n"},
+                    SwapCase{"next_nothing_behind", u"a c", u"c", kNext, u"a  c\r\n"},
+                    SwapCase{"next_only_blanks_behind", u"a c   ", u"c", kNext, u"a  c\r\n"},
+                    SwapCase{"next_fragment_alone", u"c", u"c", kNext, u" c\r\n"},
+                    SwapCase{"inside_word_splits", u"xcyz", u"c", kPrevious, u"xcy z\r\n"},
+                    SwapCase{"inside_word_doubles_blank", u"xcy z", u"c", kNext, u"xcy  z\r\n"},
+                    SwapCase{"inside_word_at_end", u"xc", u"c", kPrevious, u"xc\r\n"},
+                    SwapCase{"two_occurrences_previous", u"a c b c d", u"c", kPrevious, u"c c ab d\r\n"},
+                    SwapCase{"two_occurrences_next", u"c a c b", u"c", kNext, u"a c b c\r\n"},
+                    SwapCase{"leading_blank_then_word", u" a c", u"c", kPrevious, u"c a\r\n"},
+                    SwapCase{"inside_then_settled", u"xc a c b", u"c", kPrevious, u"xc c a b\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The line scan with plain strings, for a differential test ----

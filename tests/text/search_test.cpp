@@ -1,7 +1,7 @@
 #include "workbench/text/search.h"
 
-#include "workbench/text/letter_case.h"
 #include "tests/test_locale.h"
+#include "workbench/text/letter_case.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"range_wraps_to_its_start", u"cat cat cat cat", u"cat", 11, kPlain, 4, TextSpan{4, 7}},
         FindCase{"range_from_before_it", u"cat cat cat cat", u"cat", 0, kPlain, 4, TextSpan{4, 7}},
         FindCase{"range_straddling_end_excluded", u"cat cat cat cat", u"cat", 7, kPlain, 4, TextSpan{4, 6}},
-        FindCase{"range_word_never_wraps", u"cat cat cat cat", u"cat", 11, kWord, std::nullopt,
-                 TextSpan{4, 7}},
-        FindCase{"range_word_edges_from_whole_text", u"cats cat", u"cat", 0, kWord, std::nullopt,
-                 TextSpan{0, 3}},
+        FindCase{"range_word_never_wraps", u"cat cat cat cat", u"cat", 11, kWord, std::nullopt, TextSpan{4, 7}},
+        FindCase{"range_word_edges_from_whole_text", u"cats cat", u"cat", 0, kWord, std::nullopt, TextSpan{0, 3}},
         FindCase{"range_empty", u"cat", u"cat", 0, kPlain, std::nullopt, TextSpan{1, 0}},
         FindCase{"range_beyond_text_is_clamped", u"ab ab", u"ab", 3, kPlain, 3, TextSpan{2, 99}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -127,7 +125,8 @@ TEST_F(FindNextAgreesWithTheSteps, OnRandomTexts) {
     Text text(rng() % 14, u'a');
     for (auto& c : text) c = alphabet[rng() % alphabet.size()];
     Text what(1 + rng() % 3, u'a');
-    for (auto& c : what) c = alphabet[rng() % (rng() % 4 == 0 ? alphabet.size() : 6)];  // mostly ASCII: matches often
+    for (auto& c : what)
+      c = alphabet[rng() % (rng() % 4 == 0 ? alphabet.size() : 6)];  // mostly ASCII: matches often
     const std::size_t from = rng() % (text.size() + 2);
     const SearchOptions options{.match_case = rng() % 2 == 0, .whole_word = rng() % 2 == 0};
     ASSERT_EQ(FindNext(text, what, static_cast<std::int64_t>(from), options),
@@ -178,9 +177,11 @@ TEST_F(FindNextAgreesWithTheSteps, WhenTheTextIsReadInSmallPieces) {
     }
     GenerousPieces pieces(text, rng() % 3, rng() % 3);
     const std::int64_t piece_units = 1 + rng() % 5;
-    ASSERT_EQ(FindNext(pieces, what, from, options, range, piece_units), FindNext(text, what, from, options, range))
+    ASSERT_EQ(FindNext(pieces, what, from, options, range, piece_units),
+              FindNext(text, what, from, options, range))
         << "round " << round << " from " << from << " pieces of " << piece_units;
-    ASSERT_EQ(FindNext(pieces, what, from, options), ReferenceFind(text, what, static_cast<std::size_t>(from), options))
+    ASSERT_EQ(FindNext(pieces, what, from, options),
+              ReferenceFind(text, what, static_cast<std::size_t>(from), options))
         << "round " << round;
   }
 }
@@ -286,16 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"end_marker_pair", u"a [[x]] c", 2, 2, {u"{{", u"]]", u"}}"}, u"a {{x}} c", 8},
         ReplaceCase{"end_marker_trimmed", u"a [[x]] c", 2, 2, {u"{{", u"  ]] ", u"}}"}, u"a {{x}} c", 8},
         ReplaceCase{"end_replacement_not_trimmed", u"[[x]]", 0, 2, {u"{{", u"]]", u" }} "}, u"{{x }} ", 7},
-        ReplaceCase{"blank_end_marker_ignores_end_replacement", u"[[x]]", 0, 2, {u"{{", u"   ", u"}}"},
-                    u"{{x]]", 3},
+        ReplaceCase{
+            "blank_end_marker_ignores_end_replacement", u"[[x]]", 0, 2, {u"{{", u"   ", u"}}"}, u"{{x]]", 3},
         ReplaceCase{"end_marker_right_after", u"[[]]z", 0, 2, {u"<", u"]]", u">"}, u"<>z", 3},
         ReplaceCase{"end_marker_first_after_only", u"[[a]]b]]", 0, 2, {u"<", u"]]", u">"}, u"<a>b]]", 4},
         ReplaceCase{"end_marker_inside_and_after", u"[]]x]]", 0, 3, {u"<", u"]]", u">"}, u"<x>", 3},
         ReplaceCase{"end_marker_only_inside", u"[]]x", 0, 3, {u"<", u"]]", u">"}, std::nullopt},
         ReplaceCase{"end_marker_only_before", u"]] [[x", 3, 2, {u"<", u"]]", u">"}, std::nullopt},
         ReplaceCase{"end_marker_exact_case", u"<b>x</B>", 0, 3, {u"[", u"</b>", u"]"}, std::nullopt},
-        ReplaceCase{"end_marker_keeps_line_breaks", u"(a\r\nb) c", 0, 1, {u"[", u")", u"]"}, u"[a\r\nb] c",
-                    7}),
+        ReplaceCase{"end_marker_keeps_line_breaks", u"(a\r\nb) c", 0, 1, {u"[", u")", u"]"}, u"[a\r\nb] c", 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceFound, SpansBeyondSixteenBits) {
@@ -372,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SelectionSearchCase{"first_ok_takes_selection", {4, 10}, std::nullopt, std::nullopt, {4, 10}, 4},
         SelectionSearchCase{"selection_left_by_find_goes_on", {6, 3}, TextSpan{4, 10}, TextSpan{6, 3}, {4, 10}, 9},
-        SelectionSearchCase{"caret_left_by_replacement_goes_on", {9, 0}, TextSpan{4, 10}, TextSpan{9, 0}, {4, 10},
-                            9},
+        SelectionSearchCase{
+            "caret_left_by_replacement_goes_on", {9, 0}, TextSpan{4, 10}, TextSpan{9, 0}, {4, 10}, 9},
         SelectionSearchCase{"new_selection_is_new_range", {0, 3}, TextSpan{4, 10}, TextSpan{6, 3}, {0, 3}, 0},
         SelectionSearchCase{"no_range_yet_ignores_left", {6, 3}, std::nullopt, TextSpan{6, 3}, {6, 3}, 6}),
     [](const auto& info) { return std::string(info.param.name); });

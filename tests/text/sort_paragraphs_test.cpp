@@ -40,8 +40,11 @@ testing::AssertionResult SameText(TextView actual, TextView expected) {
   const std::size_t from = i < 20 ? 0 : i - 20;
   auto show = [&](TextView t) {
     std::string s;
-    for (char16_t c : t.substr(from, 40)) s += c == u'\t' ? std::string("\\t") : c == u'\r' ? std::string("\\r")
-                                              : c == u'\n' ? std::string("\\n") : std::string(1, static_cast<char>(c));
+    for (char16_t c : t.substr(from, 40))
+      s += c == u'\t'   ? std::string("\\t")
+           : c == u'\r' ? std::string("\\r")
+           : c == u'\n' ? std::string("\\n")
+                        : std::string(1, static_cast<char>(c));
     return s;
   };
   return testing::AssertionFailure() << "lengths " << actual.size() << " and " << expected.size()
@@ -76,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"leading_blanks_do_not_count", Lines({u"  b", u"a"}), 1, kAscending, Output({u"a", u"  b"})},
         SortCase{"first_not_smaller", Lines({u"ab", u"b", u"ac"}), 1, kAscending, Output({u"ab", u"ac", u"b"})},
         SortCase{"empty_line_first", Lines({u"b", u"", u"a"}), 1, kAscending, Output({u"", u"a", u"b"})},
-        SortCase{"blank_line_like_empty", Lines({u"b", u"   ", u"a"}), 1, kAscending, Output({u"   ", u"a", u"b"})},
+        SortCase{"blank_line_like_empty", Lines({u"b", u"   ", u"a"}), 1, kAscending,
+                 Output({u"   ", u"a", u"b"})},
         SortCase{"pairs_move_together", Lines({u"b", u"2", u"a", u"1"}), 2, kAscending,
                  Output({u"a", u"1", u"b", u"2"})},
-        SortCase{"last_block_completed", Lines({u"b", u"a", u"c"}), 2, kAscending, Output({u"b", u"a", u"c", u""})},
+        SortCase{"last_block_completed", Lines({u"b", u"a", u"c"}), 2, kAscending,
+                 Output({u"b", u"a", u"c", u""})},
         SortCase{"later_lines_never_decide", Lines({u"x", u"2", u"x", u"1"}), 2, kAscending,
                  Output({u"x", u"2", u"x", u"1"})},
         SortCase{"one_line_gains_break", u"x", 1, kAscending, Output({u"x"})},
@@ -239,20 +244,22 @@ TEST_P(SortMatchesInsertionSort, OnLargerTextsWithManyKeys) {
       text += RandomText(rng, alphabet, 10);
       text += kLineBreak;
     }
-    EXPECT_TRUE(SameText(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction))) << static_cast<int>(direction);
-    EXPECT_TRUE(SameText(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction))) << static_cast<int>(direction);
+    EXPECT_TRUE(SameText(SortParagraphs(text, 1, direction), InsertionSort(text, 1, direction)))
+        << static_cast<int>(direction);
+    EXPECT_TRUE(SameText(SortParagraphs(text, 3, direction), InsertionSort(text, 3, direction)))
+        << static_cast<int>(direction);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Alphabets, SortMatchesInsertionSort,
-    testing::Values(AlphabetCase{"letters_blanks_tabs_breaks",
-                                 {u"a", u"b", u"A", u"B", u" ", u" ", u"\t", u"\r\n", u"\r\n"}},
-                    AlphabetCase{"with_lone_cr_and_lf", {u"a", u"b", u" ", u"\t", u"\r\n", u"\r", u"\n"}},
-                    AlphabetCase{"many_keys", {u"a", u"b", u"c", u"d", u"e", u"\t", u" ", u"\r\n"}},
-                    // Controls on both sides of LF and CR, after a lone CR as well.
-                    AlphabetCase{"controls_around_cr_and_lf",
-                                 {u"a", u"A", u" ", u" ", u"\x01", u"\v", u"\f", u"\x1f", u"\r", u"\r\n", u"\r\n"}}),
+    testing::Values(
+        AlphabetCase{"letters_blanks_tabs_breaks", {u"a", u"b", u"A", u"B", u" ", u" ", u"\t", u"\r\n", u"\r\n"}},
+        AlphabetCase{"with_lone_cr_and_lf", {u"a", u"b", u" ", u"\t", u"\r\n", u"\r", u"\n"}},
+        AlphabetCase{"many_keys", {u"a", u"b", u"c", u"d", u"e", u"\t", u" ", u"\r\n"}},
+        // Controls on both sides of LF and CR, after a lone CR as well.
+        AlphabetCase{"controls_around_cr_and_lf",
+                     {u"a", u"A", u" ", u" ", u"\x01", u"\v", u"\f", u"\x1f", u"\r", u"\r\n", u"\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text large enough to be sorted on several threads, without keys between a

@@ -34,21 +34,20 @@ TEST_P(OpenTable, AppendsEveryLineWithItsBreak) {
   EXPECT_EQ(in_place, GetParam().appended);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenTable,
-    testing::Values(OpenCase{"empty_file", u"", u""},
-                    OpenCase{"without_final_break", u"a\r\nb", u"a\r\nb\r\n"},
-                    OpenCase{"with_final_break", u"a\r\nb\r\n", u"a\r\nb\r\n"},
-                    OpenCase{"lf_only_lines_are_one_line", u"a\nb\nc\n", u"a\nb\nc\n\r\n"},
-                    OpenCase{"lone_cr_splits", u"a\rb", u"a\r\nb\r\n"},
-                    OpenCase{"lone_cr_at_end", u"a\r", u"a\r\n"},
-                    OpenCase{"cr_then_crlf", u"a\r\r\nb", u"a\r\n\r\nb\r\n"},
-                    OpenCase{"lf_then_cr", u"a\n\r", u"a\n\r\n"},
-                    OpenCase{"empty_lines_kept", u"\r\n\r\n", u"\r\n\r\n"},
-                    OpenCase{"only_a_cr", u"\r", u"\r\n"},
-                    OpenCase{"only_an_lf", u"\n", u"\n\r\n"},
-                    OpenCase{"accented_line", u"caf\u00e9", u"caf\u00e9\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenTable,
+                         testing::Values(OpenCase{"empty_file", u"", u""},
+                                         OpenCase{"without_final_break", u"a\r\nb", u"a\r\nb\r\n"},
+                                         OpenCase{"with_final_break", u"a\r\nb\r\n", u"a\r\nb\r\n"},
+                                         OpenCase{"lf_only_lines_are_one_line", u"a\nb\nc\n", u"a\nb\nc\n\r\n"},
+                                         OpenCase{"lone_cr_splits", u"a\rb", u"a\r\nb\r\n"},
+                                         OpenCase{"lone_cr_at_end", u"a\r", u"a\r\n"},
+                                         OpenCase{"cr_then_crlf", u"a\r\r\nb", u"a\r\n\r\nb\r\n"},
+                                         OpenCase{"lf_then_cr", u"a\n\r", u"a\n\r\n"},
+                                         OpenCase{"empty_lines_kept", u"\r\n\r\n", u"\r\n\r\n"},
+                                         OpenCase{"only_a_cr", u"\r", u"\r\n"},
+                                         OpenCase{"only_an_lf", u"\n", u"\n\r\n"},
+                                         OpenCase{"accented_line", u"caf\u00e9", u"caf\u00e9\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveCase {
   const char* name;
@@ -64,17 +63,16 @@ TEST_P(SaveTable, WritesEveryLineWithCrLf) {
   EXPECT_EQ(SaveAddsLineBreak(GetParam().pane), GetParam().written.size() != GetParam().pane.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveTable,
-    testing::Values(SaveCase{"empty_pane_gives_nothing", u"", u""},
-                    SaveCase{"x_gets_crlf", u"x", u"x\r\n"},
-                    SaveCase{"empty_line_survives", u"a\r\n\r\n", u"a\r\n\r\n"},
-                    SaveCase{"final_break_not_doubled", u"a\r\nb\r\n", u"a\r\nb\r\n"},
-                    SaveCase{"lone_cr_is_a_character", u"a\rb", u"a\rb\r\n"},
-                    SaveCase{"trailing_lone_cr", u"x\r", u"x\r\r\n"},
-                    SaveCase{"trailing_lone_lf", u"x\n", u"x\n\r\n"},
-                    SaveCase{"only_a_break", u"\r\n", u"\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveTable,
+                         testing::Values(SaveCase{"empty_pane_gives_nothing", u"", u""},
+                                         SaveCase{"x_gets_crlf", u"x", u"x\r\n"},
+                                         SaveCase{"empty_line_survives", u"a\r\n\r\n", u"a\r\n\r\n"},
+                                         SaveCase{"final_break_not_doubled", u"a\r\nb\r\n", u"a\r\nb\r\n"},
+                                         SaveCase{"lone_cr_is_a_character", u"a\rb", u"a\rb\r\n"},
+                                         SaveCase{"trailing_lone_cr", u"x\r", u"x\r\r\n"},
+                                         SaveCase{"trailing_lone_lf", u"x\n", u"x\n\r\n"},
+                                         SaveCase{"only_a_break", u"\r\n", u"\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The line-by-line steps the rules are told with: read a line up to CR or
 // CR LF, append it and CR LF; write the pieces between CR LF pairs.

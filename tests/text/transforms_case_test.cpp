@@ -1,9 +1,9 @@
 #include "workbench/text/transforms_case.h"
 
+#include "tests/test_locale.h"
 #include "tests/text/random_text.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
-#include "tests/test_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +38,16 @@ TEST_P(SentenceCaseTable, RaisesEachLineStartAndLowersTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SentenceCaseTable,
-    ::testing::Values(
-        CaseCase{"worked_example", u"hELLO wORLD\r\n\r\n   X", u"Hello world\r\n\r\n   x\r\n"},
-        CaseCase{"one_line_gains_a_break", u"abc", u"Abc\r\n"},
-        CaseCase{"empty", u"", u""},
-        CaseCase{"final_break_adds_no_line", u"aB\r\n", u"Ab\r\n"},
-        CaseCase{"only_blanks_stay", u"  \r\nx", u"  \r\nX\r\n"},
-        CaseCase{"accented", u"\u00E9COLE \u00C9T\u00C9", u"\u00C9cole \u00E9t\u00E9\r\n"},
-        CaseCase{"lone_lf_stays_inside", u"aB\nCD", u"Ab\ncd\r\n"},
-        // "a\rbc" counts two lines, the second empty (the line model).
-        CaseCase{"lone_cr_gives_an_empty_line", u"xY\rbc", u"Xy\rbc\r\n\r\n"},
-        CaseCase{"digit_first", u"1ST", u"1st\r\n"},
-        CaseCase{"astral_first_letter", u"\U00010428\U00010400", u"\U00010400\U00010428\r\n"}),
+    ::testing::Values(CaseCase{"worked_example", u"hELLO wORLD\r\n\r\n   X", u"Hello world\r\n\r\n   x\r\n"},
+                      CaseCase{"one_line_gains_a_break", u"abc", u"Abc\r\n"}, CaseCase{"empty", u"", u""},
+                      CaseCase{"final_break_adds_no_line", u"aB\r\n", u"Ab\r\n"},
+                      CaseCase{"only_blanks_stay", u"  \r\nx", u"  \r\nX\r\n"},
+                      CaseCase{"accented", u"\u00E9COLE \u00C9T\u00C9", u"\u00C9cole \u00E9t\u00E9\r\n"},
+                      CaseCase{"lone_lf_stays_inside", u"aB\nCD", u"Ab\ncd\r\n"},
+                      // "a\rbc" counts two lines, the second empty (the line model).
+                      CaseCase{"lone_cr_gives_an_empty_line", u"xY\rbc", u"Xy\rbc\r\n\r\n"},
+                      CaseCase{"digit_first", u"1ST", u"1st\r\n"},
+                      CaseCase{"astral_first_letter", u"\U00010428\U00010400", u"\U00010400\U00010428\r\n"}),
     CaseName);
 
 class SentenceCaseLineTable : public InUtf8Locale, public ::testing::WithParamInterface<CaseCase> {};
@@ -60,8 +58,7 @@ TEST_P(SentenceCaseLineTable, RaisesTheFirstCharacterOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SentenceCaseLineTable,
                          ::testing::Values(CaseCase{"mixed", u"gOOD DAY", u"Good day"},
-                                           CaseCase{"empty", u"", u""},
-                                           CaseCase{"blanks", u"   ", u"   "},
+                                           CaseCase{"empty", u"", u""}, CaseCase{"blanks", u"   ", u"   "},
                                            CaseCase{"leading_blank_not_skipped", u" aBC", u" abc"},
                                            CaseCase{"tab_first", u"\tX", u"\tx"}),
                          CaseName);
@@ -75,20 +72,19 @@ TEST_P(TitleCaseTable, RaisesAfterEachBreaker) {
   EXPECT_EQ(TitleCase(GetParam().text), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TitleCaseTable,
-    ::testing::Values(CaseCase{"never_lowers", u"hello wORLD", u"Hello WORLD"},
-                      CaseCase{"brackets", u"x(y)z", u"X(Y)Z"},
-                      CaseCase{"semicolon_no_breaker", u"a;b", u"A;b"},
-                      CaseCase{"line_feed_breaks", u"one\r\ntwo", u"One\r\nTwo"},
-                      CaseCase{"tab_no_breaker", u"a\tb", u"A\tb"},
-                      CaseCase{"every_breaker", u"a b,c.d-e)f(g=h\ni", u"A B,C.D-E)F(G=H\nI"},
-                      CaseCase{"cr_apostrophe_no_breaker", u"it's\rx", u"It's\rx"},
-                      CaseCase{"runs_of_breakers", u"--a  b", u"--A  B"},
-                      CaseCase{"empty", u"", u""},
-                      CaseCase{"accented", u"\u00E9t\u00E9 \u00E0", u"\u00C9t\u00E9 \u00C0"},
-                      CaseCase{"astral_after_blank", u"a \U00010428", u"A \U00010400"}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TitleCaseTable,
+                         ::testing::Values(CaseCase{"never_lowers", u"hello wORLD", u"Hello WORLD"},
+                                           CaseCase{"brackets", u"x(y)z", u"X(Y)Z"},
+                                           CaseCase{"semicolon_no_breaker", u"a;b", u"A;b"},
+                                           CaseCase{"line_feed_breaks", u"one\r\ntwo", u"One\r\nTwo"},
+                                           CaseCase{"tab_no_breaker", u"a\tb", u"A\tb"},
+                                           CaseCase{"every_breaker", u"a b,c.d-e)f(g=h\ni", u"A B,C.D-E)F(G=H\nI"},
+                                           CaseCase{"cr_apostrophe_no_breaker", u"it's\rx", u"It's\rx"},
+                                           CaseCase{"runs_of_breakers", u"--a  b", u"--A  B"},
+                                           CaseCase{"empty", u"", u""},
+                                           CaseCase{"accented", u"\u00E9t\u00E9 \u00E0", u"\u00C9t\u00E9 \u00C0"},
+                                           CaseCase{"astral_after_blank", u"a \U00010428", u"A \U00010400"}),
+                         CaseName);
 
 // The rules written out directly, one character at a time.
 Text DirectSentenceCaseLine(TextView line) {

@@ -1,5 +1,5 @@
-#include "workbench/tools/about.h"
 #include "workbench/tools/language.h"
+#include "workbench/tools/about.h"
 
 #include "tests/tools/tools_support.h"
 
@@ -37,8 +37,7 @@ TEST_P(ReadItemTest, ReadsEachItemAndMovesPastItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadItemTest,
-    ::testing::Values(ItemCase{"Empty", "", {}},
-                      ItemCase{"OneWord", "cat", {"cat"}},
+    ::testing::Values(ItemCase{"Empty", "", {}}, ItemCase{"OneWord", "cat", {"cat"}},
                       ItemCase{"LeadingAndTrailingBlanks", "  esp  , x", {"esp", "x"}},
                       ItemCase{"Quoted", "\"cat\"", {"cat"}},
                       ItemCase{"QuotedKeepsBlanksAndCommas", "\" a, b \"junk,next", {" a, b ", "next"}},
@@ -75,23 +74,22 @@ TEST_P(ChooseLanguageTest, SetsTheIndexAndTheSourceFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseLanguageTest,
-    ::testing::Values(
-        LanguageCase{"Cat", "cat", std::nullopt, 0, kCatalan, false},
-        LanguageCase{"CatInCapitals", "CAT", std::nullopt, 0, kCatalan, false},
-        LanguageCase{"CatWithMoreWords", "cat x", std::nullopt, 2, kEnglish, false},
-        LanguageCase{"Esp", "Esp", std::nullopt, 0, kSpanish, false},
-        LanguageCase{"Engl", "engl", std::nullopt, 1, kEnglish, false},
-        LanguageCase{"AnyOtherWord", "deutsch", std::nullopt, 2, kEnglish, false},
-        LanguageCase{"NoWordNoFileKeepsTheIndex", "", std::nullopt, 2, kSpanish, true},
-        LanguageCase{"EspInTheFile", "", "esp,more text\r\n", 0, kSpanish, false},
-        LanguageCase{"QuotedCatInTheFile", "", "\"cat\"\r\n", 0, kCatalan, false},
-        LanguageCase{"BlanksAroundTheWordInTheFile", "", "  CAT  \n", 0, kCatalan, false},
-        LanguageCase{"OtherWordInTheFile", "", "engl\r\n", 2, kEnglish, false},
-        LanguageCase{"CommandLineBeatsTheFile", "esp", "cat\r\n", 0, kSpanish, false},
-        LanguageCase{"EmptyFileNamesNoLanguage", "", "", 2, kEnglish, true},
-        LanguageCase{"EmptyFirstLineNamesNoLanguage", "", "\r\ncat\r\n", 1, kEnglish, true},
-        LanguageCase{"LeadingCommaNamesNoLanguage", "", ",cat\r\n", 1, kEnglish, true},
-        LanguageCase{"EmptyQuotesNameNoLanguage", "", "\"\"\r\n", 1, kEnglish, true}),
+    ::testing::Values(LanguageCase{"Cat", "cat", std::nullopt, 0, kCatalan, false},
+                      LanguageCase{"CatInCapitals", "CAT", std::nullopt, 0, kCatalan, false},
+                      LanguageCase{"CatWithMoreWords", "cat x", std::nullopt, 2, kEnglish, false},
+                      LanguageCase{"Esp", "Esp", std::nullopt, 0, kSpanish, false},
+                      LanguageCase{"Engl", "engl", std::nullopt, 1, kEnglish, false},
+                      LanguageCase{"AnyOtherWord", "deutsch", std::nullopt, 2, kEnglish, false},
+                      LanguageCase{"NoWordNoFileKeepsTheIndex", "", std::nullopt, 2, kSpanish, true},
+                      LanguageCase{"EspInTheFile", "", "esp,more text\r\n", 0, kSpanish, false},
+                      LanguageCase{"QuotedCatInTheFile", "", "\"cat\"\r\n", 0, kCatalan, false},
+                      LanguageCase{"BlanksAroundTheWordInTheFile", "", "  CAT  \n", 0, kCatalan, false},
+                      LanguageCase{"OtherWordInTheFile", "", "engl\r\n", 2, kEnglish, false},
+                      LanguageCase{"CommandLineBeatsTheFile", "esp", "cat\r\n", 0, kSpanish, false},
+                      LanguageCase{"EmptyFileNamesNoLanguage", "", "", 2, kEnglish, true},
+                      LanguageCase{"EmptyFirstLineNamesNoLanguage", "", "\r\ncat\r\n", 1, kEnglish, true},
+                      LanguageCase{"LeadingCommaNamesNoLanguage", "", ",cat\r\n", 1, kEnglish, true},
+                      LanguageCase{"EmptyQuotesNameNoLanguage", "", "\"\"\r\n", 1, kEnglish, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A word on the command line decides alone: a Lng.txt that can't be read is

@@ -31,15 +31,15 @@ TEST_P(SplitToolPathTest, CutsAfterTheLastSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitToolPathTest,
-    ::testing::Values(
-        SplitCase{"ThreeBackslashesIgnoreTheWorkDirField", u'\\', "C:\\a b\\c\\x.exe", "D:\\other", "x.exe",
-                  "C:\\a b\\c\\"},
-        SplitCase{"NoSeparatorAndNoWorkDir", u'\\', "notes.txt", "", "notes.txt", ""},
-        SplitCase{"NoSeparatorTakesTheWorkDirField", u'\\', "notes.txt", "C:\\Docs", "notes.txt", "C:\\Docs"},
-        SplitCase{"EndsWithASeparator", u'\\', "C:\\Docs\\", "", "", "C:\\Docs\\"},
-        SplitCase{"SlashIsNoSeparatorOnWindows", u'\\', "a/b.exe", "", "a/b.exe", ""},
-        SplitCase{"PosixSeparator", u'/', "/usr/local/bin/tool", "/tmp", "tool", "/usr/local/bin/"},
-        SplitCase{"EmptyFields", u'/', "", "", "", ""}),
+    ::testing::Values(SplitCase{"ThreeBackslashesIgnoreTheWorkDirField", u'\\', "C:\\a b\\c\\x.exe", "D:\\other",
+                                "x.exe", "C:\\a b\\c\\"},
+                      SplitCase{"NoSeparatorAndNoWorkDir", u'\\', "notes.txt", "", "notes.txt", ""},
+                      SplitCase{"NoSeparatorTakesTheWorkDirField", u'\\', "notes.txt", "C:\\Docs", "notes.txt",
+                                "C:\\Docs"},
+                      SplitCase{"EndsWithASeparator", u'\\', "C:\\Docs\\", "", "", "C:\\Docs\\"},
+                      SplitCase{"SlashIsNoSeparatorOnWindows", u'\\', "a/b.exe", "", "a/b.exe", ""},
+                      SplitCase{"PosixSeparator", u'/', "/usr/local/bin/tool", "/tmp", "tool", "/usr/local/bin/"},
+                      SplitCase{"EmptyFields", u'/', "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ChosenCase {

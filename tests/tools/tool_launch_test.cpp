@@ -41,8 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"ProgramOnItsOwn", u'\\', {"t", "notepad.exe", "", ""}, "notepad.exe", true},
         CommandCase{"DocumentInAWorkDir", u'\\', {"t", "notes.txt", "C:\\Docs", ""}, "C:\\Docs\\notes.txt", false},
-        CommandCase{"WorkDirFromAFullPathDoublesTheSeparator", u'\\', {"t", "x.exe", "C:\\Tools\\", "-a"},
-                    "C:\\Tools\\\\x.exe -a", true},
+        CommandCase{"WorkDirFromAFullPathDoublesTheSeparator",
+                    u'\\',
+                    {"t", "x.exe", "C:\\Tools\\", "-a"},
+                    "C:\\Tools\\\\x.exe -a",
+                    true},
         CommandCase{"ExtensionInCapitals", u'\\', {"t", "RUN.EXE", "", "/q"}, "RUN.EXE /q", true},
         CommandCase{"ComInAFolderName", u'\\', {"t", "notes.txt", "D:\\a.com", ""}, "D:\\a.com\\notes.txt", true},
         CommandCase{"BatInTheParameters", u'\\', {"t", "open", "", "x.bat"}, "open x.bat", true},
@@ -50,8 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"OnlyParameters", u'\\', {"t", "", "", "dir /w"}, "dir /w", false},
         CommandCase{"BlanksAtTheEndsGoInsideStay", u'\\', {"t", "  a  ", "", "  b  "}, "a     b", false},
         CommandCase{"NoDotNoProgram", u'/', {"t", "gedit", "", "exe"}, "gedit exe", false},
-        CommandCase{"PosixSeparator", u'/', {"t", "run.sh", "/home/u/My Tools", "-v"},
-                    "/home/u/My Tools/run.sh -v", false}),
+        CommandCase{"PosixSeparator",
+                    u'/',
+                    {"t", "run.sh", "/home/u/My Tools", "-v"},
+                    "/home/u/My Tools/run.sh -v",
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
@@ -77,9 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartPartsTest,
     ::testing::Values(
         StartCase{"BareProgram", {"t", "notepad.exe", "", ""}, "notepad.exe", "", "notepad.exe"},
-        StartCase{"ProgramInAFolderWithBlanks", {"t", "x.exe", "C:\\My Tools\\", " -a  \"b c\" "},
-                  "C:\\My Tools\\\\x.exe", "-a  \"b c\"", "[C:\\My Tools\\\\x.exe] -a  \"b c\""},
-        StartCase{"DocumentInAFolder", {"t", "notes.txt", "C:\\R&D", ""}, "C:\\R&D\\notes.txt", "",
+        StartCase{"ProgramInAFolderWithBlanks",
+                  {"t", "x.exe", "C:\\My Tools\\", " -a  \"b c\" "},
+                  "C:\\My Tools\\\\x.exe",
+                  "-a  \"b c\"",
+                  "[C:\\My Tools\\\\x.exe] -a  \"b c\""},
+        StartCase{"DocumentInAFolder",
+                  {"t", "notes.txt", "C:\\R&D", ""},
+                  "C:\\R&D\\notes.txt",
+                  "",
                   "[C:\\R&D\\notes.txt]"},
         StartCase{"OnlyParameters", {"t", " ", "", "calc.exe 1"}, "", "calc.exe 1", "calc.exe 1"},
         StartCase{"EmptyFileInAFolder", {"t", "", "C:\\w", "go.exe"}, "", "C:\\w\\go.exe", "C:\\w\\go.exe"}),
@@ -150,8 +162,7 @@ TEST_F(LaunchToolTest, DocumentGoesThroughTheBatchFileOfItsWorkDirectory) {
   EXPECT_EQ(recorder_.calls[0].what, "batch");
   EXPECT_EQ(recorder_.calls[0].first, work_ + "/" + BatchFileName());
   EXPECT_EQ(recorder_.calls[0].current, work_);
-  EXPECT_EQ(FileBytes(work_ + "/" + BatchFileName()),
-            BatchFileBytes(QuoteForBatch(work_ + "/notes.txt") + " x"));
+  EXPECT_EQ(FileBytes(work_ + "/" + BatchFileName()), BatchFileBytes(QuoteForBatch(work_ + "/notes.txt") + " x"));
   EXPECT_EQ(CurrentDirectory(), home_);
 }
 
@@ -211,10 +222,10 @@ TEST_P(LaunchFailureTest, SaysWhyAndComesBackToItsDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchFailureTest,
-    ::testing::Values(FailureCase{"NoSuchWorkDirectory", {"Gone", "a.exe", "WORK/missing", ""}, false,
-                                  "does not exist"},
-                      FailureCase{"ProgramCannotStart", {"Bad", "a.exe", "WORK", ""}, true, "the system said no"},
-                      FailureCase{"BatchFileCannotBeWritten", {"Doc", "a.txt", "WORK", ""}, false, "temp."}),
+    ::testing::Values(
+        FailureCase{"NoSuchWorkDirectory", {"Gone", "a.exe", "WORK/missing", ""}, false, "does not exist"},
+        FailureCase{"ProgramCannotStart", {"Bad", "a.exe", "WORK", ""}, true, "the system said no"},
+        FailureCase{"BatchFileCannotBeWritten", {"Doc", "a.txt", "WORK", ""}, false, "temp."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LaunchToolTest, SlotOutsideTheListStartsNothing) {

@@ -42,23 +42,24 @@ TEST_P(ToolsFileRoundTrip, WritesTheLayoutAndReadsItBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolsFileRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"NoTools", {}, "\r\n"},
-        RoundTripCase{"OneToolWithoutFolderOrParameters", {{"Notes", "notepad.exe", "", ""}},
-                      "Notes\r\nnotepad.exe\r\n\r\n\r\n\r\n"},
-        RoundTripCase{"CommasQuotesAndBlanksAtTheEnds",
-                      {{" Two, words ", "\"C:\\My Tools\\x.exe\"", "  C:\\a,b\\  ", "a,b \"c d\" "},
-                       {"Second", "y.bat", "", "-q"}},
-                      " Two, words \r\n\"C:\\My Tools\\x.exe\"\r\n  C:\\a,b\\  \r\na,b \"c d\" \r\n"
-                      "Second\r\ny.bat\r\n\r\n-q\r\n\r\n"},
-        RoundTripCase{"AccentedLettersInUtf8", {{QStringLiteral(u"Edició"), "f", "", ""}}, "Edici\xC3\xB3\r\nf\r\n\r\n\r\n\r\n"},
-        RoundTripCase{"TwelveTools",
-                      std::vector<ToolEntry>(12, ToolEntry{"t", "f", "w", "p"}),
-                      [] {
-                        std::string s;
-                        for (int i = 0; i < 12; ++i) s += "t\r\nf\r\nw\r\np\r\n";
-                        return s + "\r\n";
-                      }()}),
+    ::testing::Values(RoundTripCase{"NoTools", {}, "\r\n"},
+                      RoundTripCase{"OneToolWithoutFolderOrParameters",
+                                    {{"Notes", "notepad.exe", "", ""}},
+                                    "Notes\r\nnotepad.exe\r\n\r\n\r\n\r\n"},
+                      RoundTripCase{"CommasQuotesAndBlanksAtTheEnds",
+                                    {{" Two, words ", "\"C:\\My Tools\\x.exe\"", "  C:\\a,b\\  ", "a,b \"c d\" "},
+                                     {"Second", "y.bat", "", "-q"}},
+                                    " Two, words \r\n\"C:\\My Tools\\x.exe\"\r\n  C:\\a,b\\  \r\na,b \"c d\" \r\n"
+                                    "Second\r\ny.bat\r\n\r\n-q\r\n\r\n"},
+                      RoundTripCase{"AccentedLettersInUtf8",
+                                    {{QStringLiteral(u"Edició"), "f", "", ""}},
+                                    "Edici\xC3\xB3\r\nf\r\n\r\n\r\n\r\n"},
+                      RoundTripCase{"TwelveTools", std::vector<ToolEntry>(12, ToolEntry{"t", "f", "w", "p"}),
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 12; ++i) s += "t\r\nf\r\nw\r\np\r\n";
+                                      return s + "\r\n";
+                                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files as a user or another program may leave them.
@@ -103,13 +104,14 @@ std::vector<ToolEntry> Entries(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolsFileOddContent,
     ::testing::Values(
-        OddFileCase{"EmptyFile", "", {}},
-        OddFileCase{"OneEmptyLine", "\r\n", {}},
+        OddFileCase{"EmptyFile", "", {}}, OddFileCase{"OneEmptyLine", "\r\n", {}},
         OddFileCase{"NoClosingEmptyLine", "A\r\nfa\r\nwa\r\npa\r\n", {{"A", "fa", "wa", "pa"}}},
-        OddFileCase{"EndsInsideTheSecondTool", "A\r\nfa\r\nwa\r\npa\r\nB\r\nfb",
+        OddFileCase{"EndsInsideTheSecondTool",
+                    "A\r\nfa\r\nwa\r\npa\r\nB\r\nfb",
                     {{"A", "fa", "wa", "pa"}, {"B", "fb", "wa", "pa"}}},
         OddFileCase{"EndsAfterTheFirstTitle", "A\r\n", {{"A", "", "", ""}}},
-        OddFileCase{"EmptyTitleEndsTheList", "A\r\nfa\r\n\r\n\r\n\r\nx\r\n\r\n\r\nB\r\nfb\r\n\r\n\r\n\r\n",
+        OddFileCase{"EmptyTitleEndsTheList",
+                    "A\r\nfa\r\n\r\n\r\n\r\nx\r\n\r\n\r\nB\r\nfb\r\n\r\n\r\n\r\n",
                     {{"A", "fa", "", ""}}},
         OddFileCase{"LoneCrEndsALineLoneLfDoesNot", "A\rf\na\r\nw\r\np\r\n\r\n", {{"A", "f\na", "w", "p"}}},
         OddFileCase{"Windows1252Bytes", "Caf\xE9\r\nf\r\n\r\n\r\n\r\n", {{QStringLiteral(u"Café"), "f", "", ""}}},

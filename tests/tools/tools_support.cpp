@@ -32,7 +32,7 @@ std::vector<ToolEntry> ToolsOf(const ToolList& list) {
 
 namespace molvek {
 void PrintTo(const ToolEntry& t, std::ostream* os) {
-  *os << "{" << t.Title.toStdString() << " | " << t.File.toStdString() << " | " << t.WorkDir.toStdString()
-      << " | " << t.Params.toStdString() << "}";
+  *os << "{" << t.Title.toStdString() << " | " << t.File.toStdString() << " | " << t.WorkDir.toStdString() << " | "
+      << t.Params.toStdString() << "}";
 }
 }  // namespace molvek

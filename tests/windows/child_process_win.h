@@ -34,7 +34,7 @@ struct ChildResult {
 };
 
 struct ChildOptions {
-  std::string input;                                        // standard input
+  std::string input;                                              // standard input
   std::optional<std::pair<std::wstring, std::wstring>> variable;  // set for the child only
   DWORD time_limit_ms = 60000;
 };
@@ -86,7 +86,8 @@ inline ChildResult RunChild(const std::filesystem::path& program, const std::vec
   for (const std::string& a : arguments) {
     const int n = MultiByteToWideChar(CP_ACP, 0, a.data(), static_cast<int>(a.size()), nullptr, 0);
     std::u16string word(static_cast<std::size_t>(n), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, a.data(), static_cast<int>(a.size()), reinterpret_cast<wchar_t*>(word.data()), n);
+    MultiByteToWideChar(CP_ACP, 0, a.data(), static_cast<int>(a.size()), reinterpret_cast<wchar_t*>(word.data()),
+                        n);
     words.push_back(word);
   }
   const std::u16string line16 = WindowsCommandLine(program.u16string(), words);
@@ -95,7 +96,8 @@ inline ChildResult RunChild(const std::filesystem::path& program, const std::vec
   std::optional<std::wstring> saved;
   if (options.variable) {
     std::wstring old(32768, L'\0');
-    const DWORD n = GetEnvironmentVariableW(options.variable->first.c_str(), old.data(), static_cast<DWORD>(old.size()));
+    const DWORD n =
+        GetEnvironmentVariableW(options.variable->first.c_str(), old.data(), static_cast<DWORD>(old.size()));
     if (n > 0) saved = old.substr(0, n);
     SetEnvironmentVariableW(options.variable->first.c_str(), options.variable->second.c_str());
   }

@@ -4,8 +4,8 @@
 #include "platform/process.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FolderList.h"
-#include "workbench/forms/form_style.h"
 #include "workbench/forms/PictureButton.h"
+#include "workbench/forms/form_style.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -77,12 +77,13 @@ void FDlgFs::buildControls() {
   images->setMouseTracking(true);
   images->installEventFilter(this);
   const QStyle::StandardPixmap pictures[3] = {QStyle::SP_ArrowBack, QStyle::SP_DirOpenIcon,
-                                               QStyle::SP_FileDialogNewFolder};
+                                              QStyle::SP_FileDialogNewFolder};
   for (int i = 0; i < 3; ++i) {
     // Some styles have only small pictures: shown at 32x32 all the same.
     const QPixmap picture = style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize);
-    Bt[i] = PictureButton::Framed(
-        picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation), images);
+    Bt[i] = PictureButton::Framed(picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation),
+                                  images);
     Bt[i]->setObjectName(QStringLiteral("Bt(%1)").arg(i));
     Bt[i]->move(i * kImageStep, 0);
     connect(Bt[i], &PictureButton::hovered, this, [this, i] { showHint(i); });
@@ -208,8 +209,8 @@ void FDlgFs::openInShell() {
     return;
   }
   // The folder goes as one argument, blanks and quotes included.
-  const StartResult started = StartDetached(DirshowPath, {LDirs->highlightedPath()}, QString(),
-                                            WindowMode::kMinimized);
+  const StartResult started =
+      StartDetached(DirshowPath, {LDirs->highlightedPath()}, QString(), WindowMode::kMinimized);
   if (!started.ok) dialogs_.ShowMessage(this, DirshowPath + QStringLiteral(": ") + started.reason, caption);
 }
 
@@ -223,7 +224,8 @@ void FDlgFs::makeNewFolder() {
   const FileResult made = MakeFolder(folder);
   if (!made.ok) {
     // The box stays, so the name can be mended or left with Escape.
-    dialogs_.ShowMessage(this, folder + QStringLiteral(": ") + made.reason, QStringLiteral("I can't create folder"));
+    dialogs_.ShowMessage(this, folder + QStringLiteral(": ") + made.reason,
+                         QStringLiteral("I can't create folder"));
     return;
   }
   LDirs->reread();

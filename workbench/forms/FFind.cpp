@@ -1,7 +1,7 @@
 #include "workbench/forms/FFind.h"
 
-#include "workbench/forms/center_on_screen.h"
 #include "platform/qt_text.h"
+#include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 #include "workbench/forms/FFrm.h"
 
-#include "workbench/forms/center_on_screen.h"
-#include "workbench/app/Dialogs.h"
-#include "workbench/pane/Pane.h"
-#include "workbench/forms/PictureButton.h"
-#include "workbench/app/ProgramState.h"
 #include "platform/qt_text.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/app/ProgramState.h"
+#include "workbench/forms/PictureButton.h"
+#include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/layout/program_picture.h"
 #include "workbench/ops/operations.h"
-#include "workbench/tools/about.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/counters.h"
+#include "workbench/tools/about.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,16 +47,16 @@ constexpr int kColumnLeft = 120;
 constexpr int kColumnWidth = 1440;
 constexpr int kButtonHeight = 360;
 constexpr std::array<Twips, 10> kBt{{
-    {kColumnLeft, 600, kColumnWidth, kButtonHeight},    // a
-    {kColumnLeft, 990, kColumnWidth, kButtonHeight},    // A
-    {kColumnLeft, 1380, kColumnWidth, kButtonHeight},   // Ab cd
-    {kColumnLeft, 1770, kColumnWidth, kButtonHeight},   // Ab Cd
-    {90, 270, 1260, 330},                               // concat, inside Frame1
-    {kColumnLeft, 5580, 1020, kButtonHeight},           // ->| |<-
-    {kColumnLeft, 5160, 1020, kButtonHeight},           // |<-
-    {kColumnLeft, 7800, kColumnWidth, kButtonHeight},   // N -----
-    {5400, 240, 1095, 330},                             // abcd..., above Text1
-    {6600, 240, 450, 330},                              // the symbol a, above Text1
+    {kColumnLeft, 600, kColumnWidth, kButtonHeight},   // a
+    {kColumnLeft, 990, kColumnWidth, kButtonHeight},   // A
+    {kColumnLeft, 1380, kColumnWidth, kButtonHeight},  // Ab cd
+    {kColumnLeft, 1770, kColumnWidth, kButtonHeight},  // Ab Cd
+    {90, 270, 1260, 330},                              // concat, inside Frame1
+    {kColumnLeft, 5580, 1020, kButtonHeight},          // ->| |<-
+    {kColumnLeft, 5160, 1020, kButtonHeight},          // |<-
+    {kColumnLeft, 7800, kColumnWidth, kButtonHeight},  // N -----
+    {5400, 240, 1095, 330},                            // abcd..., above Text1
+    {6600, 240, 450, 330},                             // the symbol a, above Text1
 }};
 static_assert(kBt.size() == ops::kButtons.size(), "every button of the table has a place");
 constexpr Twips kFrame1{kColumnLeft, 2220, kColumnWidth, 1680};
@@ -73,7 +73,9 @@ constexpr Twips kEtSel{kColumnLeft, 30, 0, 0};
 
 constexpr std::array<double, 3> kFontSizes{8.25, 9.75, 12.0};
 
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+QString Indexed(const char* name, int index) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
 
 // Four black lines of text on grey, with red plus signs where empty lines go in.
 QPixmap InsertLinesPicture() {
@@ -229,7 +231,8 @@ void FFrm::buildMenus() {
   // A menu's entries from its table of operations, row i for entry i.
   auto entries = [entry]<std::size_t N>(QMenu* m, std::array<QAction*, N>& actions,
                                         const std::array<ops::Operation, N>& table) {
-    for (std::size_t i = 0; i < N; ++i) actions[i] = entry(m, TableText(table[i].control), TableText(table[i].caption));
+    for (std::size_t i = 0; i < N; ++i)
+      actions[i] = entry(m, TableText(table[i].control), TableText(table[i].caption));
   };
   auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
 

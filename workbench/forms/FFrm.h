@@ -80,8 +80,8 @@ class FFrm : public QMainWindow {
   [[nodiscard]] TwipScale twipScale() const { return scale_; }
 
  protected:
-  bool event(QEvent* event) override;              // Activate
-  void closeEvent(QCloseEvent* event) override;    // Unload
+  bool event(QEvent* event) override;                          // Activate
+  void closeEvent(QCloseEvent* event) override;                // Unload
   bool eventFilter(QObject* watched, QEvent* event) override;  // hints, background, resize
 
   // The Find form and the sorting form while they are loaded; null otherwise.

@@ -1,10 +1,10 @@
 // The main window's transform buttons, the Paragraph frame and "Count brackets".
 #include "workbench/forms/FFrm.h"
 
+#include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
 #include "workbench/text/brackets.h"
 
 #include <QCheckBox>

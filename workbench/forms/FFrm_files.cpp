@@ -6,9 +6,9 @@
 // failed or cancelled Save leaves the old file whole.
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/FileProgressDialog.h"
-#include "workbench/pane/Pane.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/pane/Pane.h"
 
 #include <QFileInfo>
 

@@ -4,12 +4,12 @@
 // the pane, reads the Find window and shows what the session says.
 #include "workbench/forms/FFrm.h"
 
+#include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/text/find_session.h"
-#include "platform/qt_text.h"
 
 namespace molvek {
 namespace {

@@ -1,11 +1,11 @@
 // How the main window runs a row of the operations table on Text1: it reads
 // the inputs the row's function takes from the panes, the row's box or the
 // key box, and writes the result to Text2.
+#include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // Text2) and writes its result back in place of the selection; an Edition
 // entry asks for a fragment and writes Text1, with the fragment swapped with
 // its neighbour word in every line, to Text2.
+#include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
-#include "platform/qt_text.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 // The main window's sorting entry of the Lines menu.
-#include "workbench/pane/Pane.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
+#include "workbench/pane/Pane.h"
 
 namespace molvek {
 

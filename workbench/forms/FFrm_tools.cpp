@@ -4,9 +4,9 @@
 #include "platform/launch.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
-#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/FTools.h"
 #include "workbench/forms/Fabout.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/tools/about.h"
 #include "workbench/tools/tool_launch.h"
 
@@ -24,7 +24,8 @@ void FFrm::OnITool(int index) {
 void FFrm::OnOpInfo() {
   const StartResult opened = OpenInTextEditor(QStringLiteral("Info.txt"));
   if (!opened.ok) {
-    dialogs_.ShowMessage(this, QStringLiteral("Info.txt can't be opened in the text editor: %1.").arg(opened.reason),
+    dialogs_.ShowMessage(this,
+                         QStringLiteral("Info.txt can't be opened in the text editor: %1.").arg(opened.reason),
                          QStringLiteral("MOLVEK"));
   }
 }

@@ -3,8 +3,8 @@
 #include "platform/directory.h"
 #include "platform/process.h"
 #include "workbench/app/Dialogs.h"
-#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/forms/form_style.h"
+#include "workbench/forms/tools_menu_actions.h"
 #include "workbench/tools/language.h"
 #include "workbench/tools/tool_editing.h"
 

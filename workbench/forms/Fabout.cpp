@@ -1,8 +1,8 @@
 #include "workbench/forms/Fabout.h"
 
 #include "workbench/forms/center_on_screen.h"
-#include "workbench/layout/twips.h"
 #include "workbench/forms/form_style.h"
+#include "workbench/layout/twips.h"
 #include "workbench/tools/about.h"
 
 #include <QCoreApplication>
@@ -37,8 +37,9 @@ QLabel* Label(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-Fabout::Fabout() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+Fabout::Fabout()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Fabout"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Px(this, kInnerWidth), PxDown(this, kInnerHeight));

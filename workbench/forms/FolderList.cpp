@@ -74,7 +74,8 @@ void FolderList::fillNow() {
   const QStringList chain = FoldersDownTo(path_);
   QListWidgetItem* current = nullptr;
   for (int depth = 0; depth < chain.size(); ++depth) {
-    auto* item = new QListWidgetItem(open_icon, QString(depth * 2, QLatin1Char(' ')) + ShownName(chain[depth]), this);
+    auto* item =
+        new QListWidgetItem(open_icon, QString(depth * 2, QLatin1Char(' ')) + ShownName(chain[depth]), this);
     item->setData(kFolderRole, chain[depth]);
     current = item;
   }

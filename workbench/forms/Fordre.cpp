@@ -1,19 +1,19 @@
 #include "workbench/forms/Fordre.h"
 
-#include "workbench/forms/center_on_screen.h"
-#include "workbench/app/Dialogs.h"
-#include "workbench/pane/Pane.h"
 #include "platform/qt_text.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
+#include "workbench/pane/Pane.h"
 #include "workbench/text/sort_paragraphs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -82,8 +82,8 @@ void Fordre::Load() {
   adjustSize();
   CenterOnScreen(this);
   // The frame and its option buttons take the form's own background.
-  for (QWidget* w : {static_cast<QWidget*>(PSentit), static_cast<QWidget*>(OpSent[0]),
-                     static_cast<QWidget*>(OpSent[1])}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(PSentit), static_cast<QWidget*>(OpSent[0]), static_cast<QWidget*>(OpSent[1])}) {
     SetBackground(w, palette().color(QPalette::Window));
   }
   for (int i = 1; i <= 6; ++i) LstNL->addItem(QString::number(i));
@@ -95,14 +95,15 @@ void Fordre::OnOkOrd() {
   const QString typed = LstNL->currentText();
   const auto lines = ParseLinesPerBlock(ToText(typed));
   if (!lines) {
-    dialogs_.ShowMessage(this,
-                         QStringLiteral("\"%1\" is not a number of lines: give a whole number of at least 1.").arg(typed),
-                         QStringLiteral("Sorting"));
+    dialogs_.ShowMessage(
+        this, QStringLiteral("\"%1\" is not a number of lines: give a whole number of at least 1.").arg(typed),
+        QStringLiteral("Sorting"));
     return;
   }
   const SortOrder direction = OpSent[0]->isChecked() ? SortOrder::kAscending : SortOrder::kDescending;
   const auto too_large = [&] {
-    dialogs_.ShowMessage(this, QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
+    dialogs_.ShowMessage(this,
+                         QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
                          QStringLiteral("Sorting"));
   };
   try {

@@ -15,6 +15,8 @@ Text SwapWithPreviousWord(TextView text, TextView fragment) {
   return SwapWithNeighbourWord(text, fragment, NeighbourWord::kPrevious);
 }
 
-Text SwapWithNextWord(TextView text, TextView fragment) { return SwapWithNeighbourWord(text, fragment, NeighbourWord::kNext); }
+Text SwapWithNextWord(TextView text, TextView fragment) {
+  return SwapWithNeighbourWord(text, fragment, NeighbourWord::kNext);
+}
 
 }  // namespace molvek::ops

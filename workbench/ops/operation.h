@@ -18,10 +18,10 @@
 namespace molvek::ops {
 
 // The shapes of the functions behind the rows.
-using WholeText = Text (*)(TextView text);                    // the text in, the result out
-using InPlace = void (*)(Text& text);                         // each character changed alone, in place
-using TwoTexts = Text (*)(TextView text, TextView other);     // the text and an answer or a second text
-using Appended = TextView (*)();                              // what is added behind the text
+using WholeText = Text (*)(TextView text);                 // the text in, the result out
+using InPlace = void (*)(Text& text);                      // each character changed alone, in place
+using TwoTexts = Text (*)(TextView text, TextView other);  // the text and an answer or a second text
+using Appended = TextView (*)();                           // what is added behind the text
 using Paragraph = Text (*)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
 using Span = Text (*)(std::int64_t start, std::int64_t length);  // a report on a selection
 using Sort = Text (*)(TextView text, std::int64_t lines_per_block, SortOrder direction);
@@ -44,16 +44,16 @@ enum class Input {
 
 // A molvek-text option of a subcommand.
 struct Option {
-  std::string_view name{};      // "--lines"
-  bool takes_value = false;   // "--lines N" takes one, "--descending" none
+  std::string_view name{};   // "--lines"
+  bool takes_value = false;  // "--lines N" takes one, "--descending" none
 };
 
 // How molvek-text runs the operation; an empty name means the control has no
 // subcommand of its own (its twin row, with the same function, has it).
 struct Subcommand {
-  std::string_view name{};        // "remove-lines-with"
-  std::string_view arguments{};   // for --help and the usage errors: "KEY", "[--lines N] [--descending]"
-  std::string_view help{};        // the one line --help shows
+  std::string_view name{};       // "remove-lines-with"
+  std::string_view arguments{};  // for --help and the usage errors: "KEY", "[--lines N] [--descending]"
+  std::string_view help{};       // the one line --help shows
   std::span<const Option> options{};
   // True when the result of a text is the results of its pieces cut behind
   // line breaks put together (with an answer: one that holds no line break),
@@ -62,9 +62,9 @@ struct Subcommand {
 };
 
 struct Operation {
-  std::string_view control{};   // the objectName: "Bt(4)", "OpLin(12)"
-  std::string_view caption{};   // the button's or menu entry's text
-  std::string_view hint{};      // the status-line text while the pointer is over it, if any
+  std::string_view control{};  // the objectName: "Bt(4)", "OpLin(12)"
+  std::string_view caption{};  // the button's or menu entry's text
+  std::string_view hint{};     // the status-line text while the pointer is over it, if any
   Input input = Input::kNone;
   std::string_view prompt{};          // the box's prompt (Input::kAnswer)
   std::string_view box_caption{};     // the box's caption (Input::kAnswer)

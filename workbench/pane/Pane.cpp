@@ -1,8 +1,8 @@
 #include "workbench/pane/Pane.h"
 
 #include "platform/codec.h"
-#include "workbench/pane/stored_form.h"
 #include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/counters.h"
 
 #include <QApplication>
@@ -54,8 +54,8 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
   const std::int64_t position = editor_->positionOfUnits(near);
   const StoredPlace place{static_cast<std::size_t>(position), editor_->unitsBefore(position)};
   const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
-  return std::make_unique<StoredPieces>(std::string_view(stored, static_cast<std::size_t>(bytes)), editor_->unitCount(),
-                                        place);
+  return std::make_unique<StoredPieces>(std::string_view(stored, static_cast<std::size_t>(bytes)),
+                                        editor_->unitCount(), place);
 }
 
 void Pane::setText(TextView text) { editor_->replaceAll(text); }

@@ -1,7 +1,7 @@
 #include "workbench/pane/PaneEditor.h"
 
-#include "workbench/pane/stored_form.h"
 #include "platform/qt_text.h"
+#include "workbench/pane/stored_form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -298,8 +298,9 @@ void PaneEditor::fixStoredForm() {
   const std::int64_t to = std::min(dirty_to_ + 1, length);
   if (from >= to) return;
   const std::int64_t base = std::max<std::int64_t>(from - 1, 0);
-  std::vector<StoredFix> fixes = StoredFixes(storedBytes(base, std::min(to + 1, length)), static_cast<std::size_t>(from - base),
-                                             static_cast<std::size_t>(to - base));
+  std::vector<StoredFix> fixes =
+      StoredFixes(storedBytes(base, std::min(to + 1, length)), static_cast<std::size_t>(from - base),
+                  static_cast<std::size_t>(to - base));
   if (fixes.empty()) return;
 
   struct Run {

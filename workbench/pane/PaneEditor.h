@@ -110,8 +110,8 @@ class PaneEditor : public QsciScintilla {
   // Inserts `text` at byte `position` in pieces; returns the position after it.
   std::int64_t insertPieces(std::int64_t position, TextView text);
 
-  void onModified(int position, int type, const char* text, int length, int lines_added, int line,
-                  int fold_now, int fold_before, int token, int annotation_lines);
+  void onModified(int position, int type, const char* text, int length, int lines_added, int line, int fold_now,
+                  int fold_before, int token, int annotation_lines);
   void countPendingInsertion();
   void markInserted(std::int64_t position, std::int64_t length);
   void markDeleted(std::int64_t position, std::int64_t length);
@@ -136,9 +136,9 @@ class PaneEditor : public QsciScintilla {
   bool dirty_ = false;
   std::int64_t dirty_from_ = 0;
   std::int64_t dirty_to_ = 0;
-  bool loading_ = false;     // a whole text in stored form goes into a new document
-  bool fixing_ = false;      // our own fix-ups run: counts don't change
-  bool pane_edit_ = false;   // the change came through the pane, which places the caret
+  bool loading_ = false;    // a whole text in stored form goes into a new document
+  bool fixing_ = false;     // our own fix-ups run: counts don't change
+  bool pane_edit_ = false;  // the change came through the pane, which places the caret
   bool changed_ = false;
   // The editor's UTF-16 line index goes wrong when an edit touches the CR or
   // the LF side of a line end (inserting or deleting next to a CR or an LF,

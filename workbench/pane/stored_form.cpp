@@ -331,7 +331,9 @@ std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std
         const bool lf = (b == 0x0A) | (b == kStoredLoneLF);
         const bool next_lf = (p[j + 1] == 0x0A) | (p[j + 1] == kStoredLoneLF);
         const bool prev_cr = (p[j - 1] == 0x0D) | (p[j - 1] == kStoredLoneCR);
-        const unsigned char want = cr ? (next_lf ? 0x0D : kStoredLoneCR) : lf ? (prev_cr ? 0x0A : kStoredLoneLF) : b;
+        const unsigned char want = cr   ? (next_lf ? 0x0D : kStoredLoneCR)
+                                   : lf ? (prev_cr ? 0x0A : kStoredLoneLF)
+                                        : b;
         wrong |= want != b;
       }
       if (wrong == 0) {

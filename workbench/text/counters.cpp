@@ -19,8 +19,7 @@ CounterCaptions CaptionsFor(TextView text) {
   return {LengthCaption(static_cast<std::int64_t>(text.size())), LineCountCaption(CountLines(text))};
 }
 
-std::int64_t CountLinesFrom(std::int64_t cr_count, std::int64_t length, char16_t second_last,
-                            char16_t last) {
+std::int64_t CountLinesFrom(std::int64_t cr_count, std::int64_t length, char16_t second_last, char16_t last) {
   // At least two characters follow the last CR exactly when neither of the
   // last two characters is a CR.
   const bool two_after_last_cr = length >= 2 && last != kCR && second_last != kCR;

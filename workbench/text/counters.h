@@ -25,7 +25,7 @@ struct CounterCaptions {
 // The line count from the parts an edited pane can keep up to date without
 // rescanning: the CR count, the length, and the last two characters
 // (0 where the text is shorter). Equals `CountLines` of that text.
-[[nodiscard]] std::int64_t CountLinesFrom(std::int64_t cr_count, std::int64_t length,
-                                          char16_t second_last, char16_t last);
+[[nodiscard]] std::int64_t CountLinesFrom(std::int64_t cr_count, std::int64_t length, char16_t second_last,
+                                          char16_t last);
 
 }  // namespace molvek

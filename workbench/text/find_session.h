@@ -42,10 +42,10 @@ enum class SearchPaneId { kNone, kText1, kText2 };
 // The search state of the whole run: what "Find word" and "Find next" search
 // for, and where. It outlives the Find window; closing the window keeps it.
 struct SearchState {
-  Text SearchText;          // `IdMot` at the last OK, not trimmed
-  bool MatchCase = false;   // follows "Case sensitive"
-  bool WholeWord = false;   // follows "Whole word only"
-  bool ReplaceMode = false; // "replace with" at the last OK
+  Text SearchText;           // `IdMot` at the last OK, not trimmed
+  bool MatchCase = false;    // follows "Case sensitive"
+  bool WholeWord = false;    // follows "Whole word only"
+  bool ReplaceMode = false;  // "replace with" at the last OK
   SearchPaneId SearchPane = SearchPaneId::kNone;
 
   // The replace fields at the last OK, for a Find next after the window was

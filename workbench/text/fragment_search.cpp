@@ -67,7 +67,8 @@ std::size_t FragmentFinder::FindWithPrefixTable(TextView text, std::size_t from,
 }
 
 std::size_t FragmentFinder::SearchOneUnit(TextView text, std::size_t from, const OccurrenceFilter* accept) const {
-  for (std::size_t at = FindChar(text, fragment_[0], from); at != kNotFound; at = FindChar(text, fragment_[0], at + 1)) {
+  for (std::size_t at = FindChar(text, fragment_[0], from); at != kNotFound;
+       at = FindChar(text, fragment_[0], at + 1)) {
     if (Takes(accept, at)) return at;
   }
   return kNotFound;
@@ -98,8 +99,8 @@ std::size_t FragmentFinder::Search(TextView text, std::size_t from, const Occurr
   for (; i + kBlock <= end; i += kBlock) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-    unsigned bytes = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
+    unsigned bytes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vf), _mm_cmpeq_epi16(b, vl))));
     bytes &= 0x5555u;
     while (bytes != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bytes)) / 2;
@@ -149,10 +150,10 @@ TextView CaselessKey::Lowered(std::size_t begin, std::size_t end) {
   } else {
     window_.clear();
     // Start on a whole character, the high half of a pair included.
-    window_start_ = begin > 0 && begin < text_.size() && IsLowSurrogate(text_[begin]) &&
-                            IsHighSurrogate(text_[begin - 1])
-                        ? begin - 1
-                        : begin;
+    window_start_ =
+        begin > 0 && begin < text_.size() && IsLowSurrogate(text_[begin]) && IsHighSurrogate(text_[begin - 1])
+            ? begin - 1
+            : begin;
   }
   const std::size_t lower_from = window_start_ + window_.size();
   std::size_t lower_to = std::min(text_.size(), std::max(end, begin + ahead_));

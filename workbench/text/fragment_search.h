@@ -54,9 +54,11 @@ class FragmentFinder {
  private:
   // `accept` null: every occurrence is taken. Kept out of line: inlined into
   // a caller's loop, its vector registers spill.
-  [[gnu::noinline]] [[nodiscard]] std::size_t Search(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
+  [[gnu::noinline]] [[nodiscard]] std::size_t Search(TextView text, std::size_t from,
+                                                     const OccurrenceFilter* accept) const;
   [[nodiscard]] std::size_t SearchOneUnit(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
-  [[nodiscard]] std::size_t FindWithPrefixTable(TextView text, std::size_t from, const OccurrenceFilter* accept) const;
+  [[nodiscard]] std::size_t FindWithPrefixTable(TextView text, std::size_t from,
+                                                const OccurrenceFilter* accept) const;
 
   Text fragment_;
   // prefix_[k]: length of the longest proper border of fragment_[0, k].
@@ -94,9 +96,9 @@ class CaselessKey {
 
   TextView text_;
   FragmentFinder finder_;
-  Text window_;                 // lowered text[window_start_, window_start_ + window_.size())
+  Text window_;  // lowered text[window_start_, window_start_ + window_.size())
   std::size_t window_start_ = 0;
-  std::size_t ahead_;           // how far the next lowering reaches past where it begins
+  std::size_t ahead_;  // how far the next lowering reaches past where it begins
 };
 
 }  // namespace molvek

@@ -12,9 +12,7 @@ TextView StripLeading(TextView s, char16_t c) {
 }
 
 // Leading TABs, then leading blanks, then leading TABs again.
-TextView CleanPiece(TextView piece) {
-  return StripLeading(StripLeading(StripLeading(piece, u'\t'), u' '), u'\t');
-}
+TextView CleanPiece(TextView piece) { return StripLeading(StripLeading(StripLeading(piece, u'\t'), u' '), u'\t'); }
 
 }  // namespace
 

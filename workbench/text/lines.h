@@ -57,8 +57,8 @@ class LineWalker {
 
  private:
   TextView text_;
-  std::size_t pos_ = 0;        // start of the next piece
-  bool pieces_left_ = true;    // false once the last piece was given
+  std::size_t pos_ = 0;      // start of the next piece
+  bool pieces_left_ = true;  // false once the last piece was given
   std::int64_t count_ = 0;
   std::int64_t given_ = 0;
 };

@@ -45,7 +45,8 @@ class BuiltLine {
   Text last_word_;
 };
 
-void SwapInLine(TextView line, TextView fragment, NeighbourWord direction, const FragmentFinder& finder, Text& out) {
+void SwapInLine(TextView line, TextView fragment, NeighbourWord direction, const FragmentFinder& finder,
+                Text& out) {
   BuiltLine built(out);
   std::size_t pos = 0;  // the rest of the line starts here
   while (pos < line.size()) {

@@ -22,11 +22,11 @@ enum class QuotingStyle : int { kBasic = 0, kPascal = 1 };
 // The quoting tables, one entry per style. The window fills them once at
 // start-up (`StartUpQuoteTables`) and never changes them.
 struct QuoteTables {
-  std::array<char16_t, 2> quote_char{};     // opens and closes each literal
-  std::array<Text, 2> doubled_quote;        // a quote character inside a line
-  std::array<Text, 2> break_literal;        // the source code of a line break
-  std::array<Text, 2> continuation_break;   // after "+" at the end of each literal (2 characters)
-  std::array<Text, 2> statement_end;        // ends the expression (1 character)
+  std::array<char16_t, 2> quote_char{};    // opens and closes each literal
+  std::array<Text, 2> doubled_quote;       // a quote character inside a line
+  std::array<Text, 2> break_literal;       // the source code of a line break
+  std::array<Text, 2> continuation_break;  // after "+" at the end of each literal (2 characters)
+  std::array<Text, 2> statement_end;       // ends the expression (1 character)
 };
 
 // `value` in a field of fixed width: cut to `width`, or padded with blanks.
@@ -43,7 +43,6 @@ struct QuoteTables {
 // the start and end of the text go, and those at the start of each later
 // line; blanks before a line break stay. A final line break adds no empty
 // literal; the empty text gives one empty literal.
-[[nodiscard]] Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style,
-                                   bool trim);
+[[nodiscard]] Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
 
 }  // namespace molvek

@@ -88,11 +88,17 @@ std::int64_t Clamp(std::int64_t value, std::int64_t lo, std::int64_t hi) { retur
 
 bool IsWordDelimiter(char16_t c) {
   switch (c) {
-    case u' ': case u',': case u';': case u'-': case u':':
-    case u'.': case u'/': case u'\\': case kCR: case kLF:
-      return true;
-    default:
-      return false;
+    case u' ':
+    case u',':
+    case u';':
+    case u'-':
+    case u':':
+    case u'.':
+    case u'/':
+    case u'\\':
+    case kCR:
+    case kLF: return true;
+    default: return false;
   }
 }
 

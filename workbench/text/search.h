@@ -63,7 +63,8 @@ inline constexpr std::int64_t kSearchPieceUnits = std::int64_t{1} << 20;
 // The same search on a text read in pieces of about `piece_units` units
 // (text_pieces.h): a find near the selection reads only the text up to it.
 [[nodiscard]] std::optional<std::int64_t> FindNext(TextPieces& text, TextView what, std::int64_t from,
-                                                   SearchOptions options, std::optional<TextSpan> range = std::nullopt,
+                                                   SearchOptions options,
+                                                   std::optional<TextSpan> range = std::nullopt,
                                                    std::int64_t piece_units = kSearchPieceUnits);
 
 // The caption and message of the box shown when nothing is found: the

@@ -22,8 +22,7 @@ std::size_t CharLength(TextView s, std::size_t i) {
 }  // namespace
 
 Text SelectionData(std::int64_t start, std::int64_t length) {
-  return u"Selection: P1 = " + Decimal(start) + u", P2 = " + Decimal(start + length) + u", L = " +
-         Decimal(length);
+  return u"Selection: P1 = " + Decimal(start) + u", P2 = " + Decimal(start + length) + u", L = " + Decimal(length);
 }
 
 Text SwapTwoWords(TextView s) {

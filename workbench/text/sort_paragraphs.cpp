@@ -204,7 +204,8 @@ std::size_t SplitPoint(const Item* a, std::size_t na, const Item* b, std::size_t
   std::size_t hi = std::min(d, na);
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (less(a[mid], b[d - mid - 1])) lo = mid + 1; else hi = mid;
+    if (less(a[mid], b[d - mid - 1])) lo = mid + 1;
+    else hi = mid;
   }
   return lo;
 }
@@ -218,9 +219,8 @@ void ParallelSort(std::vector<Item>& items, const ByKey& less) {
   }
   std::vector<std::size_t> bounds(parts + 1);
   for (std::size_t i = 0; i <= parts; ++i) bounds[i] = n / parts * i + std::min(i, n % parts);
-  RunTasks(parts, [&](std::size_t i) {
-    std::sort(items.begin() + bounds[i], items.begin() + bounds[i + 1], less);
-  });
+  RunTasks(parts,
+           [&](std::size_t i) { std::sort(items.begin() + bounds[i], items.begin() + bounds[i + 1], less); });
   // Merge runs pairwise; each merge is cut into pieces so that all threads work.
   std::vector<Item> merged(n);
   for (std::size_t width = 1; width < parts; width *= 2) {
@@ -393,7 +393,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   ParallelSort(items, less);
 
   auto sorted_order = [&] {
-    if (direction == SortOrder::kAscending) return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
+    if (direction == SortOrder::kAscending)
+      return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
     return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
   };
   if (!blocks.keys_hold_controls) return sorted_order();
@@ -428,7 +429,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
         if (lo < hi && !IsBelowQuery(key_of_rank(lo), query)) hi = lo;
         while (lo < hi) {
           const std::size_t mid = lo + (hi - lo) / 2;
-          if (IsBelowQuery(key_of_rank(mid), query)) lo = mid + 1; else hi = mid;
+          if (IsBelowQuery(key_of_rank(mid), query)) lo = mid + 1;
+          else hi = mid;
         }
         ranks.rank[b] = g;
         ranks.limit[b] = lo;
@@ -439,7 +441,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
 
   items = {};
-  const std::vector<std::size_t> order = direction == SortOrder::kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
+  const std::vector<std::size_t> order =
+      direction == SortOrder::kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
   return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
 }
 

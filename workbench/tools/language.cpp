@@ -89,17 +89,20 @@ LanguageChoice ChooseLanguage(const QString& word, std::int16_t current, const Q
 ToolsEditorCaptions ToolsEditorCaptionsFor(std::int16_t language) {
   switch (ValidLanguage(language)) {
     case kCatalan:
-      return {QStringLiteral(u"Edició eines"), QStringLiteral(u"Eines"), QStringLiteral(u"Eina"),
+      return {QStringLiteral(u"Edició eines"), QStringLiteral(u"Eines"),  QStringLiteral(u"Eina"),
               QStringLiteral(u"Títol"),        QStringLiteral(u"Fitxer"), QStringLiteral(u"Directori de treball"),
               QStringLiteral(u"Paràmetres")};
     case kSpanish:
-      return {QStringLiteral(u"Edición utilidades"), QStringLiteral(u"Utilidades"),
-              QStringLiteral(u"Utilidad"),           QStringLiteral(u"Título"),
-              QStringLiteral(u"Fichero"),            QStringLiteral(u"Directorio de trabajo"),
+      return {QStringLiteral(u"Edición utilidades"),
+              QStringLiteral(u"Utilidades"),
+              QStringLiteral(u"Utilidad"),
+              QStringLiteral(u"Título"),
+              QStringLiteral(u"Fichero"),
+              QStringLiteral(u"Directorio de trabajo"),
               QStringLiteral(u"Parámetros")};
     default:
-      return {QStringLiteral("Tools edition"), QStringLiteral("Tools"),          QStringLiteral("Tool"),
-              QStringLiteral("Title"),         QStringLiteral("File"),           QStringLiteral("Work directory"),
+      return {QStringLiteral("Tools edition"), QStringLiteral("Tools"), QStringLiteral("Tool"),
+              QStringLiteral("Title"),         QStringLiteral("File"),  QStringLiteral("Work directory"),
               QStringLiteral("Parameters")};
   }
 }

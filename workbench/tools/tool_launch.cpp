@@ -71,7 +71,8 @@ LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& start
     if (QDir::isRelativePath(tool.WorkDir)) tool.WorkDir = restorer.Remembered() + separator + tool.WorkDir;
     QString reason;
     if (!SetCurrentDirectory(tool.WorkDir, &reason)) {
-      return {false, Failure(tool, QStringLiteral("the work directory %1 can't be used: %2").arg(tool.WorkDir, reason))};
+      return {false,
+              Failure(tool, QStringLiteral("the work directory %1 can't be used: %2").arg(tool.WorkDir, reason))};
     }
   }
   const QString folder = CurrentDirectory();

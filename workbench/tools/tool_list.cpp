@@ -91,8 +91,9 @@ QString ReadToolsMessage(const ReadToolsResult& result, const QString& path, boo
   }
   if (result.too_many && !*told_too_many) {
     *told_too_many = true;
-    return QStringLiteral("The tools list %1 holds more than %2 tools. Only the first %2 are loaded; "
-                          "saving in the tools editor keeps just these.")
+    return QStringLiteral(
+               "The tools list %1 holds more than %2 tools. Only the first %2 are loaded; "
+               "saving in the tools editor keeps just these.")
         .arg(path)
         .arg(kMaxTools);
   }

@@ -40,10 +40,10 @@ struct ToolList {
 };
 
 struct ReadToolsResult {
-  bool ok = false;           // the file was read
-  bool missing = false;      // there is no such file (not ok, and nothing to report)
-  bool too_many = false;     // it held more than twelve tools; the first twelve were kept
-  QString reason;            // why it could not be read, when it exists
+  bool ok = false;        // the file was read
+  bool missing = false;   // there is no such file (not ok, and nothing to report)
+  bool too_many = false;  // it held more than twelve tools; the first twelve were kept
+  QString reason;         // why it could not be read, when it exists
 };
 
 // Fills `list` from the text of a Tools.rel (see above). Always ok.

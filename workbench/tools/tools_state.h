@@ -9,8 +9,8 @@
 namespace molvek {
 
 struct ToolsState {
-  ToolList tools;                     // ToolTable and ToolCount
-  bool told_too_many_tools = false;   // a Tools.rel of more than twelve tools was reported
+  ToolList tools;                    // ToolTable and ToolCount
+  bool told_too_many_tools = false;  // a Tools.rel of more than twelve tools was reported
 };
 
 }  // namespace molvek

@@ -11,9 +11,9 @@ namespace molvek::testing {
 
 struct AskedBox {
   enum class Kind { kInput, kMessage, kFile } kind;
-  QString prompt;    // the prompt or message
+  QString prompt;  // the prompt or message
   QString caption;
-  QString default_answer;  // input boxes; for ChooseFile the start folder
+  QString default_answer;                       // input boxes; for ChooseFile the start folder
   FileDialogMode mode = FileDialogMode::kOpen;  // ChooseFile's mode
 };
 
