@@ -282,6 +282,15 @@ TEST_F(InstalledLaunchTest, EachLaunchWritesABatchFileOfItsOwnInTheRuntimeFolder
   EXPECT_EQ(CurrentDirectory(), home_);
 }
 
+TEST_F(LaunchToolTest, WritableProgramFolderKeepsTheFixedBatchFileInTheWorkDirectory) {
+  const ProgramFolders folders = FoldersOfProgram(home_);
+  ASSERT_TRUE(folders.beside_program);
+  ASSERT_TRUE(LaunchTool(ListOf({{"Doc", "notes.txt", work_, ""}}), 1, recorder_.Starter(), folders).ok);
+  ASSERT_EQ(recorder_.calls.size(), 1u);
+  EXPECT_EQ(recorder_.calls[0].first, work_ + "/" + BatchFileName());
+  EXPECT_EQ(FileBytes(work_ + "/" + BatchFileName()), BatchFileBytes(QuoteForBatch(work_ + "/notes.txt")));
+}
+
 TEST_F(InstalledLaunchTest, ProgramsStillStartDirectly) {
   ASSERT_TRUE(LaunchTool(ListOf({{"Run", "run.exe", work_, "-a"}}), 1, recorder_.Starter(), installed_).ok);
   ASSERT_EQ(recorder_.calls.size(), 1u);
