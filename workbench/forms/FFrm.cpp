@@ -321,7 +321,7 @@ void FFrm::connectHandlers() {
 void FFrm::Load() {
   program_.LanguageIndex = 0;
   program_.Tools.folders = FoldersOfProgram(QCoreApplication::applicationDirPath());
-  FillToolsMenu();  // reads the tools list from the directory the program started in
+  FillToolsMenu();  // beside the program: the tools list of the directory the program started in
 
   const QSize inner = background_->size();
   start_.StartInnerWidth = RoundHalfEven(TwipsFromPixels(inner.width(), scale_.x));
