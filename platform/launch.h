@@ -6,6 +6,7 @@
 // temp.sh, run by /bin/sh. Everything is started detached and never waited for.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 #include <QString>
@@ -21,6 +22,21 @@ namespace molvek {
 // ended by the interpreter's line end (CR LF for cmd.exe, LF for /bin/sh,
 // which would read a CR as part of the last word).
 [[nodiscard]] std::string BatchFileBytes(const QString& line);
+
+// A batch file written for a launch: its path, or why it could not be
+// written.
+struct WrittenBatchFile {
+  QString path;
+  FileResult written;
+};
+
+// Writes the one-line batch file holding `line` (BatchFileBytes) into
+// `folder` under a new name "molvek-XXXXXX" with the suffix of
+// BatchFileName(), readable, writable and runnable by the user alone (mode
+// 0700). The name is chosen and the file created in one step that fails
+// when the name exists, so a file another user placed in a shared folder is
+// never the one written or run. The file stays after the call.
+[[nodiscard]] WrittenBatchFile WritePrivateBatchFile(const QString& folder, const QString& line);
 
 // `path` as one word of a batch line, quoted so that no character of it
 // means anything to the interpreter: '...' for /bin/sh, "..." with % doubled

@@ -93,6 +93,7 @@ class TestFTools : public QObject {
   void menuShowsThreeToolsAndHidesNine();
   void moreThanTwelveToolsIsSaidOnce();
   void windowWithoutToolEntriesSaysNoForm();
+  void installedProgramKeepsTheListInTheUsersFolder();
 
  private:
   FTools* openEditor() { return ShowToolsEditor(&host_, program_, state_, dialogs_); }
@@ -435,6 +436,34 @@ void TestFTools::windowWithoutToolEntriesSaysNoForm() {
   QWidget bare;
   FillToolsMenu(bare, state_, dialogs_);
   QCOMPARE(dialogs_.Messages(), QStringList{"MOLVEK: No Form"});
+}
+
+// An installed program: the editor reads the default the program folder
+// ships, saves into the user's folder, and the menu then reads that one.
+void TestFTools::installedProgramKeepsTheListInTheUsersFolder() {
+  const QString program = dir_->filePath("program");
+  const QString user = dir_->filePath("config/molvek");
+  QVERIFY(QDir().mkpath(program));
+  state_.folders = {false, program, user, dir_->filePath("run")};
+  WriteAll(program + "/Tools.rel", ToolsFile(2));
+  WriteAll(program + "/Lng.txt", "esp\r\n");
+  WriteAll(toolsRel(), ToolsFile(5));  // the current directory's, not looked at
+  FTools* e = openEditor();
+  QCOMPARE(Lst(e)->count(), 2);
+  QCOMPARE(program_.LanguageIndex, 2);
+  type(e, 0, "Mine");
+  type(e, 1, "mine.exe");
+  click(e, "OkEd");
+  QPointer<FTools> guard(e);
+  click(e, "BtOk");
+  QTRY_VERIFY(!guard);
+  QVERIFY(dialogs_.Messages().isEmpty());
+  QCOMPARE(ReadAll(user + "/Tools.rel"), ToolsFile(2).chopped(2) + "Mine\r\nmine.exe\r\n\r\n\r\n\r\n");
+  QCOMPARE(ReadAll(program + "/Tools.rel"), ToolsFile(2));
+  QCOMPARE(ReadAll(toolsRel()), ToolsFile(5));
+  FillToolsMenu(host_, state_, dialogs_);
+  QCOMPARE(host_.tool(3)->text(), "Mine");
+  QVERIFY(!host_.tool(4)->isVisible());
 }
 
 QTEST_MAIN(TestFTools)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace molvek {
@@ -239,6 +240,73 @@ TEST_F(LaunchToolTest, SlotOutsideTheListStartsNothing) {
   EXPECT_TRUE(recorder_.calls.empty());
 }
 
+// An installed program: its folder is not the user's, the batch files go to
+// the runtime folder.
+class InstalledLaunchTest : public LaunchToolTest {
+ protected:
+  void SetUp() override {
+    LaunchToolTest::SetUp();
+    runtime_ = QDir::cleanPath(root_.filePath("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime_));
+    installed_ = {false, home_, root_.filePath("config/molvek"), runtime_};
+  }
+  QString runtime_;
+  ProgramFolders installed_;
+};
+
+constexpr QFileDevice::Permissions kPermissionBits =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
+
+TEST_F(InstalledLaunchTest, EachLaunchWritesABatchFileOfItsOwnInTheRuntimeFolder) {
+  const std::string planted = "echo planted\n";  // another user's file under the fixed name
+  testing::WriteBytes(runtime_ + "/" + BatchFileName(), planted);
+  const ToolList list = ListOf({{"Doc", "notes.txt", work_, "x"}});
+  ASSERT_TRUE(LaunchTool(list, 1, recorder_.Starter(), installed_).ok);
+  ASSERT_TRUE(LaunchTool(list, 1, recorder_.Starter(), installed_).ok);
+  ASSERT_EQ(recorder_.calls.size(), 2u);
+  for (const Recorder::Call& call : recorder_.calls) {
+    const QFileInfo batch(call.first);
+    EXPECT_EQ(call.what, "batch");
+    EXPECT_EQ(batch.absolutePath(), runtime_);
+    EXPECT_NE(batch.fileName(), BatchFileName());
+    EXPECT_EQ(call.folder, work_);  // run where it would have been written
+    EXPECT_EQ(batch.permissions() & kPermissionBits,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(FileBytes(call.first), BatchFileBytes(QuoteForBatch(work_ + "/notes.txt") + " x"));
+  }
+  EXPECT_NE(recorder_.calls[0].first, recorder_.calls[1].first);
+  EXPECT_EQ(FileBytes(runtime_ + "/" + BatchFileName()), planted);
+  EXPECT_FALSE(QFile::exists(work_ + "/" + BatchFileName()));
+  EXPECT_EQ(CurrentDirectory(), home_);
+}
+
+TEST_F(LaunchToolTest, WritableProgramFolderKeepsTheFixedBatchFileInTheWorkDirectory) {
+  const ProgramFolders folders = FoldersOfProgram(home_);
+  ASSERT_TRUE(folders.beside_program);
+  ASSERT_TRUE(LaunchTool(ListOf({{"Doc", "notes.txt", work_, ""}}), 1, recorder_.Starter(), folders).ok);
+  ASSERT_EQ(recorder_.calls.size(), 1u);
+  EXPECT_EQ(recorder_.calls[0].first, work_ + "/" + BatchFileName());
+  EXPECT_EQ(FileBytes(work_ + "/" + BatchFileName()), BatchFileBytes(QuoteForBatch(work_ + "/notes.txt")));
+}
+
+TEST_F(InstalledLaunchTest, ProgramsStillStartDirectly) {
+  ASSERT_TRUE(LaunchTool(ListOf({{"Run", "run.exe", work_, "-a"}}), 1, recorder_.Starter(), installed_).ok);
+  ASSERT_EQ(recorder_.calls.size(), 1u);
+  EXPECT_EQ(recorder_.calls[0].what, "program");
+  EXPECT_TRUE(QDir(runtime_).isEmpty());
+}
+
+TEST_F(InstalledLaunchTest, MissingRuntimeFolderIsReportedAndStartsNothing) {
+  installed_.runtime = root_.filePath("no runtime");
+  const LaunchResult r = LaunchTool(ListOf({{"Doc", "notes.txt", work_, ""}}), 1, recorder_.Starter(), installed_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains(installed_.runtime)) << r.message.toStdString();
+  EXPECT_TRUE(recorder_.calls.empty());
+  EXPECT_EQ(CurrentDirectory(), home_);
+}
+
 void WriteScript(const QString& path, const std::string& body) {
   testing::WriteExecutable(path, QByteArray::fromStdString("#!/bin/sh\n" + body));
 }
@@ -267,6 +335,16 @@ TEST_F(LaunchToolTest, RealProgramThatCannotStartIsReported) {
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.message.contains("Nothing")) << r.message.toStdString();
   EXPECT_EQ(CurrentDirectory(), home_);
+}
+
+TEST_F(InstalledLaunchTest, RealScriptThroughABatchFileOfItsOwn) {
+  WriteScript(work_ + "/mark.sh", "echo \"ran in $(pwd)\" > mark.txt\n");
+  const LaunchResult r =
+      LaunchTool(ListOf({{"Mark", "mark.sh", work_, ""}}), 1, PlatformToolStarter(), installed_);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_TRUE(WaitForFile(work_ + "/mark.txt"));
+  EXPECT_EQ(FileBytes(work_ + "/mark.txt"), "ran in " + work_.toStdString() + "\n");
+  EXPECT_FALSE(QFile::exists(work_ + "/" + BatchFileName()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "workbench/forms/FFrm.h"
 
+#include "platform/program_folders.h"
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
@@ -319,7 +320,8 @@ void FFrm::connectHandlers() {
 // The start-up sequence, in its order.
 void FFrm::Load() {
   program_.LanguageIndex = 0;
-  FillToolsMenu();  // reads the tools list from the directory the program started in
+  program_.Tools.folders = FoldersOfProgram(QCoreApplication::applicationDirPath());
+  FillToolsMenu();  // beside the program: the tools list of the directory the program started in
 
   const QSize inner = background_->size();
   start_.StartInnerWidth = RoundHalfEven(TwipsFromPixels(inner.width(), scale_.x));

@@ -17,7 +17,8 @@ void FFrm::FillToolsMenu() { molvek::FillToolsMenu(*this, program_.Tools, dialog
 void FFrm::OnOpEdTools() { ShowToolsEditor(this, program_, program_.Tools, dialogs_); }
 
 void FFrm::OnITool(int index) {
-  const LaunchResult launched = LaunchTool(program_.Tools.tools, index);
+  const LaunchResult launched =
+      LaunchTool(program_.Tools.tools, index, PlatformToolStarter(), program_.Tools.folders);
   if (!launched.ok) dialogs_.ShowMessage(this, launched.message, QStringLiteral("MOLVEK"));
 }
 

@@ -7,6 +7,7 @@
 #include "workbench/forms/tools_menu_actions.h"
 #include "workbench/tools/language.h"
 #include "workbench/tools/tool_editing.h"
+#include "workbench/tools/tool_files.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,14 +43,16 @@ FTools::FTools(ProgramState& program, ToolsState& tools, Dialogs& dialogs, QWidg
   EditorReady = false;
   buildControls();
   SetBackground(Ped, kBackground);  // the frame takes the form's colour
-  const LanguageChoice choice = ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex);
+  const LanguageChoice choice =
+      ChooseLanguage(program_.CommandLineWord, program_.LanguageIndex, LanguageFileToRead(state_.folders));
   program_.LanguageIndex = choice.LanguageIndex;
   NoLanguageSource = choice.NoLanguageSource;
   if (!choice.problem.isEmpty()) dialogs_.ShowMessage(this, choice.problem, QStringLiteral("MOLVEK"));
   setCaptions();
   SelectedTool = 0;
-  const ReadToolsResult read = ReadTools(state_.tools);
-  const QString message = ReadToolsMessage(read, QString::fromLatin1(kToolsFileName), &state_.told_too_many_tools);
+  const QString tools_file = ToolsFileToRead(state_.folders);
+  const ReadToolsResult read = ReadTools(state_.tools, tools_file);
+  const QString message = ReadToolsMessage(read, tools_file, &state_.told_too_many_tools);
   if (!message.isEmpty()) dialogs_.ShowMessage(this, message, QStringLiteral("MOLVEK"));
   if (read.ok) RefreshToolList();
   EditorReady = true;
@@ -206,11 +209,11 @@ void FTools::browse() {
 }
 
 void FTools::saveAndClose() {
-  const FileResult written = WriteTools(state_.tools);
+  const FileResult written = SaveToolsFile(state_.tools, state_.folders);
   if (!written.ok) {
     dialogs_.ShowMessage(this,
                          QStringLiteral("%1 can't be written: %2. The list stays here; nothing was saved.")
-                             .arg(QString::fromLatin1(kToolsFileName), written.reason),
+                             .arg(ToolsFileToWrite(state_.folders), written.reason),
                          QStringLiteral("MOLVEK"));
     return;
   }

@@ -1,6 +1,7 @@
 #include "workbench/forms/tools_menu_actions.h"
 
 #include "workbench/app/Dialogs.h"
+#include "workbench/tools/tool_files.h"
 #include "workbench/tools/tools_menu.h"
 
 #include <QAction>
@@ -9,8 +10,9 @@
 namespace molvek {
 
 void FillToolsMenu(QWidget& window, ToolsState& state, Dialogs& dialogs, const QString& path) {
-  const ReadToolsResult read = ReadTools(state.tools, path);
-  const QString message = ReadToolsMessage(read, path, &state.told_too_many_tools);
+  const QString file = path.isEmpty() ? ToolsFileToRead(state.folders) : path;
+  const ReadToolsResult read = ReadTools(state.tools, file);
+  const QString message = ReadToolsMessage(read, file, &state.told_too_many_tools);
   if (!message.isEmpty()) dialogs.ShowMessage(&window, message, QStringLiteral("MOLVEK"));
   if (!read.ok) return;
   std::array<QAction*, kMaxTools> actions{};

@@ -12,11 +12,11 @@ namespace molvek {
 
 class Dialogs;
 
-// Rereads the file at `path` into `state`; when that works, sets the menu.
+// Rereads the file at `path` (empty: the Tools.rel of `state.folders`)
+// into `state`; when that works, sets the menu.
 // A file that exists and can't be read, or holds more than twelve tools, is
 // reported; a missing file leaves the menu as it is without a word. A window
 // without the twelve actions gets the message "No Form".
-void FillToolsMenu(QWidget& window, ToolsState& state, Dialogs& dialogs,
-                   const QString& path = QString::fromLatin1(kToolsFileName));
+void FillToolsMenu(QWidget& window, ToolsState& state, Dialogs& dialogs, const QString& path = QString());
 
 }  // namespace molvek

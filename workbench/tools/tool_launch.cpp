@@ -16,6 +16,13 @@ QString TrimBlanks(const QString& s) {
   return s.mid(begin, end - begin);
 }
 
+// The batch file beside the program: the one fixed name in `folder`,
+// replaced by every launch.
+WrittenBatchFile WriteBatchFileBeside(const QString& folder, const QString& line) {
+  const QString path = QDir(folder).absoluteFilePath(BatchFileName());
+  return {path, SaveFileBytes(path, BatchFileBytes(line))};
+}
+
 QString Failure(const ToolEntry& tool, const QString& reason) {
   return QStringLiteral("The tool \"%1\" could not be started: %2.").arg(tool.Title, reason);
 }
@@ -57,7 +64,8 @@ ToolStarter PlatformToolStarter() {
           [](const QString& batch_path, const QString& folder) { return StartBatchFile(batch_path, folder); }};
 }
 
-LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& starter) {
+LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& starter,
+                        const ProgramFolders& folders) {
   if (slot < 1 || slot > list.ToolCount) {
     return {false, QStringLiteral("Tool %1 is no longer in the tools list.").arg(slot)};
   }
@@ -81,13 +89,17 @@ LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& start
     const DirectStart direct = DirectStartOf(tool, separator);
     started = starter.start_program(direct.program, direct.parameters, folder);
   } else {
-    const QString batch = QDir(folder).absoluteFilePath(BatchFileName());
-    const FileResult written = SaveFileBytes(batch, BatchFileBytes(BatchLine(tool, separator, QuoteForBatch)));
-    if (!written.ok) {
-      return {false, Failure(tool, QStringLiteral("%1 can't be written in %2 (%3)")
-                                       .arg(BatchFileName(), folder, written.reason))};
+    const QString line = BatchLine(tool, separator, QuoteForBatch);
+    const WrittenBatchFile batch =
+        folders.beside_program ? WriteBatchFileBeside(folder, line) : WritePrivateBatchFile(folders.runtime, line);
+    if (!batch.written.ok) {
+      const QString where = folders.beside_program ? folder : folders.runtime;
+      const QString what = folders.beside_program ? BatchFileName() : QStringLiteral("a batch file");
+      return {false,
+              Failure(tool,
+                      QStringLiteral("%1 can't be written in %2 (%3)").arg(what, where, batch.written.reason))};
     }
-    started = starter.start_batch(batch, folder);
+    started = starter.start_batch(batch.path, folder);
   }
   if (!started.ok) return {false, Failure(tool, started.reason)};
   return {true, QString()};

@@ -1,7 +1,8 @@
 // Starting a tool of the list. A tool whose command line names a program
 // (".exe", ".com" or ".bat" anywhere in it, in any letter case) is started
 // directly; anything else becomes the one line of the batch file (temp.bat
-// or temp.sh), which the command interpreter runs. The tool's work directory
+// or temp.sh beside the program, a file of its own for an installed one),
+// which the command interpreter runs. The tool's work directory
 // is the current directory while it starts; the old one is current again
 // afterwards, also when the launch fails.
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "platform/process.h"
+#include "platform/program_folders.h"
 #include "workbench/tools/tool_list.h"
 
 #include <functional>
@@ -58,9 +60,13 @@ struct LaunchResult {
 };
 
 // Starts the tool in slot `slot` (1 .. ToolCount) of `list`. A relative work
-// directory is taken from the current directory. The batch file is written
-// into the work directory, or the current directory when there is none.
+// directory is taken from the current directory. Beside the program the
+// batch file is BatchFileName() in the work directory, or the current
+// directory when there is none; for an installed program it is a new file
+// of its own in the user's runtime folder (WritePrivateBatchFile), run in
+// that same directory.
 [[nodiscard]] LaunchResult LaunchTool(const ToolList& list, int slot,
-                                      const ToolStarter& starter = PlatformToolStarter());
+                                      const ToolStarter& starter = PlatformToolStarter(),
+                                      const ProgramFolders& folders = {});
 
 }  // namespace molvek

@@ -4,6 +4,7 @@
 // word; tests make their own.
 #pragma once
 
+#include "platform/program_folders.h"
 #include "workbench/tools/tool_list.h"
 
 namespace molvek {
@@ -11,6 +12,7 @@ namespace molvek {
 struct ToolsState {
   ToolList tools;                    // ToolTable and ToolCount
   bool told_too_many_tools = false;  // a Tools.rel of more than twelve tools was reported
+  ProgramFolders folders;            // where Tools.rel, Lng.txt and batch files are (beside the program)
 };
 
 }  // namespace molvek
