@@ -15,8 +15,8 @@ constexpr std::string_view kSourceLine =
 constexpr std::string_view kExitStatus =
     "Exit status:\n"
     "  0  the operation ran\n"
-    "  1  nothing found (extract-lines-with, find), or read-file or write-file could not read or write\n"
-    "     its PATH; the message goes to standard error\n"
+    "  1  nothing found (extract-lines-with, find), or a PATH that can't be read or written; the message\n"
+    "     goes to standard error\n"
     "  2  trouble: a usage error, or a SOURCE or second file that can't be read\n";
 
 // The operation's name and arguments, then the options its arguments don't
