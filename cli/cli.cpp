@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "cli/completion.h"
+#include "cli/help.h"
 #include "platform/codec.h"
+#include "platform/file_bytes.h"
 #include "workbench/text/utf16.h"
 
 #include <algorithm>
@@ -38,10 +41,10 @@ std::optional<std::string> Context::Option(std::string_view name) const {
   return it->second;
 }
 
-Text Context::ReadSource() const { return DecodeText(io_.read_input()); }
+Text Context::ReadSource() const { return DecodeText(source_()); }
 
 void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std::size_t piece_bytes) const {
-  const std::string_view bytes = io_.read_input();
+  const std::string_view bytes = source_();
   const Encoding encoding = DetectEncoding(bytes);
   // CR and LF are single bytes in either decoding and never part of another
   // character, so a cut behind a CR LF is a cut between characters.
@@ -56,7 +59,7 @@ void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std:
   }
 }
 
-std::string_view Context::ReadSourceBytes() const { return io_.read_input(); }
+std::string_view Context::ReadSourceBytes() const { return source_(); }
 
 void Context::WriteText(TextView text) const {
   // In slices, so that a big result is not encoded into a second big buffer;
@@ -79,32 +82,27 @@ void Context::WriteLine(std::string_view line) const {
 void Context::WriteLine(TextView line) const { WriteLine(EncodeText(line)); }
 
 void Context::WriteError(std::string_view message) const {
-  std::string s(message);
-  s += '\n';
+  std::string s(kProgramName);
+  ((s += ": ") += message) += '\n';
   io_.write_err(s);
+}
+
+std::string Context::ReadNamedInput(std::size_t i) const {
+  if (NamesStandardStream(i)) return std::string(io_.read_input());
+  return ReadArgumentFile(positional_.at(i));
+}
+
+std::string ReadArgumentFile(const std::string& path) {
+  std::string reason;
+  std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
+  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
+  return std::move(*bytes);
 }
 
 namespace {
 
-void PrintHelp(const Io& io) {
-  std::string help =
-      "usage: molvek-text OPERATION [ARGUMENT...] [OPTION...] < source > result\n"
-      "Runs one of the workbench's text operations on standard input.\n\noperations:\n";
-  for (const Command& c : AllCommands()) {
-    std::string head(2, ' ');
-    head += c.name;
-    if (!c.arguments.empty()) (head += ' ') += c.arguments;
-    head.resize(std::max<std::size_t>(head.size() + 2, 34), ' ');
-    ((help += head) += c.summary) += '\n';
-  }
-  help +=
-      "\n'--' ends the options, so that an argument may begin with a hyphen.\n"
-      "exit status: 0 ran, 1 nothing found, 2 usage error\n";
-  io.write_out(help);
-}
-
 int Usage(const Io& io, const std::string& message) {
-  io.write_err("molvek-text: " + message + "\n");
+  io.write_err(std::string(kProgramName) + ": " + message + "\n");
   return kUsage;
 }
 
@@ -122,45 +120,105 @@ const OptionSpec* FindOption(const Command& c, std::string_view name) {
   return nullptr;
 }
 
+// A command's arguments sorted out: the positional ones, the options, the
+// SOURCE file if one was given, and whether --help was asked.
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::optional<std::string> source;
+  bool help = false;
+};
+
+Arguments ParseArguments(const Command& command, std::span<const std::string> args) {
+  Arguments parsed;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!options_ended && a == "--") {
+      options_ended = true;
+    } else if (!options_ended && (a == "--help" || a == "-h")) {
+      parsed.help = true;
+    } else if (!options_ended && a.size() > 2 && a.starts_with("--")) {
+      const OptionSpec* option = FindOption(command, a);
+      if (!option) throw UsageError("unknown option '" + a + "'");
+      if (option->takes_value) {
+        if (i + 1 >= args.size()) throw UsageError("option '" + a + "' needs a value");
+        parsed.options[a] = args[++i];
+      } else {
+        parsed.options[a] = "";
+      }
+    } else {
+      parsed.positional.push_back(a);
+    }
+  }
+  if (parsed.help) return parsed;
+  // One argument more than the operation takes is the SOURCE file.
+  if (command.reads_source && parsed.positional.size() == command.max_args + 1) {
+    parsed.source = std::move(parsed.positional.back());
+    parsed.positional.pop_back();
+  }
+  if (parsed.positional.size() < command.min_args) {
+    throw UsageError("missing argument (" + std::string(command.arguments) + ")");
+  }
+  if (parsed.positional.size() > command.max_args) {
+    throw UsageError("extra argument '" + parsed.positional[command.max_args] + "'");
+  }
+  return parsed;
+}
+
+bool SourceIsStandardInput(const Arguments& parsed) { return !parsed.source || *parsed.source == kStandardStream; }
+
+// Standard input can be read once: a second input file named "-" needs the
+// source from a SOURCE file.
+void RefuseTwoReadsOfStandardInput(const Command& command, const Arguments& parsed) {
+  if (!command.input_argument || parsed.positional.at(*command.input_argument) != kStandardStream) return;
+  if (SourceIsStandardInput(parsed)) {
+    throw UsageError(std::string(command.arguments) +
+                     " is '-' (standard input), so the source must come from a SOURCE file, not '-'");
+  }
+}
+
+int RunCommand(const Command& command, std::span<const std::string> args, const Io& io) {
+  Arguments parsed = ParseArguments(command, args);
+  if (parsed.help) {
+    io.write_out(CommandHelp(command));
+    return kRan;
+  }
+  RefuseTwoReadsOfStandardInput(command, parsed);
+  // The SOURCE file is read when the command first asks for the source.
+  std::optional<std::string> source_bytes;
+  SourceBytes source = [&]() -> std::string_view {
+    if (SourceIsStandardInput(parsed)) return io.read_input();
+    if (!source_bytes) source_bytes = ReadArgumentFile(*parsed.source);
+    return *source_bytes;
+  };
+  return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options)));
+}
+
+int PrintCompletion(const std::vector<std::string>& args, const Io& io) {
+  const std::optional<std::string> script = args.size() == 2 ? CompletionScript(args[1]) : std::nullopt;
+  if (!script) return Usage(io, "--completion takes one shell: bash or zsh");
+  io.write_out(*script);
+  return kRan;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const Io& io) {
   if (args.empty()) return Usage(io, "no operation given (molvek-text --help lists them)");
   if (args[0] == "--help" || args[0] == "-h") {
-    PrintHelp(io);
+    io.write_out(ProgramHelp());
     return kRan;
   }
+  if (args[0] == "--version") {
+    io.write_out(VersionText());
+    return kRan;
+  }
+  if (args[0] == "--completion") return PrintCompletion(args, io);
   const Command* command = FindCommand(args[0]);
   if (!command) return Usage(io, "unknown operation '" + args[0] + "' (molvek-text --help lists them)");
-
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
-  bool options_ended = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!options_ended && a == "--") {
-      options_ended = true;
-    } else if (!options_ended && a.size() > 2 && a.starts_with("--")) {
-      const OptionSpec* option = FindOption(*command, a);
-      if (!option) return Usage(io, args[0] + ": unknown option '" + a + "'");
-      if (option->takes_value) {
-        if (i + 1 >= args.size()) return Usage(io, args[0] + ": option '" + a + "' needs a value");
-        options[a] = args[++i];
-      } else {
-        options[a] = "";
-      }
-    } else {
-      positional.push_back(a);
-    }
-  }
-  if (positional.size() < command->min_args) {
-    return Usage(io, args[0] + ": missing argument (" + std::string(command->arguments) + ")");
-  }
-  if (positional.size() > command->max_args) {
-    return Usage(io, args[0] + ": extra argument '" + positional[command->max_args] + "'");
-  }
   try {
-    return command->run(Context(io, std::move(positional), std::move(options)));
+    return RunCommand(*command, std::span(args).subspan(1), io);
   } catch (const UsageError& e) {
     return Usage(io, args[0] + ": " + e.what());
   }

@@ -2,7 +2,9 @@
 //
 // The program is this library plus a tiny main; its streams are functions so
 // that tests can run it in-process. Exit statuses: 0 ran, 1 nothing found
-// (the workbench would show "Not found..." or "No ocurrences of..."), 2 usage.
+// (the workbench would show "Not found..." or "No ocurrences of...") or a
+// file of read-file or write-file failed, 2 trouble (a usage error, a
+// source or second file that can't be read). See docs/cli.md.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,9 @@ struct Io {
   std::function<void(std::string_view)> write_out;  // standard output
   std::function<void(std::string_view)> write_err;  // standard error
 };
+
+// The name in front of every message on standard error.
+inline constexpr std::string_view kProgramName = "molvek-text";
 
 inline constexpr int kRan = 0;
 inline constexpr int kNotFound = 1;

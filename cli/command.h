@@ -15,15 +15,26 @@ namespace molvek::cli {
 
 using OptionSpec = ops::Option;
 
+// The argument that stands for standard input (or output, for write-file).
+inline constexpr std::string_view kStandardStream = "-";
+
 // Thrown by a command for an argument the workbench would refuse: status 2.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of the source text: standard input, or the file a SOURCE
+// argument names.
+using SourceBytes = std::function<std::string_view()>;
+
 class Context {
  public:
+  Context(const Io& io, SourceBytes source, std::vector<std::string> positional,
+          std::map<std::string, std::string> options)
+      : io_(io), source_(std::move(source)), positional_(std::move(positional)), options_(std::move(options)) {}
+  // The source is standard input.
   Context(const Io& io, std::vector<std::string> positional, std::map<std::string, std::string> options)
-      : io_(io), positional_(std::move(positional)), options_(std::move(options)) {}
+      : Context(io, io.read_input, std::move(positional), std::move(options)) {}
 
   // The positional arguments, exactly as given.
   [[nodiscard]] const std::vector<std::string>& Args() const { return positional_; }
@@ -38,9 +49,17 @@ class Context {
   [[nodiscard]] bool HasOption(std::string_view name) const { return options_.count(std::string(name)) > 0; }
   [[nodiscard]] std::optional<std::string> Option(std::string_view name) const;
 
-  // Standard input, read whole and decoded with the codec of "Open".
+  // True when argument i is "-", which stands for standard input or output.
+  [[nodiscard]] bool NamesStandardStream(std::size_t i) const { return positional_.at(i) == kStandardStream; }
+  // The bytes of the file argument i names, or of standard input for "-"; a
+  // UsageError naming the file and the system's reason when it can't be read.
+  [[nodiscard]] std::string ReadNamedInput(std::size_t i) const;
+  // Standard input, whatever the source is.
+  [[nodiscard]] std::string_view ReadStandardInput() const { return io_.read_input(); }
+
+  // The source (standard input or the SOURCE file), read whole and decoded with the codec of "Open".
   [[nodiscard]] Text ReadSource() const;
-  // Standard input decoded piece by piece, each piece given to `take` in
+  // The source decoded piece by piece, each piece given to `take` in
   // order: every piece but the last ends with a CR LF pair, and holds at
   // least `piece_bytes` bytes unless it is the last (a line is never cut).
   // The decoding is chosen for the whole input, so the pieces put together
@@ -49,7 +68,7 @@ class Context {
   void ReadSourceInPieces(const std::function<void(TextView)>& take,
                           std::size_t piece_bytes = kSourcePieceBytes) const;
   static constexpr std::size_t kSourcePieceBytes = std::size_t{1} << 20;
-  // Standard input as bytes, for operations that can work without decoding.
+  // The source as bytes, for operations that can work without decoding.
   [[nodiscard]] std::string_view ReadSourceBytes() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
@@ -58,11 +77,12 @@ class Context {
   // A number or report, followed by one LF.
   void WriteLine(std::string_view line) const;
   void WriteLine(TextView line) const;
-  // A message on standard error, followed by one LF.
+  // A message on standard error, after the program's name and followed by one LF.
   void WriteError(std::string_view message) const;
 
  private:
   const Io& io_;
+  SourceBytes source_;
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;
 };
@@ -75,6 +95,11 @@ struct Command {
   std::size_t max_args = 0;
   std::vector<OptionSpec> options;
   std::function<int(const Context&)> run;
+  // False for a command that reads no source, and so takes no SOURCE argument.
+  bool reads_source = true;
+  // The argument that names a second input file, if any: with "-" there, the
+  // source can't be standard input as well.
+  std::optional<std::size_t> input_argument{};
 };
 
 // The subcommand of a row of the operations table, which calls the row's
@@ -82,6 +107,10 @@ struct Command {
 [[nodiscard]] Command CommandOf(const ops::Operation& row);
 // The subcommands of the rows of `table` that have one, in its order.
 [[nodiscard]] std::vector<Command> CommandsOf(std::span<const ops::Operation> table);
+
+// The bytes of the file at `path`, read whole; a UsageError naming the file
+// and the system's reason when it can't be read.
+[[nodiscard]] std::string ReadArgumentFile(const std::string& path);
 
 // Parses a whole decimal number (optional sign), or nothing.
 [[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view s);

@@ -22,17 +22,12 @@ constexpr int kFileFailed = kNotFound;
 QString PathArgument(const Context& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.Args()[0])); }
 
 int FileFailure(const Context& ctx, std::string_view what, const QString& reason) {
-  ctx.WriteError("molvek-text: cannot " + std::string(what) + " " + ctx.Args()[0] + ": " + reason.toStdString());
+  ctx.WriteError("cannot " + std::string(what) + " " + ctx.Args()[0] + ": " + reason.toStdString());
   return kFileFailed;
 }
 
-int ReadFile(const Context& ctx) {
-  QString reason;
-  // Mapped rather than read: a text file of 100 MB that needs no change
-  // goes from the page cache to the output with no copy in between.
-  const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
-  if (!file) return FileFailure(ctx, "read", reason);
-  const std::string_view bytes = file->Bytes();
+// What "Open" appends to an empty pane from a file of these bytes.
+int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   const bool unchanged = RoundTripsUnchanged(bytes);
   if (unchanged) {
     if (const auto tail = OpenTailIfUnchanged(bytes)) {
@@ -50,6 +45,16 @@ int ReadFile(const Context& ctx) {
   return kRan;
 }
 
+int ReadFile(const Context& ctx) {
+  if (ctx.NamesStandardStream(0)) return WriteWhatOpenAppends(ctx, ctx.ReadStandardInput());
+  QString reason;
+  // Mapped rather than read: a text file of 100 MB that needs no change
+  // goes from the page cache to the output with no copy in between.
+  const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
+  if (!file) return FileFailure(ctx, "read", reason);
+  return WriteWhatOpenAppends(ctx, file->Bytes());
+}
+
 int WriteFile(const Context& ctx) {
   std::string storage;
   std::string_view bytes = ctx.ReadSourceBytes();
@@ -58,6 +63,10 @@ int WriteFile(const Context& ctx) {
     bytes = storage;
   }
   const std::string_view pieces[] = {bytes, SaveAddsLineBreak(bytes) ? "\r\n" : ""};
+  if (ctx.NamesStandardStream(0)) {
+    for (std::string_view piece : pieces) ctx.WriteBytes(piece);
+    return kRan;
+  }
   const FileResult saved = SaveFileBytes(PathArgument(ctx), pieces);
   if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
   return kRan;
@@ -67,11 +76,20 @@ int WriteFile(const Context& ctx) {
 
 std::vector<Command> FileCommands() {
   std::vector<Command> c;
-  c.push_back(
-      {"read-file", "PATH", "what \"Open\" appends to an empty Text1 from the file at PATH", 1, 1, {}, ReadFile});
+  Command read{"read-file",
+               "PATH",
+               "the text of the file at PATH as the Open command shows it in an empty source pane ('-': standard "
+               "input)",
+               1,
+               1,
+               {},
+               ReadFile};
+  read.reads_source = false;
+  c.push_back(std::move(read));
   c.push_back({"write-file",
                "PATH",
-               "writes the source to PATH as \"Save\" writes a pane; prints nothing",
+               "saves the text to the file at PATH as the Save command does; prints nothing ('-': standard "
+               "output)",
                1,
                1,
                {},

@@ -35,7 +35,8 @@ std::vector<Command> FindCommands() {
   std::vector<Command> c;
   c.push_back({"find",
                "TEXT",
-               "the 0-based start that Find next accepts (--from F, --match-case, --whole-word)",
+               "where Find next finds TEXT after the first N characters (--from N, else 0), counted from 0; wraps "
+               "to the start; --match-case, --whole-word",
                1,
                1,
                {{"--from", true}, {"--match-case", false}, {"--whole-word", false}},

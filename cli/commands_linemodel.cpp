@@ -27,22 +27,39 @@ std::int64_t CountLinesOfBytes(std::string_view bytes) {
 
 std::vector<Command> LineModelCommands() {
   std::vector<Command> c;
-  c.push_back({"count-lines", "", "CountLines of the source", 0, 0, {}, [](const Context& ctx) {
+  c.push_back({"count-lines", "", "the number of lines", 0, 0, {}, [](const Context& ctx) {
                  ctx.WriteLine(std::to_string(CountLinesOfBytes(ctx.ReadSourceBytes())));
                  return kRan;
                }});
-  c.push_back({"get-line", "N", "GetLine of the source for N", 1, 1, {}, [](const Context& ctx) {
+  c.push_back({"get-line",
+               "N",
+               "line N, without its line break (the first line for N below 1)",
+               1,
+               1,
+               {},
+               [](const Context& ctx) {
                  const std::int64_t n = ctx.ArgInteger(0, "N");
                  ctx.WriteText(GetLine(ctx.ReadSource(), n));
                  return kRan;
                }});
-  c.push_back(
-      {"last-index-of", "FRAGMENT", "LastIndexOf of FRAGMENT in the source", 1, 1, {}, [](const Context& ctx) {
-         const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
-         ctx.WriteLine(std::to_string(LastIndexOf(ctx.ReadSource(), fragment)));
-         return kRan;
-       }});
-  c.push_back({"counters", "", "the captions of EtL and EtNL for the source", 0, 0, {}, [](const Context& ctx) {
+  c.push_back({"last-index-of",
+               "FRAGMENT",
+               "where FRAGMENT last begins, counted from 1 (0: nowhere)",
+               1,
+               1,
+               {},
+               [](const Context& ctx) {
+                 const Text fragment = ctx.ArgFragment(0, "FRAGMENT");
+                 ctx.WriteLine(std::to_string(LastIndexOf(ctx.ReadSource(), fragment)));
+                 return kRan;
+               }});
+  c.push_back({"counters",
+               "",
+               "the character and line counts shown above the source pane, one per line",
+               0,
+               0,
+               {},
+               [](const Context& ctx) {
                  const CounterCaptions captions = CaptionsFor(ctx.ReadSource());
                  ctx.WriteLine(captions.length);
                  ctx.WriteLine(captions.lines);

@@ -9,7 +9,7 @@ std::vector<Command> LinesCommands() {
   std::vector<Command> c = CommandsOf(ops::kLinesMenu);
   c.push_back({"replace-all",
                "FIND REPLACEMENT",
-               "ReplaceAll: every FIND replaced, exact case",
+               "every FIND replaced by REPLACEMENT, letter case exact",
                2,
                2,
                {},

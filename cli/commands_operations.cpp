@@ -3,7 +3,6 @@
 // that function.
 #include "cli/commands.h"
 #include "platform/codec.h"
-#include "platform/file_bytes.h"
 #include "workbench/ops/operations.h"
 #include "workbench/text/sort_paragraphs.h"
 
@@ -17,15 +16,6 @@ namespace {
 
 using ops::Input;
 using ops::Operation;
-
-// The bytes of a file, read whole; a UsageError naming the file and the
-// system's reason when it can't be read.
-std::string ReadArgumentFile(const std::string& path) {
-  std::string reason;
-  std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
-  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
-  return std::move(*bytes);
-}
 
 // True when the result of a by-lines operation with `answer` on a text is its
 // results on the text's parts cut behind line breaks: an answer without CR
@@ -79,9 +69,10 @@ int RunWithAnswer(const Context& ctx, const Operation& row, ops::TwoTexts op) {
   return kRan;
 }
 
-// The second text is the text of the file the first argument names.
+// The second text is the text of the file the first argument names, or of
+// standard input for "-".
 int RunWithSecondText(const Context& ctx, ops::TwoTexts op) {
-  const Text second = DecodeText(ReadArgumentFile(ctx.Args()[0]));
+  const Text second = DecodeText(ctx.ReadNamedInput(0));
   ctx.WriteText(op(ctx.ReadSource(), second));
   return kRan;
 }
@@ -180,13 +171,15 @@ std::size_t ArgumentCount(const Operation& row) {
 
 Command CommandOf(const Operation& row) {
   const std::size_t count = ArgumentCount(row);
-  return {row.subcommand.name,
-          row.subcommand.arguments,
-          row.subcommand.help,
-          count,
-          count,
-          {row.subcommand.options.begin(), row.subcommand.options.end()},
-          [&row](const Context& ctx) { return RunRow(ctx, row); }};
+  Command command{row.subcommand.name,
+                  row.subcommand.arguments,
+                  row.subcommand.help,
+                  count,
+                  count,
+                  {row.subcommand.options.begin(), row.subcommand.options.end()},
+                  [&row](const Context& ctx) { return RunRow(ctx, row); }};
+  if (row.input == Input::kSecondText) command.input_argument = 0;
+  return command;
 }
 
 std::vector<Command> CommandsOf(std::span<const Operation> table) {

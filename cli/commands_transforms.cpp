@@ -7,7 +7,13 @@ namespace molvek::cli {
 
 std::vector<Command> TransformCommands() {
   std::vector<Command> c = CommandsOf(ops::kButtons);
-  c.push_back({"count-brackets", "", "the report of \"Count brackets\"", 0, 0, {}, [](const Context& ctx) {
+  c.push_back({"count-brackets",
+               "",
+               "how many ( and ) the text holds, and their balance, as the Count brackets box shows it",
+               0,
+               0,
+               {},
+               [](const Context& ctx) {
                  ctx.WriteLine(BracketReport(CountBrackets(ctx.ReadSource())));
                  return kRan;
                }});

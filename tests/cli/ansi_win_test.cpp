@@ -106,7 +106,7 @@ TEST(CliAnsiProgram, ReportsAMissAndAUsageErrorOnStandardError) {
   Result r = RunProgram({"extract-lines-with", "zz"}, "a\r\nb\r\n");
   EXPECT_EQ(r.status, kNotFound);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "No ocurrences of... zz\n");
+  EXPECT_EQ(r.err, "molvek-text: No ocurrences of... zz\n");
   r = RunProgram({"frobnicate"}, "");
   EXPECT_EQ(r.status, kUsage);
   EXPECT_NE(r.err.find("frobnicate"), std::string::npos) << r.err;

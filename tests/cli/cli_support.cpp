@@ -24,6 +24,7 @@ void ExpectUsageLine(const Result& r) {
   EXPECT_EQ(r.status, kUsage);
   EXPECT_EQ(r.out, "");
   ASSERT_FALSE(r.err.empty());
+  EXPECT_TRUE(r.err.starts_with("molvek-text: ")) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 

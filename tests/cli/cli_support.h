@@ -33,7 +33,7 @@ void PrintTo(const RunCase& c, std::ostream* os);
 // Status 0, exactly `out` on standard output, nothing on standard error.
 void ExpectWroteOnly(const Result& r, const std::string& out);
 
-// Status 2, nothing on standard output, one line on standard error.
+// Status 2, nothing on standard output, one line on standard error after the program name.
 void ExpectUsageLine(const Result& r);
 
 }  // namespace molvek::cli::testing

@@ -98,6 +98,21 @@ TEST(CliFiles, RoundTripsByteForByte) {
   EXPECT_EQ(RunCli({"read-file", scratch.Path("t.txt")}, "").out, text);
 }
 
+// "-" for PATH: standard input for read-file, standard output for write-file.
+TEST(CliFiles, DashIsTheStandardStream) {
+  ExpectWroteOnly(RunCli({"read-file", "-"}, "a\rb"), "a\r\nb\r\n");
+  ExpectWroteOnly(RunCli({"write-file", "-"}, "caf\xE9"), "caf\xC3\xA9\r\n");
+}
+
+// write-file takes its text from a SOURCE file too; read-file reads none.
+TEST(CliFiles, WriteFileTakesASourceFile) {
+  Scratch scratch;
+  scratch.Write("in.txt", "x");
+  ExpectWroteOnly(RunCli({"write-file", scratch.Path("out.txt"), scratch.Path("in.txt")}, "ignored"), "");
+  EXPECT_EQ(scratch.Read("out.txt"), "x\r\n");
+  ExpectUsageLine(RunCli({"read-file", scratch.Path("in.txt"), scratch.Path("in.txt")}, ""));
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // "DIR" stands for the scratch folder
@@ -115,6 +130,7 @@ TEST_P(CliFileFailure, NamesThePathAndTheReason) {
   const Result r = RunCli(args, "text");
   EXPECT_EQ(r.status, kNotFound);
   EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("molvek-text: cannot ")) << r.err;
   EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(GetParam().reason_part), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

@@ -50,9 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "cat concat cat",
                     kNotFound,
                     "",
-                    "cat\n"},
-        FindCliCase{"case_off_message_lowered", {"find", "Cat"}, "dog", kNotFound, "", "cat\n"},
-        FindCliCase{"case_on_message_as_typed", {"find", "Cat", "--match-case"}, "a CAT", kNotFound, "", "Cat\n"},
+                    "molvek-text: cat\n"},
+        FindCliCase{"case_off_message_lowered", {"find", "Cat"}, "dog", kNotFound, "", "molvek-text: cat\n"},
+        FindCliCase{"case_on_message_as_typed",
+                    {"find", "Cat", "--match-case"},
+                    "a CAT",
+                    kNotFound,
+                    "",
+                    "molvek-text: Cat\n"},
         FindCliCase{"case_off_finds_capitals", {"find", "Cat"}, "a CAT", 0, "2\n", ""},
         FindCliCase{"counts_utf16_characters",
                     {"find", "\xC3\x89t\xC3\xA9"},
@@ -95,7 +100,7 @@ TEST(CliFindProgram, RunsAsAProcess) {
   r = RunProgram({"find", "Cats", "--whole-word"}, "cat concat");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "cats\n");
+  EXPECT_EQ(r.err, "molvek-text: cats\n");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_P(CliUsage, IsRefusedWithOneLineAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
                          ::testing::Values(UsageCase{"nothing", {}}, UsageCase{"unknown", {"frobnicate"}},
                                            UsageCase{"missing", {"get-line"}},
-                                           UsageCase{"extra", {"count-lines", "x"}},
+                                           UsageCase{"extra", {"count-lines", "x", "y"}},
                                            UsageCase{"not_a_number", {"get-line", "two"}},
                                            UsageCase{"empty_fragment", {"last-index-of", ""}},
                                            UsageCase{"unknown_option", {"count-lines", "--fast"}},

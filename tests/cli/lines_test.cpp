@@ -70,7 +70,7 @@ TEST(CliLines, ExtractWithNoOccurrenceReportsTheKey) {
   const Result r = RunCli({"extract-lines-with", "zz top"}, "a\r\nb\r\n");
   EXPECT_EQ(r.status, kNotFound);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "No ocurrences of... zz top\n");
+  EXPECT_EQ(r.err, "molvek-text: No ocurrences of... zz top\n");
 }
 
 class TempFolder : public ::testing::Test {
@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"replace_empty_find", {"replace-all", "", "x"}, "FIND"},
                       UsageCase{"replace_one_argument", {"replace-all", "x"}, "FIND REPLACEMENT"},
                       UsageCase{"interleave_no_file", {"interleave"}, "FILE"},
-                      UsageCase{"column_extra", {"column", "x"}, "'x'"},
-                      UsageCase{"join_extra", {"join-lines", "x"}, "'x'"}),
+                      UsageCase{"column_extra", {"column", "x", "y"}, "'x'"},
+                      UsageCase{"join_extra", {"join-lines", "x", "y"}, "'x'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliLinesHelp, ListsEveryLinesOperation) {
@@ -226,7 +226,7 @@ TEST(CliLinesProgram, RunsAsAProcess) {
   r = RunProgram({"extract-lines-with", "kiwi"}, "x\r\napple pie\r\ny");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "No ocurrences of... kiwi\n");
+  EXPECT_EQ(r.err, "molvek-text: No ocurrences of... kiwi\n");
   std::string big;
   for (int i = 0; i < 50000; ++i) big += "line\r\n";
   r = RunProgram({"prefix", "> "}, big);

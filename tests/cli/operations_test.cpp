@@ -40,7 +40,7 @@ TEST(CliOperations, AMissOfARowWithANotFoundBoxNamesTheAnswer) {
   const Result r = RunCli({std::string(ops::kLinesMenu[4].subcommand.name), "kiwi"}, "apple\r\npear");
   EXPECT_EQ(r.status, kNotFound);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, std::string(ops::kLinesMenu[4].not_found) + " kiwi\n");
+  EXPECT_EQ(r.err, "molvek-text: " + std::string(ops::kLinesMenu[4].not_found) + " kiwi\n");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"sort_lines_letters", {"sort", "--lines", "two"}, "--lines"},
                       UsageCase{"sort_lines_without_value", {"sort", "--lines"}, "--lines"},
                       UsageCase{"sort_lines_beyond_memory", {"sort", "--lines", "4000000000000000000"}, "memory"},
-                      UsageCase{"sort_extra_argument", {"sort", "x"}, "extra"},
+                      UsageCase{"sort_extra_argument", {"sort", "x", "y"}, "extra"},
                       UsageCase{"selection_negative", {"selection-data", "-1", "2"}, "negative"},
                       UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},
                       UsageCase{"selection_not_a_number", {"selection-data", "a", "2"}, "START"}),
