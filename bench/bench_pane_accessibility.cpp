@@ -8,6 +8,8 @@
 //   word at the caret      textAtOffset(caret, WordBoundary)
 //   keystroke + paint      a key near the end, with a listener taking the
 //                          pane's events vs with none (as bench_pane)
+//   setText                the whole text into a new pane, with a listener
+//                          (which is told the whole text) vs with none
 //
 // The first question after a text is set builds the editor's line index
 // once (first_ms); the figures are the questions after it.
@@ -58,7 +60,8 @@ std::unique_ptr<ShownPane> MakePane(const Text& text) {
 }
 
 struct Shared {
-  std::unique_ptr<ShownPane> big = MakePane(bench::NumberedLines(bench::TextSizeFromEnvironment()));
+  Text text = bench::NumberedLines(bench::TextSizeFromEnvironment());
+  std::unique_ptr<ShownPane> big = MakePane(text);
   std::unique_ptr<ShownPane> small = MakePane(bench::NumberedLines(1000));
 };
 std::unique_ptr<Shared> shared;
@@ -124,18 +127,30 @@ void CountEvent(QAccessibleEvent* event) {
   else ++told;
 }
 
-// A key near the end of the big pane, with its paint; `listening` sets a
-// listener, so the pane notes and sends every change and caret move.
+// A key near the end of the big pane, with its paint, each on a line of its
+// own (a line that grew would paint slower); `listening` sets a listener, so
+// the pane notes and sends every change and caret move.
 void TypeNearTheEnd(benchmark::State& state, bool listening) {
   ShownPane& shown = PaneFor(state);
   SetPaneAccessibilityListener(listening ? CountEvent : nullptr);
   told = 0;
   QWidget* editor = shown.pane->editorWidget();
+  // Lines of ten units; the two runs type on lines of their own.
+  std::int64_t line = shown.pane->selectionStart() - (listening ? 3 : 2003);
+  auto next_line = [&] {
+    shown.pane->setSelection(line + 3, 0);
+    line -= 10;
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  next_line();
   int before = shown.paints.paints;
   TypeKey(editor, Qt::Key_X, "x");  // the buffer's gap moves here first
   WaitForPaint(shown.paints, before);
   for (auto _ : state) {
+    state.PauseTiming();
+    next_line();
     before = shown.paints.paints;
+    state.ResumeTiming();
     TypeKey(editor, Qt::Key_X, "x");
     WaitForPaint(shown.paints, before);
   }
@@ -159,6 +174,32 @@ BENCHMARK(BM_PeerKeystrokeUnlistened)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->UseRealTime();
+
+// The whole text into a new pane; `listening` sets a listener, which is told
+// the text that goes and the whole text that comes.
+void SetTextInto(benchmark::State& state, bool listening) {
+  if (!shared) shared = std::make_unique<Shared>();
+  told = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pane = std::make_unique<Pane>();
+    pane->setText(u"before");
+    SetPaneAccessibilityListener(listening ? CountEvent : nullptr);
+    state.ResumeTiming();
+    pane->setText(shared->text);
+    state.PauseTiming();
+    SetPaneAccessibilityListener(nullptr);
+    pane.reset();
+    state.ResumeTiming();
+  }
+  state.counters["told_units"] = told;
+}
+
+void BM_SetTextListened(benchmark::State& state) { SetTextInto(state, true); }
+BENCHMARK(BM_SetTextListened)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerSetTextUnlistened(benchmark::State& state) { SetTextInto(state, false); }
+BENCHMARK(BM_PeerSetTextUnlistened)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace molvek
