@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace molvek;
@@ -127,6 +129,9 @@ class AccessibilityTest : public QObject {
   void placesOnScreen();
   void editsAndCaretMovesAreTold();
   void aWholeNewTextIsTold();
+  void typingInsideALineBreakIsToldInOrder();
+  void fixUpsAreNotTold();
+  void randomEditsReplayToThePaneText();
 
  private:
   QAccessibleTextInterface* textInterface() const;
@@ -476,6 +481,98 @@ void AccessibilityTest::aWholeNewTextIsTold() {
   QCOMPARE(Visible(told[0].text), Visible(Q(kText)));
   QCOMPARE(told[1].type, QAccessible::TextInserted);
   QCOMPARE(told[1].text, QString("new\r\ntext"));
+}
+
+std::vector<Told> TextChanges() {
+  std::vector<Told> changes;
+  for (const Told& t : told)
+    if (t.type == QAccessible::TextInserted || t.type == QAccessible::TextRemoved) changes.push_back(t);
+  return changes;
+}
+
+// The told changes, replayed on `text`: each removal must name the units it
+// removes.
+bool Replay(const std::vector<Told>& changes, QString& text) {
+  for (const Told& change : changes) {
+    if (change.type == QAccessible::TextInserted) {
+      text.insert(change.position, change.text);
+    } else {
+      if (text.mid(change.position, change.text.size()) != change.text) return false;
+      text.remove(change.position, change.text.size());
+    }
+  }
+  return true;
+}
+
+// Typing between the CR and the LF of a break leaves the editor's line index
+// stale; the next edit's offset is still the pane's, and so is undo's: the
+// changes told, replayed on the text before, give the pane's text.
+void AccessibilityTest::typingInsideALineBreakIsToldInOrder() {
+  SetPaneAccessibilityListener(RecordEvent);
+  const int inside_break = static_cast<int>(Q(kText).indexOf("\r\n")) + 1;
+  pane_->setSelection(inside_break, 0);
+  QTest::keyClicks(pane_->editorWidget(), "ab");
+  QTRY_COMPARE(TextChanges().size(), std::size_t{2});
+  QCOMPARE(TextChanges()[0].position, inside_break);
+  QCOMPARE(TextChanges()[1].position, inside_break + 1);
+  QCOMPARE(TextChanges()[1].text, QString("b"));
+  for (int undo = 0; undo < 2; ++undo) QTest::keyClick(pane_->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClicks(pane_->editorWidget(), "c");
+  QTRY_VERIFY(!TextChanges().empty() && TextChanges().back().text == "c");
+  QString replayed = Q(kText);
+  QVERIFY(Replay(TextChanges(), replayed));
+  QCOMPARE(Visible(replayed), Visible(Q(pane_->text())));
+  QCOMPARE(textInterface()->cursorPosition(), static_cast<int>(pane_->selectionStart()));
+}
+
+// Deleting X in "a CR X LF b" makes the lone CR and LF a line break: one
+// removal is told, not the bytes the pane rewrites.
+void AccessibilityTest::fixUpsAreNotTold() {
+  pane_->setText(u"a\rX\nb");
+  SetPaneAccessibilityListener(RecordEvent);
+  pane_->setSelection(2, 1);
+  QTest::keyClick(pane_->editorWidget(), Qt::Key_Delete);
+  QTRY_VERIFY(!TextChanges().empty());
+  QCoreApplication::processEvents();
+  const std::vector<Told> changes = TextChanges();
+  QCOMPARE(changes.size(), std::size_t{1});
+  QCOMPARE(changes[0].type, QAccessible::TextRemoved);
+  QCOMPARE(changes[0].position, 2);
+  QCOMPARE(changes[0].text, QString("X"));
+  int start = -1;
+  int end = -1;
+  QCOMPARE(Visible(textInterface()->textAtOffset(0, QAccessible::LineBoundary, &start, &end)), QString("a\\r\\n"));
+}
+
+// Keys, undo and the pane's own edits at random places: after each, the
+// changes told so far, replayed on the first text, give the pane's text, and
+// the last caret told is the pane's caret.
+void AccessibilityTest::randomEditsReplayToThePaneText() {
+  SetPaneAccessibilityListener(RecordEvent);
+  std::mt19937 random(14);
+  QWidget* editor = pane_->editorWidget();
+  const Text pieces[] = {u"\r", u"\n", u"\r\n", u"\U0001F600", u"w"};
+  for (int step = 0; step < 300; ++step) {
+    switch (random() % 8) {
+      case 0: pane_->setSelection(random() % (pane_->length() + 1), random() % 3); break;
+      case 1: QTest::keyClicks(editor, "q"); break;
+      case 2: QTest::keyClick(editor, Qt::Key_Return); break;
+      case 3: QTest::keyClick(editor, Qt::Key_Backspace); break;
+      case 4: QTest::keyClick(editor, Qt::Key_Delete); break;
+      case 5: QTest::keyClick(editor, random() % 2 ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier); break;
+      case 6: pane_->replaceSelection(pieces[random() % std::size(pieces)]); break;
+      default: QTest::keyClick(editor, random() % 2 ? Qt::Key_Left : Qt::Key_Right); break;
+    }
+    QCoreApplication::processEvents();
+    QString replayed = Q(kText);
+    QVERIFY2(Replay(TextChanges(), replayed), qPrintable(QString("step %1").arg(step)));
+    QVERIFY2(replayed == Q(pane_->text()), qPrintable(QString("step %1: %2").arg(step).arg(Visible(replayed))));
+  }
+  std::vector<Told> carets;
+  for (const Told& t : told)
+    if (t.type == QAccessible::TextCaretMoved || t.type == QAccessible::TextSelectionChanged) carets.push_back(t);
+  QVERIFY(!carets.empty());
+  QCOMPARE(carets.back().position, textInterface()->cursorPosition());
 }
 
 QTEST_MAIN(AccessibilityTest)
