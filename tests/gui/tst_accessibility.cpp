@@ -114,6 +114,7 @@ class AccessibilityTest : public QObject {
   void init();
   void cleanup();
 
+  void nameAndDescriptionFromThePane();
   void textOfEveryRange();
   void characters();
   void lines_data();
@@ -157,6 +158,18 @@ void AccessibilityTest::cleanup() {
 QAccessibleTextInterface* AccessibilityTest::textInterface() const {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane_->editorWidget());
   return accessible ? accessible->textInterface() : nullptr;
+}
+
+void AccessibilityTest::nameAndDescriptionFromThePane() {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane_->editorWidget());
+  QVERIFY(accessible);
+  pane_->setAccessibleName("Source text");
+  pane_->setAccessibleDescription("The text the buttons work on");
+  QCOMPARE(accessible->text(QAccessible::Name), QString("Source text"));
+  QCOMPARE(accessible->text(QAccessible::Description), QString("The text the buttons work on"));
+  // The editor's own name, where it has one, comes first.
+  pane_->editorWidget()->setAccessibleName("Editor");
+  QCOMPARE(accessible->text(QAccessible::Name), QString("Editor"));
 }
 
 void AccessibilityTest::textOfEveryRange() {

@@ -81,6 +81,15 @@ QAccessible::State PaneAccessible::state() const {
   return state;
 }
 
+QString PaneAccessible::text(QAccessible::Text kind) const {
+  QString own = QAccessibleWidget::text(kind);
+  const QWidget* pane = editor()->parentWidget();
+  if (!own.isEmpty() || !pane) return own;
+  if (kind == QAccessible::Name) return pane->accessibleName();
+  if (kind == QAccessible::Description) return pane->accessibleDescription();
+  return own;
+}
+
 PaneEditor* PaneAccessible::editor() const { return static_cast<PaneEditor*>(widget()); }
 
 std::int64_t PaneAccessible::count() const { return editor()->unitCount(); }

@@ -28,6 +28,10 @@ class PaneAccessible : public QAccessibleWidget,
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   [[nodiscard]] QAccessible::State state() const override;
+  // Name and description: the editor's own, or else those of the pane that
+  // holds it, which the windows name (the editor is what takes the focus).
+  using QAccessibleWidget::text;
+  [[nodiscard]] QString text(QAccessible::Text kind) const override;
 
   // Text: an offset of -2 stands for the caret, as for Qt's own text widgets.
   [[nodiscard]] int characterCount() const override;
