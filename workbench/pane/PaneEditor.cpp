@@ -382,7 +382,7 @@ void PaneEditor::noteRemoval(std::int64_t position, std::int64_t length) {
 }
 
 void PaneEditor::noteInsertedText() {
-  if (!insertion_noted_) return;
+  if (!insertion_noted_ || text_changes_.empty()) return;
   insertion_noted_ = false;
   TextChange& change = text_changes_.back();
   change.text = textOf(change.position, change.position + change.length);
