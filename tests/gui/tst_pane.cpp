@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneAccessible.h"
 #include "workbench/pane/PaneEditor.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/lines.h"
@@ -165,7 +166,7 @@ class PaneTest : public QObject {
   void mouseReleaseReportsTheSelection();
   void selectionStaysVisibleWithoutFocus();
   void longLinesDontWrapAndBothScrollBarsShow();
-  void plainAccessibleObject();
+  void ownAccessibleObject();
   void fontSizeApplies();
 
  private:
@@ -695,14 +696,15 @@ void PaneTest::longLinesDontWrapAndBothScrollBarsShow() {
   QVERIFY(editor->sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
 }
 
-void PaneTest::plainAccessibleObject() {
+void PaneTest::ownAccessibleObject() {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane_->editorWidget());
   QVERIFY(accessible);
   QCOMPARE(accessible->object(), pane_->editorWidget());
   QCOMPARE(accessible->role(), QAccessible::EditableText);
-  // QScintilla's own object, with a text interface, counts from the start of
-  // the document on every paint.
-  QVERIFY(accessible->textInterface() == nullptr);
+  // The pane's own object, not QScintilla's, which counts from the start of
+  // the document on every paint; its text is read in tst_accessibility.
+  QVERIFY(dynamic_cast<PaneAccessible*>(accessible) != nullptr);
+  QVERIFY(accessible->textInterface() != nullptr);
 }
 
 void PaneTest::fontSizeApplies() {

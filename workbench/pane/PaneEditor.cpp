@@ -1,10 +1,10 @@
 #include "workbench/pane/PaneEditor.h"
 
 #include "platform/qt_text.h"
+#include "workbench/pane/PaneAccessible.h"
 #include "workbench/pane/stored_form.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -12,6 +12,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -32,27 +33,16 @@ std::size_t SpareRoom(std::size_t bytes) {
 
 bool IsBreakByte(int b) { return b == 0x0D || b == 0x0A || b == kStoredLoneCR || b == kStoredLoneLF; }
 
-QAccessibleInterface* PlainEditorAccessible(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String(PaneEditor::staticMetaObject.className()) && object && object->isWidgetType())
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-  return nullptr;
-}
+int ToOffset(std::int64_t units) { return static_cast<int>(std::min<std::int64_t>(units, INT_MAX)); }
 
 }  // namespace
 
-void PaneEditor::installPlainAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(PlainEditorAccessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
-  installPlainAccessibility();
+  InstallPaneAccessibility();
   direct_function_ = reinterpret_cast<DirectFunction>(SendScintillaPtrResult(B::SCI_GETDIRECTFUNCTION));
   direct_pointer_ = SendScintillaPtrResult(B::SCI_GETDIRECTPOINTER);
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &PaneEditor::onModified);
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &PaneEditor::onUpdateUi);
   configureView();
   newDocument(0);
 }
@@ -87,6 +77,10 @@ void PaneEditor::configureDocument() {
 }
 
 void PaneEditor::newDocument(std::size_t bytes) {
+  // The text that goes is told as removed, before the document goes with it.
+  noteInsertedText();
+  if (PaneAccessibilityListens() && byteLength() > 0)
+    text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
   const std::intptr_t document =
       sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE);
   sci(B::SCI_SETDOCPOINTER, 0, document);
@@ -98,6 +92,8 @@ void PaneEditor::newDocument(std::size_t bytes) {
   dirty_ = false;
   line_index_ = false;
   line_index_stale_ = false;
+  told_caret_ = -1;
+  told_anchor_ = -1;
 }
 
 // The index is made when a position is first converted, not with the text:
@@ -162,6 +158,7 @@ void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   sci(B::SCI_SETUNDOCOLLECTION, 1);
   sci(B::SCI_EMPTYUNDOBUFFER);
   loading_ = false;
+  if (PaneAccessibilityListens()) text_changes_.push_back({true, 0, 0, byteLength(), textOf(0, byteLength())});
   sci(B::SCI_GOTOPOS, 0);
   pane_edit_ = true;
   markChanged();
@@ -218,13 +215,17 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   countPendingInsertion();
   const std::int64_t p = position;
   const std::int64_t n = length;
+  // Noted first: the line index is right for the text before this edit.
+  const bool tell = !loading_ && !fixing_ && PaneAccessibilityListens();
   if (type & B::SC_MOD_BEFOREINSERT) {
+    if (tell) noteInsertion(p, n);
     if (line_index_ && (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A)) line_index_stale_ = true;
     insertion_pending_ = true;
     insertion_position_ = p;
     insertion_length_ = n;
     if (!loading_ && !fixing_) markInserted(p, n);
   } else {
+    if (tell) noteRemoval(p, n);
     if (line_index_ &&
         (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A || byteAt(p + n - 1) == 0x0D || byteAt(p + n) == 0x0A))
       line_index_stale_ = true;
@@ -245,6 +246,7 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
 
 void PaneEditor::countPendingInsertion() {
   if (!insertion_pending_) return;
+  noteInsertedText();
   insertion_pending_ = false;
   const std::string_view added_bytes = storedBytes(insertion_position_, insertion_position_ + insertion_length_);
   const StoredCounts added = CountStored(added_bytes);
@@ -352,6 +354,7 @@ void PaneEditor::settle() {
   countPendingInsertion();
   fixStoredForm();
   pane_edit_ = false;
+  sendTextChanges();
   emit changed();
 }
 
@@ -365,6 +368,62 @@ void PaneEditor::postSettle() {
         if (scope_depth_ == 0) settle();
       },
       Qt::QueuedConnection);
+}
+
+// ---- accessibility events
+
+void PaneEditor::noteInsertion(std::int64_t position, std::int64_t length) {
+  text_changes_.push_back({true, unitsBefore(position), position, length, {}});
+  insertion_noted_ = true;
+}
+
+void PaneEditor::noteRemoval(std::int64_t position, std::int64_t length) {
+  text_changes_.push_back({false, unitsBefore(position), position, length, textOf(position, position + length)});
+}
+
+void PaneEditor::noteInsertedText() {
+  if (!insertion_noted_ || text_changes_.empty()) return;
+  insertion_noted_ = false;
+  TextChange& change = text_changes_.back();
+  change.text = textOf(change.position, change.position + change.length);
+}
+
+void PaneEditor::sendTextChanges() {
+  std::vector<TextChange> changes;
+  changes.swap(text_changes_);
+  if (!PaneAccessibilityListens()) return;
+  for (const TextChange& change : changes) {
+    const QString text = ToQString(change.text);
+    if (change.inserted) {
+      QAccessibleTextInsertEvent event(this, ToOffset(change.offset), text);
+      TellPaneAccessibility(event);
+    } else {
+      QAccessibleTextRemoveEvent event(this, ToOffset(change.offset), text);
+      TellPaneAccessibility(event);
+    }
+  }
+}
+
+// A caret or anchor that moved is told as the caret, or as the selection
+// with the caret in it.
+void PaneEditor::onUpdateUi(int) {
+  if (!PaneAccessibilityListens()) return;
+  const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
+  const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
+  if (caret == told_caret_ && anchor == told_anchor_) return;
+  told_caret_ = caret;
+  told_anchor_ = anchor;
+  const int caret_units = ToOffset(unitsBefore(caret));
+  if (anchor == caret) {
+    QAccessibleTextCursorEvent event(this, caret_units);
+    TellPaneAccessibility(event);
+    return;
+  }
+  const int anchor_units = ToOffset(unitsBefore(anchor));
+  QAccessibleTextSelectionEvent event(this, std::min(anchor_units, caret_units),
+                                      std::max(anchor_units, caret_units));
+  event.setCursorPosition(caret_units);
+  TellPaneAccessibility(event);
 }
 
 // ---- reading

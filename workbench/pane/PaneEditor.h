@@ -9,9 +9,15 @@
 // Settings that keep a keystroke in a 100 MB text well under a millisecond:
 // the editor reports only the before-insert/before-delete modifications (the
 // others run QScintilla's accessibility code, which counts characters from
-// the start of the document on every edit), the editor gets a plain
-// accessible object (QScintilla's own one counts from the start on every
-// paint), and each document is made without style bytes and with spare room.
+// the start of the document on every edit), the editor gets an accessible
+// object of its own (PaneAccessible.h; QScintilla's own one counts from the
+// start on every paint), and each document is made without style bytes and
+// with spare room.
+//
+// While an accessibility client listens (`QAccessible::isActive()`), the
+// editor tells it of each inserted and removed text and of caret and
+// selection moves, from the same notifications and the line index; otherwise
+// it does nothing for accessibility at all.
 #pragma once
 
 #include "workbench/text/text.h"
@@ -23,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace molvek {
 
@@ -31,10 +38,6 @@ class PaneEditor : public QsciScintilla {
 
  public:
   explicit PaneEditor(QWidget* parent = nullptr);
-
-  // Gives every PaneEditor a plain accessible object; idempotent. Must run
-  // before the first editor is shown (the constructor calls it).
-  static void installPlainAccessibility();
 
   // Sends a message to the editor with full-width arguments and result.
   std::intptr_t sci(unsigned int message, std::uintptr_t w = 0, std::intptr_t l = 0) const;
@@ -121,6 +124,15 @@ class PaneEditor : public QsciScintilla {
   void settle();
   void postSettle();
 
+  // Accessibility events, while a client listens: changes are noted as the
+  // notifications come (the offsets before the edit, the removed text while
+  // it is there) and sent once the change has settled.
+  void noteInsertion(std::int64_t position, std::int64_t length);
+  void noteRemoval(std::int64_t position, std::int64_t length);
+  void noteInsertedText();
+  void sendTextChanges();
+  void onUpdateUi(int updated);
+
   using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
   DirectFunction direct_function_ = nullptr;
   void* direct_pointer_ = nullptr;
@@ -150,6 +162,19 @@ class PaneEditor : public QsciScintilla {
   bool line_index_stale_ = false;
   int scope_depth_ = 0;
   bool settle_posted_ = false;
+
+  struct TextChange {
+    bool inserted = false;
+    std::int64_t offset = 0;    // units before the change
+    std::int64_t position = 0;  // an insertion's bytes, read once they are in place
+    std::int64_t length = 0;
+    Text text;
+  };
+  std::vector<TextChange> text_changes_;
+  bool insertion_noted_ = false;  // the last change is an insertion whose text is still to read
+  // The caret and anchor last told to a client, as bytes (-1: none told yet).
+  std::intptr_t told_caret_ = -1;
+  std::intptr_t told_anchor_ = -1;
 };
 
 }  // namespace molvek
