@@ -10,7 +10,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "MOLVEK developers <molvek@localhost>" CACHE STRING
     "The package's Maintainer field: name <address>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench of exact transforms for plain text")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "MOLVEK holds a source pane and a result pane: type, paste or open a text,\n"
     "pick a transform (letter case, sorting, numbering, joining and extracting\n"
     "lines, swapping and reversing words, counting brackets) and get the result.\n"
