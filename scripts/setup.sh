@@ -10,14 +10,16 @@ MOLVEK_WINDOWS_BUILD="$MOLVEK_ROOT/build-windows"
 # What building and starting the programs needs.
 MOLVEK_RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev
   fonts-urw-base35
 )
-# And what the tests need: GoogleTest, Google Benchmark, clang-format, and for
-# the Windows leg the cross compiler, GoogleTest's sources and Wine.
+# And what the tests need: GoogleTest, Google Benchmark, clang-format, the
+# manual pages' help2man, the desktop's validators, the package's dpkg-dev,
+# and for the Windows leg the cross compiler, GoogleTest's sources and Wine.
 MOLVEK_TEST_PACKAGES=(
   "${MOLVEK_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  help2man desktop-file-utils appstream dpkg-dev
   g++-mingw-w64-x86-64-posix wine64 googletest
 )
 

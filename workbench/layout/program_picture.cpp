@@ -5,13 +5,7 @@
 
 namespace molvek {
 
-QImage ProgramPicture(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 48.0, size / 48.0);
-
+void PaintProgramPicture(QPainter& p) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(30, 70, 150));
   p.drawRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
@@ -36,6 +30,15 @@ QImage ProgramPicture(int size) {
   arrow.closeSubpath();
   p.setBrush(QColor(245, 160, 40));
   p.drawPath(arrow);
+}
+
+QImage ProgramPicture(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / double(kProgramPictureFrame), size / double(kProgramPictureFrame));
+  PaintProgramPicture(p);
   return image;
 }
 
