@@ -18,11 +18,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -77,9 +79,13 @@ QString Indexed(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-// Four black lines of text on grey, with red plus signs where empty lines go in.
+// Four black lines of text on grey, with red plus signs where empty lines go
+// in: 22 x 28 device-independent pixels, drawn at the screens' device pixel
+// ratio so that it stays sharp when the desktop is scaled.
 QPixmap InsertLinesPicture() {
-  QPixmap picture(22, 28);
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap picture(QSize(22, 28) * ratio);
+  picture.setDevicePixelRatio(ratio);
   picture.fill(QColor(192, 192, 192));
   QPainter painter(&picture);
   for (int i = 0; i < 4; ++i) painter.fillRect(2, 2 + 7 * i, 12, 2, Qt::black);
@@ -94,9 +100,20 @@ QPixmap InsertLinesPicture() {
 // The program's picture at the sizes a window icon is shown at.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
+  for (const int size : {16, 32, 48, 64, 96, 128}) icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
   return icon;
 }
+
+// The application's style, except that Alt pressed and released alone gives
+// the menu bar the keyboard, as on Windows (Fusion leaves it off).
+class AltKeyMenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
 
 QFont BoldFont(QFont font) {
   font.setBold(true);
@@ -136,6 +153,9 @@ void FFrm::buildControls() {
   Named(Text2, QStringLiteral("Text2"));
   place(Text1, kText1);
   place(Text2, kText2);
+  // Tab is a character in a pane: Ctrl+Tab and Ctrl+Shift+Tab move on and back.
+  Text1->editorWidget()->installEventFilter(this);
+  Text2->editorWidget()->installEventFilter(this);
   for (Pane* pane : {Text1, Text2}) {
     QFont font = pane->paneFont();
     font.setPointSizeF(kFontSizes[0]);
@@ -153,6 +173,7 @@ void FFrm::buildControls() {
     Named(Bt[i], TableText(row.control));
     place(Bt[i], kBt[i]);
     if (i <= 3) Bt[i]->setFont(bold);
+    Bt[i]->setAccessibleName(TableText(row.caption));
     addHint(Bt[i], TableText(row.hint));
   }
   QFont symbol(TableText(ops::kButtons[9].result_family));
@@ -174,12 +195,14 @@ void FFrm::buildControls() {
   Named(BtXtr, TableText(ops::kBtXtr.control));
   place(BtXtr, kBtXtr);
   BtXtr->setFont(bold);
+  BtXtr->setAccessibleName(TableText(ops::kBtXtr.caption));
   addHint(BtXtr, TableText(ops::kBtXtr.hint));
 
   IdClau = new QLineEdit(background_);
   Named(IdClau, QStringLiteral("IdClau"));
   place(IdClau, kIdClau);
   IdClau->setFont(bold);
+  IdClau->setAccessibleName(QStringLiteral("Extraction key"));
   addHint(IdClau, QStringLiteral("Criteri per extreure línies"));
 
   EtClau = new QLabel(background_);
@@ -192,8 +215,9 @@ void FFrm::buildControls() {
   BtInsL = new PictureButton(InsertLinesPicture(), background_);
   Named(BtInsL, QStringLiteral("BtInsL"));
   place(BtInsL, kBtInsL);
-  BtInsL->resize(BtInsL->pixmap().size());
+  BtInsL->resize(BtInsL->pixmap().deviceIndependentSize().toSize());
   BtInsL->setCursor(Qt::PointingHandCursor);
+  BtInsL->setAccessibleName(QStringLiteral("Insert empty lines"));
   addHint(BtInsL, TableText(ops::kBtInsL.hint));
 
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
@@ -277,6 +301,17 @@ void FFrm::buildMenus() {
   OpInf0 = menu("OpInf0", QStringLiteral("Info"));
   OpInfo = entry(OpInf0, QStringLiteral("OpInfo"), QStringLiteral("Info"));
   OpQuant = entry(OpInf0, QStringLiteral("OpQuant"), QStringLiteral("About ..."));
+
+  // The keyboard reaches the menus from anywhere in the window: F10 opens the
+  // first menu, Alt alone gives the bar the keyboard.
+  auto* alt_key_style = new AltKeyMenuStyle;
+  alt_key_style->setParent(menuBar());
+  menuBar()->setStyle(alt_key_style);
+  auto* menu_key = new QAction(this);
+  menu_key->setObjectName(QStringLiteral("MenuKey"));
+  menu_key->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(menu_key);
+  connect(menu_key, &QAction::triggered, this, [this] { menuBar()->setActiveAction(OpsFtx->menuAction()); });
 }
 
 void FFrm::connectHandlers() {
@@ -374,6 +409,9 @@ bool FFrm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::KeyPress && (watched->parent() == Text1 || watched->parent() == Text2)) {
+    return moveFocusFromPane(*static_cast<QKeyEvent*>(event));
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     const auto hint = hints_.constFind(watched);
     if (hint != hints_.cend()) setHint(*hint);
@@ -381,8 +419,23 @@ bool FFrm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool FFrm::moveFocusFromPane(const QKeyEvent& key) {
+  if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
+  if (key.key() == Qt::Key_Tab) {
+    focusNextPrevChild(!key.modifiers().testFlag(Qt::ShiftModifier));
+    return true;
+  }
+  if (key.key() == Qt::Key_Backtab) {  // Shift+Tab, as X11 reports it
+    focusNextPrevChild(false);
+    return true;
+  }
+  return false;
+}
+
 void FFrm::addHint(QWidget* control, const QString& hint) {
   hints_.insert(control, hint);
+  control->setToolTip(hint);
+  control->setAccessibleDescription(hint);
   control->setMouseTracking(true);
   control->installEventFilter(this);
 }
