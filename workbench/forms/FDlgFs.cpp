@@ -143,7 +143,7 @@ void FDlgFs::buildControls() {
   // The fields and lists are named for a screen reader by the labels beside them.
   EtDsk->setBuddy(LDisks);
   Label3->setBuddy(LFlts);
-  Label2->setBuddy(LFtxs);
+  LFtxs->setAccessibleName(Label2->text());  // a list takes no name from a buddy
   Label1->setBuddy(IdFtx);
   BtOk = Named(new QPushButton(QStringLiteral("Open"), this), "BtOk");
   BtSurt = Named(new QPushButton(QStringLiteral("Cancel"), this), "BtSurt");

@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -104,16 +103,18 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// The application's style, except that Alt pressed and released alone gives
-// the menu bar the keyboard, as on Windows (Fusion leaves it off).
-class AltKeyMenuStyle : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* answer) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, answer);
-  }
-};
+// Room for a caption beside its text in a push button: the frame and a little air.
+constexpr int kCaptionRoom = 8;
+
+// Widens or heightens a control whose caption its place in twips would cut,
+// as a larger system font can; a caption that fits keeps the place.
+void FitCaption(QAbstractButton* control) {
+  const QFontMetrics metrics(control->font());
+  const int text_width = qobject_cast<QPushButton*>(control) != nullptr
+                             ? metrics.horizontalAdvance(control->text()) + kCaptionRoom
+                             : control->sizeHint().width();  // with the check box or option circle
+  control->resize(control->size().expandedTo(QSize(text_width, metrics.height() + 2)));
+}
 
 QFont BoldFont(QFont font) {
   font.setBold(true);
@@ -236,6 +237,11 @@ void FFrm::buildControls() {
   place(LDescr, kLDescr);
   LDescr->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+  for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{OpL[0], OpL[1], OpTrim, BtXtr}) {
+    FitCaption(control);
+  }
+  for (QPushButton* button : Bt) FitCaption(button);
+
   background_->installEventFilter(this);
 
   background_->resize(PixelsFromTwips(kInnerWidth, scale_.x), PixelsFromTwips(kInnerHeight, scale_.y));
@@ -302,11 +308,8 @@ void FFrm::buildMenus() {
   OpInfo = entry(OpInf0, QStringLiteral("OpInfo"), QStringLiteral("Info"));
   OpQuant = entry(OpInf0, QStringLiteral("OpQuant"), QStringLiteral("About ..."));
 
-  // The keyboard reaches the menus from anywhere in the window: F10 opens the
-  // first menu, Alt alone gives the bar the keyboard.
-  auto* alt_key_style = new AltKeyMenuStyle;
-  alt_key_style->setParent(menuBar());
-  menuBar()->setStyle(alt_key_style);
+  // F10 opens the first menu from anywhere in the window; Alt alone gives the
+  // bar the keyboard already (the style's own menu bar navigation).
   auto* menu_key = new QAction(this);
   menu_key->setObjectName(QStringLiteral("MenuKey"));
   menu_key->setShortcut(QKeySequence(Qt::Key_F10));

@@ -137,6 +137,7 @@ void FTools::setCaptions() {
   const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(program_.LanguageIndex);
   setWindowTitle(captions.window);
   EtTools->setText(captions.tools);
+  Lst->setAccessibleName(captions.tools);  // a list takes no name from a buddy
   Ped->setTitle(captions.tool);
   Et[0]->setText(captions.title);
   Et[1]->setText(captions.file);
