@@ -47,6 +47,17 @@ QStringList DriveRoots() {
   return roots;
 }
 
+// One of the style's pictures, 32 x 32 device-independent pixels at the
+// device pixel ratio `ratio`. Some styles have only small pictures: shown at
+// that size all the same.
+QPixmap StandardPicture(const QStyle& style, QStyle::StandardPixmap which, qreal ratio) {
+  const QSize size(kImageSize, kImageSize);
+  QPixmap picture = style.standardIcon(which).pixmap(size, ratio);
+  picture = picture.scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
 }  // namespace
 
 FDlgFs::FDlgFs(Dialogs& dialogs, const QString& program_folder, QWidget* parent)
@@ -79,12 +90,10 @@ void FDlgFs::buildControls() {
   const QStyle::StandardPixmap pictures[3] = {QStyle::SP_ArrowBack, QStyle::SP_DirOpenIcon,
                                               QStyle::SP_FileDialogNewFolder};
   for (int i = 0; i < 3; ++i) {
-    // Some styles have only small pictures: shown at 32x32 all the same.
-    const QPixmap picture = style()->standardIcon(pictures[i]).pixmap(kImageSize, kImageSize);
-    Bt[i] = PictureButton::Framed(picture.scaled(kImageSize, kImageSize, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation),
-                                  images);
+    Bt[i] = PictureButton::Framed(StandardPicture(*style(), pictures[i], devicePixelRatioF()), images);
     Bt[i]->setObjectName(QStringLiteral("Bt(%1)").arg(i));
+    Bt[i]->setAccessibleName(hint_texts_.at(i));
+    Bt[i]->setAccessibleDescription(hint_texts_.at(i));
     Bt[i]->move(i * kImageStep, 0);
     connect(Bt[i], &PictureButton::hovered, this, [this, i] { showHint(i); });
   }
@@ -96,12 +105,14 @@ void FDlgFs::buildControls() {
   IdNova->setGeometry(3 * kImageStep, 6, 170, IdNova->sizeHint().height());
   IdNova->hide();
   IdNova->installEventFilter(this);
+  IdNova->setAccessibleName(hint_texts_.at(2));
   EtExpl = Named(new QLabel(images), "EtExpl");
   EtExpl->move(0, kImageSize + 6);
   images->setFixedHeight(kImageSize + 6 + EtExpl->sizeHint().height() + 2);
   images->setMinimumWidth(3 * kImageStep + 175);
 
   LDirs = Named(new FolderList(this), "LDirs");
+  LDirs->setAccessibleName(QStringLiteral("Folders"));
   connect(LDirs, &FolderList::folderHighlighted, this, &FDlgFs::selectFolder);
   connect(LDirs, &FolderList::deletePressed, this, &FDlgFs::deleteFolder);
 
@@ -129,6 +140,11 @@ void FDlgFs::buildControls() {
 
   Label1 = Named(new QLabel(QStringLiteral("File"), this), "Label1");
   IdFtx = Named(new QLineEdit(this), "IdFtx");
+  // The fields and lists are named for a screen reader by the labels beside them.
+  EtDsk->setBuddy(LDisks);
+  Label3->setBuddy(LFlts);
+  LFtxs->setAccessibleName(Label2->text());  // a list takes no name from a buddy
+  Label1->setBuddy(IdFtx);
   BtOk = Named(new QPushButton(QStringLiteral("Open"), this), "BtOk");
   BtSurt = Named(new QPushButton(QStringLiteral("Cancel"), this), "BtSurt");
   // Enter in the lists must not close the dialog: no default button.

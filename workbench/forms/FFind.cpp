@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace molvek {
@@ -70,6 +71,13 @@ void FFind::buildControls() {
   column->addLayout(grid);
   column->addWidget(Pops);
   setTabOrder(IdMot, OkCerc);
+  // The fields are named for a screen reader by the labels beside them.
+  Label1->setBuddy(IdMot);
+  Label2->setBuddy(IdFi);
+  EdRpl->setAccessibleName(OpRpl->text());
+  IdRF->setAccessibleName(QStringLiteral("replacement of end"));
+  // Escape unloads the form, as its close box does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
   connect(OkCerc, &QPushButton::clicked, this, &FFind::okClicked);
   connect(IdMot, &QLineEdit::returnPressed, this, &FFind::okClicked);

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -78,9 +79,13 @@ QString Indexed(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-// Four black lines of text on grey, with red plus signs where empty lines go in.
+// Four black lines of text on grey, with red plus signs where empty lines go
+// in: 22 x 28 device-independent pixels, drawn at the screens' device pixel
+// ratio so that it stays sharp when the desktop is scaled.
 QPixmap InsertLinesPicture() {
-  QPixmap picture(22, 28);
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap picture(QSize(22, 28) * ratio);
+  picture.setDevicePixelRatio(ratio);
   picture.fill(QColor(192, 192, 192));
   QPainter painter(&picture);
   for (int i = 0; i < 4; ++i) painter.fillRect(2, 2 + 7 * i, 12, 2, Qt::black);
@@ -95,8 +100,21 @@ QPixmap InsertLinesPicture() {
 // The program's picture at the sizes a window icon is shown at.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
+  for (const int size : {16, 32, 48, 64, 96, 128}) icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
   return icon;
+}
+
+// Room for a caption beside its text in a push button: the frame and a little air.
+constexpr int kCaptionRoom = 8;
+
+// Widens or heightens a control whose caption its place in twips would cut,
+// as a larger system font can; a caption that fits keeps the place.
+void FitCaption(QAbstractButton* control) {
+  const QFontMetrics metrics(control->font());
+  const int text_width = qobject_cast<QPushButton*>(control) != nullptr
+                             ? metrics.horizontalAdvance(control->text()) + kCaptionRoom
+                             : control->sizeHint().width();  // with the check box or option circle
+  control->resize(control->size().expandedTo(QSize(text_width, metrics.height() + 2)));
 }
 
 QFont BoldFont(QFont font) {
@@ -137,6 +155,9 @@ void FFrm::buildControls() {
   Named(Text2, QStringLiteral("Text2"));
   place(Text1, kText1);
   place(Text2, kText2);
+  // Tab is a character in a pane: Ctrl+Tab and Ctrl+Shift+Tab move on and back.
+  Text1->editorWidget()->installEventFilter(this);
+  Text2->editorWidget()->installEventFilter(this);
   for (Pane* pane : {Text1, Text2}) {
     QFont font = pane->paneFont();
     font.setPointSizeF(kFontSizes[0]);
@@ -154,6 +175,7 @@ void FFrm::buildControls() {
     Named(Bt[i], TableText(row.control));
     place(Bt[i], kBt[i]);
     if (i <= 3) Bt[i]->setFont(bold);
+    Bt[i]->setAccessibleName(TableText(row.caption));
     addHint(Bt[i], TableText(row.hint));
   }
   QFont symbol(TableText(ops::kButtons[9].result_family));
@@ -175,12 +197,14 @@ void FFrm::buildControls() {
   Named(BtXtr, TableText(ops::kBtXtr.control));
   place(BtXtr, kBtXtr);
   BtXtr->setFont(bold);
+  BtXtr->setAccessibleName(TableText(ops::kBtXtr.caption));
   addHint(BtXtr, TableText(ops::kBtXtr.hint));
 
   IdClau = new QLineEdit(background_);
   Named(IdClau, QStringLiteral("IdClau"));
   place(IdClau, kIdClau);
   IdClau->setFont(bold);
+  IdClau->setAccessibleName(QStringLiteral("Extraction key"));
   addHint(IdClau, QStringLiteral("Criteri per extreure línies"));
 
   EtClau = new QLabel(background_);
@@ -193,8 +217,9 @@ void FFrm::buildControls() {
   BtInsL = new PictureButton(InsertLinesPicture(), background_);
   Named(BtInsL, QStringLiteral("BtInsL"));
   place(BtInsL, kBtInsL);
-  BtInsL->resize(BtInsL->pixmap().size());
+  BtInsL->resize(BtInsL->pixmap().deviceIndependentSize().toSize());
   BtInsL->setCursor(Qt::PointingHandCursor);
+  BtInsL->setAccessibleName(QStringLiteral("Insert empty lines"));
   addHint(BtInsL, TableText(ops::kBtInsL.hint));
 
   EtL = new QLabel(QStringLiteral("L = 0"), background_);
@@ -212,6 +237,11 @@ void FFrm::buildControls() {
   Named(LDescr, QStringLiteral("LDescr"));
   place(LDescr, kLDescr);
   LDescr->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{OpL[0], OpL[1], OpTrim, BtXtr}) {
+    FitCaption(control);
+  }
+  for (QPushButton* button : Bt) FitCaption(button);
 
   background_->installEventFilter(this);
 
@@ -278,6 +308,14 @@ void FFrm::buildMenus() {
   OpInf0 = menu("OpInf0", QStringLiteral("Info"));
   OpInfo = entry(OpInf0, QStringLiteral("OpInfo"), QStringLiteral("Info"));
   OpQuant = entry(OpInf0, QStringLiteral("OpQuant"), QStringLiteral("About ..."));
+
+  // F10 opens the first menu from anywhere in the window; Alt alone gives the
+  // bar the keyboard already (the style's own menu bar navigation).
+  auto* menu_key = new QAction(this);
+  menu_key->setObjectName(QStringLiteral("MenuKey"));
+  menu_key->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(menu_key);
+  connect(menu_key, &QAction::triggered, this, [this] { menuBar()->setActiveAction(OpsFtx->menuAction()); });
 }
 
 void FFrm::connectHandlers() {
@@ -376,6 +414,9 @@ bool FFrm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::KeyPress && (watched->parent() == Text1 || watched->parent() == Text2)) {
+    return moveFocusFromPane(*static_cast<QKeyEvent*>(event));
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     const auto hint = hints_.constFind(watched);
     if (hint != hints_.cend()) setHint(*hint);
@@ -383,8 +424,23 @@ bool FFrm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool FFrm::moveFocusFromPane(const QKeyEvent& key) {
+  if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
+  if (key.key() == Qt::Key_Tab) {
+    focusNextPrevChild(!key.modifiers().testFlag(Qt::ShiftModifier));
+    return true;
+  }
+  if (key.key() == Qt::Key_Backtab) {  // Shift+Tab, as X11 reports it
+    focusNextPrevChild(false);
+    return true;
+  }
+  return false;
+}
+
 void FFrm::addHint(QWidget* control, const QString& hint) {
   hints_.insert(control, hint);
+  control->setToolTip(hint);
+  control->setAccessibleDescription(hint);
   control->setMouseTracking(true);
   control->installEventFilter(this);
 }

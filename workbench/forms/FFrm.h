@@ -35,6 +35,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -78,11 +79,14 @@ class FFrm : public QMainWindow {
   [[nodiscard]] const StartSizes& startSizes() const { return start_; }
   // The twips per pixel the window was laid out with.
   [[nodiscard]] TwipScale twipScale() const { return scale_; }
+  // Opens each file into Text1 in order as File, Open does: appended, the
+  // caption set by each file opened, a message for each that can't be read.
+  void openFiles(const QStringList& paths);
 
  protected:
   bool event(QEvent* event) override;                          // Activate
   void closeEvent(QCloseEvent* event) override;                // Unload
-  bool eventFilter(QObject* watched, QEvent* event) override;  // hints, background, resize
+  bool eventFilter(QObject* watched, QEvent* event) override;  // hints, background, resize, Ctrl+Tab
 
   // The Find form and the sorting form while they are loaded; null otherwise.
   // Closing this window unloads them.
@@ -132,13 +136,19 @@ class FFrm : public QMainWindow {
   // Shows the result's message and gives `pane` the focus when it found.
   void showFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* searchPaneWidget() const;
+  // FFrm_files.cpp: appends the file to Text1 and names it in the caption.
+  void openIntoText1(const QString& path);
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
   void applyLayout();
   void applyStep(const LayoutStep& step);
-  // `control` shows `hint` in LDescr when the pointer moves over it.
+  // `control` shows `hint` in LDescr when the pointer moves over it; the
+  // hint is its tooltip and accessible description too.
   void addHint(QWidget* control, const QString& hint);
+  // Ctrl+Tab and Ctrl+Shift+Tab in a pane: the focus moves on or back, and
+  // the key is taken; false for every other key, which the pane gets.
+  bool moveFocusFromPane(const QKeyEvent& key);
   void setHint(const QString& hint);
   void OnSelectionMouseUp(const Pane& pane);
   // Text2's font with another family, its size kept. The operations give it

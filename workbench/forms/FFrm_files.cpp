@@ -1,4 +1,5 @@
-// The main window's File menu: new, open, save.
+// The main window's File menu: new, open, save; and the files of the
+// command line, each opened as Open opens it.
 //
 // A file that can't be opened, read or written is reported in a message box
 // that names the path and the system's reason, and nothing else changes: a
@@ -52,10 +53,18 @@ void FFrm::OnOpFtx(int index) {
   const QString path = dialogs_.ChooseFile(this, mode, state_.ProgramFolder);
   if (path.isEmpty()) return;
   if (index == 1) {
-    if (OpenInto(this, dialogs_, *Text1, path)) setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+    openIntoText1(path);
   } else {
     SaveFrom(this, dialogs_, index == 2 ? *Text2 : *Text1, path);
   }
+}
+
+void FFrm::openIntoText1(const QString& path) {
+  if (OpenInto(this, dialogs_, *Text1, path)) setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+}
+
+void FFrm::openFiles(const QStringList& paths) {
+  for (const QString& path : paths) openIntoText1(path);
 }
 
 }  // namespace molvek

@@ -91,7 +91,9 @@ void FTools::buildControls() {
     fields->addWidget(Et[i], 2 * i, 0, 1, 2);
     fields->addWidget(Ed[i], 2 * i + 1, 0, 1, i == 1 ? 1 : 2);
   }
+  for (int i = 0; i < 4; ++i) Et[i]->setBuddy(Ed[i]);  // the fields' names for a screen reader
   BtCerc = Button(QStringLiteral("BtCerc"), QStringLiteral(u"···"), Ped);
+  BtCerc->setAccessibleName(QStringLiteral("Browse for the file"));
   fields->addWidget(BtCerc, 3, 1);
   OkEd = Button(QStringLiteral("OkEd"), QStringLiteral("<-"), Ped);
   fields->addWidget(OkEd, 8, 0, Qt::AlignLeft);
@@ -138,6 +140,7 @@ void FTools::setCaptions() {
   const ToolsEditorCaptions captions = ToolsEditorCaptionsFor(program_.LanguageIndex);
   setWindowTitle(captions.window);
   EtTools->setText(captions.tools);
+  Lst->setAccessibleName(captions.tools);  // a list takes no name from a buddy
   Ped->setTitle(captions.tool);
   Et[0]->setText(captions.title);
   Et[1]->setText(captions.file);

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace molvek {
 namespace {
@@ -92,6 +93,8 @@ Fabout::Fabout()
   BtOk->setObjectName(QStringLiteral("BtOk"));
   Place(BtOk, (kInnerWidth - 1215) / 2.0, 3000, 1215, 405);
   connect(BtOk, &QPushButton::clicked, this, &QWidget::close);
+  // Escape closes the box as OK does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, BtOk, &QPushButton::click);
 }
 
 void Fabout::fill(const ProgramState& program, const QString& picture_path, const QString& version,

@@ -50,6 +50,7 @@ void Fordre::buildControls() {
   OpSent[1] = new QRadioButton(QStringLiteral("Z - A"), PSentit);
   OkOrd = new QPushButton(TableText(ops::kOkOrd.caption), this);
   OkOrd->setAutoDefault(false);
+  Label1->setBuddy(LstNL);  // names the box for a screen reader
 
   Label1->setObjectName(QStringLiteral("Label1"));
   LstNL->setObjectName(QStringLiteral("LstNL"));

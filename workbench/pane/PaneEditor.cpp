@@ -59,6 +59,14 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // Black on white whatever the desktop's theme: the pane's colours are its own.
+  QPalette own = palette();
+  own.setColor(QPalette::Base, Qt::white);
+  own.setColor(QPalette::Text, Qt::black);
+  setPalette(own);
+  setPaper(Qt::white);
+  setColor(Qt::black);
+  setCaretForegroundColor(Qt::black);
   // The selection keeps its colours when the pane loses the focus.
   const QPalette palette = QApplication::palette();
   setSelectionBackgroundColor(palette.color(QPalette::Active, QPalette::Highlight));

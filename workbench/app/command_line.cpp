@@ -1,0 +1,59 @@
+#include "workbench/app/command_line.h"
+
+#include "generated/version.h"
+#include "workbench/tools/language.h"
+
+#include <QFileInfo>
+
+namespace molvek {
+namespace {
+
+// "cat" or "esp": a word that names a language even when a file has that name.
+bool IsLanguageWord(const QString& argument) {
+  return ChooseLanguage(argument, kEnglish).LanguageIndex != kEnglish;
+}
+
+}  // namespace
+
+CommandLineRequest RequestOf(const QStringList& arguments) {
+  if (arguments.size() < 2) return CommandLineRequest::kRun;
+  if (arguments[1] == QLatin1String("--help")) return CommandLineRequest::kHelp;
+  if (arguments[1] == QLatin1String("--version")) return CommandLineRequest::kVersion;
+  return CommandLineRequest::kRun;
+}
+
+CommandLine ReadCommandLine(const QStringList& arguments, const QDir& start_folder) {
+  CommandLine line;
+  QStringList word;
+  for (const QString& argument : arguments.mid(1)) {
+    const QFileInfo file(start_folder, argument);
+    if (!argument.isEmpty() && !IsLanguageWord(argument) && file.exists() && !file.isDir()) {
+      line.files.append(file.absoluteFilePath());
+    } else {
+      word.append(argument);
+    }
+  }
+  word.prepend(arguments.value(0));
+  line.word = CommandLineWord(word);
+  return line;
+}
+
+QString CommandLineHelp() {
+  return QStringLiteral(
+      "Usage: MOLVEK [FILE...] [WORD]\n"
+      "The workbench for plain text.\n"
+      "\n"
+      "Each FILE that exists is opened into the upper pane, in order, as File, Open\n"
+      "opens it; the window's caption names the last one opened.\n"
+      "The other arguments, joined by blanks, are the word that chooses the language\n"
+      "of the tools editor and the About box: \"cat\" Catalan, \"esp\" Spanish, any\n"
+      "other word English; without a word, the first item of Lng.txt chooses.\n"
+      "\"cat\" and \"esp\" are always the word, even where a file has that name.\n"
+      "\n"
+      "  --help     print this help and exit\n"
+      "  --version  print the version and exit\n");
+}
+
+QString VersionText() { return QStringLiteral("MOLVEK %1\n").arg(QLatin1String(kVersion)); }
+
+}  // namespace molvek
