@@ -35,6 +35,8 @@ int main(int argc, char* argv[]) {
     case molvek::CommandLineRequest::kRun: break;
   }
   QApplication app(argc, argv);
+  // Matches the window to its desktop entry (Wayland's app id, the task bar's icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.molvek.workbench"));
   // Letter case follows the user's locale (the C library's case mapping);
   // Qt sets it on Unix only, so a Windows build would map ASCII alone.
   std::setlocale(LC_CTYPE, "");

@@ -78,6 +78,7 @@ class TestKeyboard : public QObject {
   void buttonsAreNamedByCaptionAndDescribedByHint();
   void pictureButtonIsAButtonTheKeyboardCanPress();
   void fieldsAreNamedByTheLabelsBesideThem();
+  void panesAreNamedForAScreenReader();
 
  private:
   bool focusPane(Pane* pane);
@@ -303,6 +304,15 @@ void TestKeyboard::fieldsAreNamedByTheLabelsBesideThem() {
   QCOMPARE(AccessibleText(FindChild(&dialog, "IdFtx"), QAccessible::Name), QString("File"));
   QCOMPARE(AccessibleText(FindChild(&dialog, "LFtxs(0)"), QAccessible::Name), QString("Files"));
   QCOMPARE(AccessibleText(FindChild(&dialog, "Bt(2)"), QAccessible::Name), QString("Carpeta nova"));
+}
+
+// The editor inside each pane takes the focus: a screen reader reads the
+// pane's name and description from it.
+void TestKeyboard::panesAreNamedForAScreenReader() {
+  QCOMPARE(AccessibleText(window_->text1()->editorWidget(), QAccessible::Name), QString("Text 1"));
+  QCOMPARE(AccessibleText(window_->text1()->editorWidget(), QAccessible::Description), QString("The source text"));
+  QCOMPARE(AccessibleText(window_->text2()->editorWidget(), QAccessible::Name), QString("Text 2"));
+  QCOMPARE(AccessibleText(window_->text2()->editorWidget(), QAccessible::Description), QString("The result"));
 }
 
 QTEST_MAIN(TestKeyboard)

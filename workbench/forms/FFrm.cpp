@@ -153,6 +153,11 @@ void FFrm::buildControls() {
   Text2 = new Pane(background_);
   Named(Text1, QStringLiteral("Text1"));
   Named(Text2, QStringLiteral("Text2"));
+  // What a screen reader says of each pane; its editor reports the pane's.
+  Text1->setAccessibleName(QStringLiteral("Text 1"));
+  Text1->setAccessibleDescription(QStringLiteral("The source text"));
+  Text2->setAccessibleName(QStringLiteral("Text 2"));
+  Text2->setAccessibleDescription(QStringLiteral("The result"));
   place(Text1, kText1);
   place(Text2, kText2);
   // Tab is a character in a pane: Ctrl+Tab and Ctrl+Shift+Tab move on and back.
