@@ -161,7 +161,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 std::string EncodeUtf8(std::u16string_view text) {
   const std::size_t n = text.size();
   std::string out;
-  out.resize(Utf8Length(text, Noncharacters::Keep));
+  out.resize(Utf8Length(text, Noncharacters::kKeep));
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::size_t i = 0;
   while (i < n) {
@@ -170,7 +170,7 @@ std::string EncodeUtf8(std::u16string_view text) {
     o += run;
     while (i < n && text[i] < 0x80) *o++ = static_cast<unsigned char>(text[i++]);
     if (i >= n) break;
-    i = PutUtf8Of(text.data(), i, n, o, Noncharacters::Keep);
+    i = PutUtf8Of(text.data(), i, n, o, Noncharacters::kKeep);
   }
   out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
   return out;

@@ -84,7 +84,7 @@ std::size_t Utf8Length(std::u16string_view text, Noncharacters noncharacters) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     const Utf16Character c = Utf16CharacterAt(text.data(), i, text.size());
     if (c.units == 1) continue;
-    if (noncharacters == Noncharacters::Keep || !IsNoncharacter(c.code_point)) bytes -= 2;
+    if (noncharacters == Noncharacters::kKeep || !IsNoncharacter(c.code_point)) bytes -= 2;
     ++i;
   }
   return bytes;

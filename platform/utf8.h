@@ -91,7 +91,7 @@ inline unsigned char* PutUtf8(char32_t c, unsigned char* out) {
 // What becomes of a noncharacter in UTF-8: kept as it is (a file), or each of
 // its UTF-16 units written as U+FFFD (the panes' editor, whose caret could
 // land between its bytes, holds none).
-enum class Noncharacters { Keep, Replace };
+enum class Noncharacters { kKeep, kReplace };
 
 // The character of text[i] (i < end): a surrogate pair when both halves lie
 // before `end`, else the one unit, a lone surrogate read as U+FFFD.
@@ -118,7 +118,7 @@ struct Utf16Character {
 inline std::size_t PutUtf8Of(const char16_t* text, std::size_t i, std::size_t end, unsigned char*& out,
                              Noncharacters noncharacters) {
   const Utf16Character c = Utf16CharacterAt(text, i, end);
-  if (noncharacters == Noncharacters::Replace && IsNoncharacter(c.code_point)) {
+  if (noncharacters == Noncharacters::kReplace && IsNoncharacter(c.code_point)) {
     for (std::size_t k = 0; k < c.units; ++k) out = PutUtf8(kReplacementCharacter, out);
   } else {
     out = PutUtf8(c.code_point, out);

@@ -123,8 +123,8 @@ TEST(Utf8, ReadsLoneSurrogatesAsReplacement) {
 struct LengthCase {
   const char* name;
   std::u16string text;
-  std::string kept;      // Noncharacters::Keep
-  std::string replaced;  // Noncharacters::Replace
+  std::string kept;      // Noncharacters::kKeep
+  std::string replaced;  // Noncharacters::kReplace
 };
 
 class Utf8OfText : public testing::TestWithParam<LengthCase> {};
@@ -139,10 +139,10 @@ std::string Encoded(std::u16string_view text, Noncharacters noncharacters) {
 
 TEST_P(Utf8OfText, WritesAndCountsTheSameBytes) {
   const LengthCase& c = GetParam();
-  EXPECT_EQ(Encoded(c.text, Noncharacters::Keep), c.kept);
-  EXPECT_EQ(Encoded(c.text, Noncharacters::Replace), c.replaced);
-  EXPECT_EQ(Utf8Length(c.text, Noncharacters::Keep), c.kept.size());
-  EXPECT_EQ(Utf8Length(c.text, Noncharacters::Replace), c.replaced.size());
+  EXPECT_EQ(Encoded(c.text, Noncharacters::kKeep), c.kept);
+  EXPECT_EQ(Encoded(c.text, Noncharacters::kReplace), c.replaced);
+  EXPECT_EQ(Utf8Length(c.text, Noncharacters::kKeep), c.kept.size());
+  EXPECT_EQ(Utf8Length(c.text, Noncharacters::kReplace), c.replaced.size());
 }
 
 const std::string kFFFD = "\xEF\xBF\xBD";

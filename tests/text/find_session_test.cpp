@@ -174,15 +174,15 @@ TEST_F(FindSessionTest, EachOkTakesEveryFieldAsItStands) {
 TEST_F(FindSessionTest, FindNextAsksForAPaneThenATextThenSearches) {
   SearchState fresh;
   FindSession other(fresh);
-  EXPECT_EQ(other.NextStep(), FindNextStep::ChoosePane);
+  EXPECT_EQ(other.NextStep(), FindNextStep::kChoosePane);
   other.SearchIn(SearchPaneId::kText2);
   EXPECT_EQ(other.pane(), SearchPaneId::kText2);
-  EXPECT_EQ(other.NextStep(), FindNextStep::AskForText);
+  EXPECT_EQ(other.NextStep(), FindNextStep::kAskForText);
   FakePane pane(u"ab ab");
   other.Ok(pane, Search(u""));
-  EXPECT_EQ(other.NextStep(), FindNextStep::AskForText);
+  EXPECT_EQ(other.NextStep(), FindNextStep::kAskForText);
   other.Ok(pane, Search(u"ab"));
-  EXPECT_EQ(other.NextStep(), FindNextStep::Search);
+  EXPECT_EQ(other.NextStep(), FindNextStep::kSearch);
 }
 
 TEST_F(FindSessionTest, FindNextRepeatsTheLastSearchAndWraps) {

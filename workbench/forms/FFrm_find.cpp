@@ -40,9 +40,9 @@ void FFrm::OnOpCerc() {
 void FFrm::OnCercMes() {
   FindSession session(program_.Search);
   switch (session.NextStep()) {
-    case FindNextStep::ChoosePane: OnOpCerc(); return;
-    case FindNextStep::AskForText: ShowFind(searchPaneWidget()); return;
-    case FindNextStep::Search: break;
+    case FindNextStep::kChoosePane: OnOpCerc(); return;
+    case FindNextStep::kAskForText: ShowFind(searchPaneWidget()); return;
+    case FindNextStep::kSearch: break;
   }
   Pane* pane = searchPaneWidget();
   // The replace fields of the window, or of the last OK once it is closed.

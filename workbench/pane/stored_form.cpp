@@ -71,7 +71,7 @@ unsigned char StoredAscii(char16_t prev, char16_t u, char16_t next) {
 // Stores the unit (or surrogate pair) at t[i], i < to; returns the next index.
 std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_t to, unsigned char*& o) {
   const char16_t u = t[i];
-  if (u >= 0x80) return PutUtf8Of(t, i, to, o, Noncharacters::Replace);
+  if (u >= 0x80) return PutUtf8Of(t, i, to, o, Noncharacters::kReplace);
   *o++ = StoredAscii(i > 0 ? t[i - 1] : 0, u, i + 1 < n ? t[i + 1] : 0);
   return i + 1;
 }
@@ -89,7 +89,7 @@ std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char
 
 }  // namespace
 
-std::size_t StoredSize(TextView text) { return Utf8Length(text, Noncharacters::Replace); }
+std::size_t StoredSize(TextView text) { return Utf8Length(text, Noncharacters::kReplace); }
 
 void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& out) {
   to = std::min(to, text.size());

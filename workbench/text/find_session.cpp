@@ -11,9 +11,9 @@ void FindSession::SearchIn(SearchPaneId pane) {
 }
 
 FindNextStep FindSession::NextStep() const {
-  if (state_.SearchPane == SearchPaneId::kNone) return FindNextStep::ChoosePane;
-  if (state_.SearchText.empty()) return FindNextStep::AskForText;
-  return FindNextStep::Search;
+  if (state_.SearchPane == SearchPaneId::kNone) return FindNextStep::kChoosePane;
+  if (state_.SearchText.empty()) return FindNextStep::kAskForText;
+  return FindNextStep::kSearch;
 }
 
 FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {

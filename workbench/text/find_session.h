@@ -87,9 +87,9 @@ struct FindResult {
 
 // What "Find next" does in the state the session is in.
 enum class FindNextStep {
-  ChoosePane,  // nothing searched yet: "Find word" on the focused pane
-  AskForText,  // no OK yet: the Find window again, on the same pane
-  Search,      // search on: `Next`
+  kChoosePane,  // nothing searched yet: "Find word" on the focused pane
+  kAskForText,  // no OK yet: the Find window again, on the same pane
+  kSearch,      // search on: `Next`
 };
 
 class FindSession {
