@@ -1,24 +1,45 @@
 // The Lines menu (from the operations table) and replace-all.
 #include "cli/commands.h"
+#include "platform/codec.h"
 #include "workbench/ops/operations.h"
 #include "workbench/text/replace.h"
+#include "workbench/text/search.h"
 
 namespace molvek::cli {
+namespace {
+
+// The options of "Replace all" in the Find window; without them, the exact
+// replacement of the Lines menu.
+int ReplaceAllCommand(const Context& ctx) {
+  const Text find = ctx.ArgFragment(0, "FIND");
+  const Text replacement = ctx.ArgText(1);
+  const auto end_marker = ctx.Option("--end-marker");
+  const auto end_replacement = ctx.Option("--end-replacement");
+  const SearchOptions options{.match_case = !ctx.HasOption("--ignore-case"),
+                              .whole_word = ctx.HasOption("--whole-word")};
+  if (options.match_case && !options.whole_word && !end_marker) {
+    ctx.WriteText(ReplaceAll(ctx.ReadSource(), find, replacement));
+    return kRan;
+  }
+  const ReplaceFields fields{replacement, end_marker ? DecodeText(*end_marker) : Text(),
+                             end_replacement ? DecodeText(*end_replacement) : Text()};
+  ctx.WriteText(ReplaceAllFound(ctx.ReadSource(), find, options, fields).text);
+  return kRan;
+}
+
+}  // namespace
 
 std::vector<Command> LinesCommands() {
   std::vector<Command> c = CommandsOf(ops::kLinesMenu);
-  c.push_back({"replace-all",
-               "FIND REPLACEMENT",
-               "every FIND replaced by REPLACEMENT, letter case exact",
-               2,
-               2,
-               {},
-               [](const Context& ctx) {
-                 const Text find = ctx.ArgFragment(0, "FIND");
-                 const Text replacement = ctx.ArgText(1);
-                 ctx.WriteText(ReplaceAll(ctx.ReadSource(), find, replacement));
-                 return kRan;
-               }});
+  c.push_back(
+      {"replace-all",
+       "FIND REPLACEMENT",
+       "every FIND replaced by REPLACEMENT, letter case exact; --ignore-case, --whole-word, --end-marker M "
+       "(each FIND up to the next M becomes REPLACEMENT, the text between, and --end-replacement R)",
+       2,
+       2,
+       {{"--ignore-case", false}, {"--whole-word", false}, {"--end-marker", true}, {"--end-replacement", true}},
+       ReplaceAllCommand});
   return c;
 }
 

@@ -83,6 +83,8 @@ class TestFFind : public QObject {
   void findNextBeforeFindWordOpensTheForm();
   void findNextAfterClosingKeepsTheReplaceTexts();
   void onSelectionOnlyWalksTheSelection();
+  void replaceAllShowsTheCountAndIsUndoneInOneStep();
+  void replaceAllOnSelectionOnlyKeepsToIt();
   void paneScrollsToWhatWasFound();
   void closingTheMainWindowClosesTheForm();
 
@@ -177,6 +179,9 @@ void TestFFind::formControls_data() {
   QTest::newRow("OpSelec") << "OpSelec"
                            << "QCheckBox"
                            << "On selection only" << true;
+  QTest::newRow("BtRplAll") << "BtRplAll"
+                            << "QPushButton"
+                            << "Replace all" << false;
 }
 
 void TestFFind::formControls() {
@@ -526,6 +531,41 @@ void TestFFind::onSelectionOnlyWalksTheSelection() {
   pane->setSelection(4, 1);
   QTest::mouseClick(form->OkCerc, Qt::LeftButton);
   QCOMPARE(pane->text(), Text(u"X X --"));
+}
+
+void TestFFind::replaceAllShowsTheCountAndIsUndoneInOneStep() {
+  Pane* pane = window_->text1();
+  pane->setText(u"Cat cat, CAT concat");
+  pane->setSelection(9, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  TypeReplacement(form, QStringLiteral("dogs"));
+  QVERIFY(form->BtRplAll->isEnabled());
+  Click(form->OpWord);
+  QTest::keyClicks(form->IdMot, QStringLiteral("cat"));
+  QTest::mouseClick(form->BtRplAll, Qt::LeftButton);
+  QCOMPARE(pane->text(), Text(u"dogs dogs, dogs concat"));
+  QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("Find (/Replace): 3 occurrences replaced.")});
+  QCOMPARE(EtL(), QStringLiteral("L =  22"));
+  QVERIFY(activateMainWindow());
+  QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane->text(), Text(u"Cat cat, CAT concat"));
+  QCOMPARE(EtL(), QStringLiteral("L =  19"));
+}
+
+void TestFFind::replaceAllOnSelectionOnlyKeepsToIt() {
+  Pane* pane = window_->text2();
+  pane->setText(u"[[x]] ([[y]] [[z]]) [[w]]");
+  pane->setSelection(6, 13);  // ([[y]] [[z]])
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpSelec);
+  TypeReplacement(form, QStringLiteral("{"), QStringLiteral("]]"), QStringLiteral("}"));
+  QTest::keyClicks(form->IdMot, QStringLiteral("[["));
+  QTest::mouseClick(form->BtRplAll, Qt::LeftButton);
+  QCOMPARE(pane->text(), Text(u"[[x]] ({y} {z}) [[w]]"));
+  QCOMPARE(pane->selectionStart(), 6);
+  QCOMPARE(pane->selectionLength(), 9);
 }
 
 void TestFFind::paneScrollsToWhatWasFound() {

@@ -265,5 +265,40 @@ TEST_F(FindSessionTest, OkWithoutOnSelectionOnlyDropsTheRange) {
   EXPECT_EQ(pane.Selection(), (TextSpan{6, 2}));
 }
 
+TEST_F(FindSessionTest, ReplaceAllIsOneEditAndSaysHowMany) {
+  FakePane pane(u"one two one ONE", {4, 0});
+  const FindResult result = session.ReplaceAll(pane, Replacing(u"one", {u"1"}));
+  EXPECT_EQ(pane.text(), u"1 two 1 1");
+  EXPECT_EQ(pane.edits, 1);
+  EXPECT_TRUE(result.found);
+  EXPECT_EQ(result.message, (FindMessage{u"3 occurrences replaced.", Text(kFindCaption)}));
+  EXPECT_EQ(pane.Selection(), (TextSpan{9, 0}));
+  EXPECT_EQ(state.SearchText, u"one");  // Find next goes on with the same search
+}
+
+TEST_F(FindSessionTest, ReplaceAllOfOneSaysOccurrence) {
+  FakePane pane(u"ab");
+  EXPECT_EQ(session.ReplaceAll(pane, Replacing(u"a", {u"x"})).message,
+            (FindMessage{u"1 occurrence replaced.", Text(kFindCaption)}));
+}
+
+TEST_F(FindSessionTest, ReplaceAllOnSelectionOnlyKeepsToItAndSelectsItsNewText) {
+  FakePane pane(u"X[XbX]X", {1, 5});
+  session.ReplaceAll(pane, Replacing(u"X", {u"--"}, true));
+  EXPECT_EQ(pane.text(), u"X[--b--]X");
+  EXPECT_EQ(pane.edits, 1);
+  EXPECT_EQ(pane.Selection(), (TextSpan{1, 7}));
+  EXPECT_EQ(state.Range, (TextSpan{1, 7}));
+}
+
+TEST_F(FindSessionTest, ReplaceAllWithNothingFoundOrNothingTypedEditsNothing) {
+  FakePane pane(u"abc", {1, 1});
+  EXPECT_EQ(session.ReplaceAll(pane, Replacing(u"X", {u"-"})).message, NotFound(u"x"));
+  EXPECT_EQ(session.ReplaceAll(pane, Replacing(u"", {u"-"})).message,
+            (FindMessage{Text(kEmptySearchMessage), Text(kFindCaption)}));
+  EXPECT_EQ(pane.edits, 0);
+  EXPECT_EQ(pane.Selection(), (TextSpan{1, 1}));
+}
+
 }  // namespace
 }  // namespace molvek

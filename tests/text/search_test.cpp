@@ -2,6 +2,7 @@
 
 #include "tests/test_locale.h"
 #include "workbench/text/letter_case.h"
+#include "workbench/text/replace.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,91 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionSearchCase{"new_selection_is_new_range", {0, 3}, TextSpan{4, 10}, TextSpan{6, 3}, {0, 3}, 0},
         SelectionSearchCase{"no_range_yet_ignores_left", {6, 3}, std::nullopt, TextSpan{6, 3}, {6, 3}, 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplaceAllCase {
+  const char* name;
+  Text text;
+  Text what;
+  SearchOptions options;
+  ReplaceFields fields;
+  Text expected;
+  std::int64_t count;
+  std::optional<TextSpan> range = std::nullopt;
+};
+void PrintTo(const ReplaceAllCase& c, std::ostream* os) { *os << c.name; }
+
+using ReplaceAllFoundTest = CasesInUtf8Locale<ReplaceAllCase>;
+
+TEST_P(ReplaceAllFoundTest, ReplacesEveryAcceptedOccurrence) {
+  const ReplaceAllCase& c = GetParam();
+  EXPECT_EQ(ReplaceAllFound(c.text, c.what, c.options, c.fields, c.range), (ReplacedAll{c.expected, c.count}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllFoundTest,
+    testing::Values(
+        ReplaceAllCase{"every_one", u"aXbXc", u"X", kCase, {u"--"}, u"a--b--c", 2},
+        ReplaceAllCase{"overlapping_taken_from_the_left", u"aaaaa", u"aa", kCase, {u"b"}, u"bba", 2},
+        ReplaceAllCase{"replacement_not_searched_again", u"ab", u"a", kCase, {u"aa"}, u"aab", 1},
+        ReplaceAllCase{"zero_occurrences", u"abc", u"x", kPlain, {u"y"}, u"abc", 0},
+        ReplaceAllCase{"empty_search_text", u"abc", u"", kPlain, {u"y"}, u"abc", 0},
+        ReplaceAllCase{"case_ignored", u"Cat cat CAT", u"cat", kPlain, {u"dog"}, u"dog dog dog", 3},
+        ReplaceAllCase{"case_exact", u"Cat cat CAT", u"cat", kCase, {u"dog"}, u"Cat dog CAT", 1},
+        ReplaceAllCase{"case_ignored_beyond_ascii", u"\u00C9t\u00E9", u"\u00E9", kPlain, {u"e"}, u"ete", 2},
+        ReplaceAllCase{"whole_word", u"cat concat cat,cats", u"cat", kWord, {u"dog"}, u"dog concat dog,cats", 2},
+        ReplaceAllCase{"whole_word_edges_of_the_text", u"a.a-ab a", u"a", kWord, {u"<>"}, u"<>.<>-ab <>", 3},
+        ReplaceAllCase{
+            "end_marker_pairs", u"[[a]] [[b]] c", u"[[", kCase, {u"{{", u" ]] ", u"}}"}, u"{{a}} {{b}} c", 2},
+        ReplaceAllCase{"end_marker_search_goes_on_after_it",
+                       u"(a (b) c) (d)",
+                       u"(",
+                       kCase,
+                       {u"<", u")", u">"},
+                       u"<a (b> c) <d>",
+                       2},
+        ReplaceAllCase{"missing_end_marker_stops", u"[[a]] [[b", u"[[", kCase, {u"<", u"]]", u">"}, u"<a> [[b", 1},
+        ReplaceAllCase{"no_end_marker_at_all", u"[[a [[b", u"[[", kCase, {u"<", u"]]", u">"}, u"[[a [[b", 0},
+        ReplaceAllCase{"selection_only", u"X[XbX]X", u"X", kCase, {u"--"}, u"X[--b--]X", 2, TextSpan{1, 5}},
+        ReplaceAllCase{"selection_cuts_an_occurrence", u"abab", u"ab", kCase, {u"-"}, u"ab-", 1, TextSpan{1, 3}},
+        ReplaceAllCase{"empty_selection", u"XX", u"X", kCase, {u"-"}, u"XX", 0, TextSpan{1, 0}},
+        ReplaceAllCase{
+            "selection_word_edges_from_the_whole_text", u"ab b", u"b", kWord, {u"-"}, u"ab -", 1, TextSpan{1, 3}},
+        ReplaceAllCase{"end_marker_inside_the_selection",
+                       u"[[a]] [[b]]",
+                       u"[[",
+                       kCase,
+                       {u"<", u"]]", u">"},
+                       u"<a> [[b]]",
+                       1,
+                       TextSpan{0, 10}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanReplaceAll, IsOneEditFromTheFirstToTheLastReplaced) {
+  const Text text = u"ab X c X d";
+  const auto all = PlanReplaceAll(text, u"X", kCase, {u"yy"});
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->count, 2);
+  EXPECT_EQ(all->edit.start, 3);
+  EXPECT_EQ(all->edit.length, 5);
+  EXPECT_EQ(all->edit.inserted, u"yy c yy");
+  EXPECT_EQ(all->edit.caret, 10);
+  EXPECT_EQ(ApplyReplacement(text, all->edit), u"ab yy c yy d");
+  EXPECT_FALSE(PlanReplaceAll(text, u"Z", kCase, {u"yy"}));
+}
+
+TEST(ReplaceAllFound, AgreesWithTheExactReplaceAllOfTheLinesMenu) {
+  std::mt19937 rng(13);
+  const Text alphabet = u"ab .\r\n";
+  for (int round = 0; round < 5000; ++round) {
+    Text text(rng() % 20, u'a');
+    for (auto& c : text) c = alphabet[rng() % alphabet.size()];
+    Text what(1 + rng() % 3, u'a');
+    for (auto& c : what) c = alphabet[rng() % 3];
+    const Text with = Text(rng() % 3, u'z');
+    const ReplacedAll replaced = ReplaceAllFound(text, what, kCase, {with});
+    ASSERT_EQ(replaced.text, ReplaceAll(text, what, with)) << round;
+  }
+}
 
 }  // namespace
 }  // namespace molvek

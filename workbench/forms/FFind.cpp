@@ -47,6 +47,8 @@ void FFind::buildControls() {
   IdFi = Named(new QLineEdit(this), "IdFi");
   Label3 = Named(new QLabel(QString(3, QChar(0x00B7)), this), "Label3");
   IdRF = Named(new QLineEdit(this), "IdRF");
+  BtRplAll = Named(new QPushButton(QStringLiteral("Replace all"), this), "BtRplAll");
+  BtRplAll->setAutoDefault(false);
 
   Pops = Named(new QGroupBox(QStringLiteral("Options"), this), "Pops");
   OpWord = Named(new QCheckBox(QStringLiteral("Whole word only"), Pops), "OpWord");
@@ -67,6 +69,7 @@ void FFind::buildControls() {
   grid->addWidget(IdFi, 2, 1);
   grid->addWidget(Label3, 2, 2);
   grid->addWidget(IdRF, 2, 3);
+  grid->addWidget(BtRplAll, 1, 4);
   auto* column = new QVBoxLayout(this);
   column->addLayout(grid);
   column->addWidget(Pops);
@@ -81,6 +84,7 @@ void FFind::buildControls() {
 
   connect(OkCerc, &QPushButton::clicked, this, &FFind::okClicked);
   connect(IdMot, &QLineEdit::returnPressed, this, &FFind::okClicked);
+  connect(BtRplAll, &QPushButton::clicked, this, &FFind::replaceAllClicked);
   connect(OpRpl, &QCheckBox::clicked, this, &FFind::OnOpRplClick);
   connect(OpWord, &QCheckBox::clicked, this, [this](bool checked) { state_.WholeWord = checked; });
   connect(OpMjMn, &QCheckBox::clicked, this, [this](bool checked) { state_.MatchCase = checked; });
@@ -98,6 +102,7 @@ void FFind::Load() {
   OpMjMn->setChecked(state_.MatchCase);
   OpRpl->setChecked(false);
   for (QLineEdit* field : {EdRpl, IdFi, IdRF}) field->setEnabled(false);
+  BtRplAll->setEnabled(false);
   adjustSize();
   CenterOnScreen(this);
 }
@@ -105,6 +110,7 @@ void FFind::Load() {
 void FFind::OnOpRplClick() {
   const bool on = OpRpl->isChecked();
   for (QLineEdit* field : {EdRpl, IdFi, IdRF}) field->setEnabled(on);
+  BtRplAll->setEnabled(on);
   if (on) {
     SetColour(OpRpl, QPalette::WindowText, kReplaceRed);
     SetColour(EdRpl, QPalette::Base, Qt::white);

@@ -5,7 +5,7 @@
 // The window only keeps the controls, their colours and enabling, and the
 // options it writes to the search state as they are clicked; OK asks the main
 // window through `okClicked` to run the find session (find_session.h) with
-// the fields of `request()`.
+// the fields of `request()`, and "Replace all" through `replaceAllClicked`.
 #pragma once
 
 #include "workbench/text/find_session.h"
@@ -47,10 +47,14 @@ class FFind : public QWidget {
   QCheckBox* OpWord = nullptr;
   QCheckBox* OpMjMn = nullptr;
   QCheckBox* OpSelec = nullptr;
+  // "Replace all", right of `EdRpl`; enabled with the replace fields.
+  QPushButton* BtRplAll = nullptr;
 
  signals:
   // OK was clicked (or Enter pressed in `IdMot`).
   void okClicked();
+  // "Replace all" was clicked.
+  void replaceAllClicked();
 
  private:
   void buildControls();

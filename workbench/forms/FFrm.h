@@ -133,6 +133,7 @@ class FFrm : public QMainWindow {
   // FFrm_find.cpp
   void ShowFind(Pane* pane);
   void OnOkCerc();
+  void OnBtRplAll();
   // Shows the result's message and gives `pane` the focus when it found.
   void showFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* searchPaneWidget() const;

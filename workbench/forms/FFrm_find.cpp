@@ -58,6 +58,7 @@ void FFrm::ShowFind(Pane* pane) {
   if (!find_form_) {
     auto* form = new FFind(program_.Search, this);
     connect(form, &FFind::okClicked, this, &FFrm::OnOkCerc);
+    connect(form, &FFind::replaceAllClicked, this, &FFrm::OnBtRplAll);
     find_form_ = form;
   }
   find_form_->show();
@@ -71,6 +72,15 @@ void FFrm::OnOkCerc() {
   if (form == nullptr || pane == nullptr) return;
   PaneText text(*pane);
   showFindResult(pane, FindSession(program_.Search).Ok(text, form->request()));
+}
+
+// "Replace all": one edit of the pane; the count is shown in a message box.
+void FFrm::OnBtRplAll() {
+  const auto* form = qobject_cast<FFind*>(find_form_.data());
+  Pane* pane = searchPaneWidget();
+  if (form == nullptr || pane == nullptr) return;
+  PaneText text(*pane);
+  showFindResult(pane, FindSession(program_.Search).ReplaceAll(text, form->request()));
 }
 
 void FFrm::showFindResult(Pane* pane, const FindResult& result) {

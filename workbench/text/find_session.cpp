@@ -1,6 +1,13 @@
 #include "workbench/text/find_session.h"
 
+#include <string>
+
 namespace molvek {
+
+Text ReplacedCountMessage(std::int64_t count) {
+  const std::string n = std::to_string(count);
+  return Text(n.begin(), n.end()) + (count == 1 ? u" occurrence replaced." : u" occurrences replaced.");
+}
 
 void FindSession::SearchIn(SearchPaneId pane) {
   if (state_.SearchPane != pane) {
@@ -16,12 +23,16 @@ FindNextStep FindSession::NextStep() const {
   return FindNextStep::kSearch;
 }
 
-FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {
+void FindSession::TakeRequest(const FindRequest& request) {
   state_.MatchCase = request.options.match_case;
   state_.WholeWord = request.options.whole_word;
   state_.SearchText = request.search_text;
   state_.ReplaceMode = request.replace_mode;
   state_.LastReplaceFields = request.replace_fields;
+}
+
+FindResult FindSession::Ok(SearchableText& text, const FindRequest& request) {
+  TakeRequest(request);
   if (state_.SearchText.empty()) return {.message = FindMessage{Text(kEmptySearchMessage), Text(kFindCaption)}};
   if (!request.on_selection_only) {
     state_.Range.reset();
@@ -50,6 +61,34 @@ FindResult FindSession::FindFrom(SearchableText& text, std::int64_t from, const 
   state_.LeftSelection = span;
   if (state_.ReplaceMode) Replace(text, *found, fields);
   return {.found = true, .message = std::nullopt};
+}
+
+FindResult FindSession::ReplaceAll(SearchableText& text, const FindRequest& request) {
+  TakeRequest(request);
+  const TextView what = state_.SearchText;
+  if (what.empty()) return {.message = FindMessage{Text(kEmptySearchMessage), Text(kFindCaption)}};
+  if (request.on_selection_only) {
+    state_.Range = SearchInSelection(text.Selection(), state_.Range, state_.LeftSelection).range;
+  } else {
+    state_.Range.reset();
+  }
+  // Every occurrence may be anywhere: the text is read as one piece.
+  const auto pieces = text.Pieces(0);
+  const TextPiece whole = pieces->Read(0, pieces->Size());
+  const auto all =
+      PlanReplaceAll(whole.units, what, {.match_case = state_.MatchCase, .whole_word = state_.WholeWord},
+                     request.replace_fields, state_.Range);
+  if (!all) return {.message = FindMessage{NotFoundMessage(what, state_.MatchCase), Text(kNotFoundCaption)}};
+  text.Select({all->edit.start, all->edit.length});
+  text.ReplaceSelection(all->edit.inserted);  // one undoable edit
+  TextSpan left{all->edit.caret, 0};
+  if (state_.Range) {
+    state_.Range = RangeAfterEdit(*state_.Range, all->edit);
+    left = *state_.Range;
+  }
+  text.Select(left);
+  state_.LeftSelection = left;
+  return {.found = true, .message = FindMessage{ReplacedCountMessage(all->count), Text(kFindCaption)}};
 }
 
 void FindSession::Replace(SearchableText& text, std::int64_t found, const ReplaceFields& fields) {

@@ -77,6 +77,9 @@ struct FindMessage {
 inline constexpr TextView kFindCaption = u"Find (/Replace)";
 inline constexpr TextView kEmptySearchMessage = u"Type the text to find.";
 
+// The message after "Replace all" replaced `count` occurrences (1 or more).
+[[nodiscard]] Text ReplacedCountMessage(std::int64_t count);
+
 // What an OK or a Find next did.
 struct FindResult {
   // The search text was found and is selected (or, in replace mode, was
@@ -113,9 +116,17 @@ class FindSession {
   // else `LastReplaceFields`).
   FindResult Next(SearchableText& text, const ReplaceFields& fields);
 
+  // "Replace all" in the Find window: the state takes the request's fields as
+  // at OK, then every occurrence in the pane (or, "On selection only", in the
+  // range the selection gives) is replaced as one edit of the pane. The
+  // message says how many were replaced, or that nothing was found; the caret
+  // ends behind the last replacement, or the range's new text is selected.
+  FindResult ReplaceAll(SearchableText& text, const FindRequest& request);
+
  private:
   FindResult FindFrom(SearchableText& text, std::int64_t from, const ReplaceFields& fields);
   void Replace(SearchableText& text, std::int64_t found, const ReplaceFields& fields);
+  void TakeRequest(const FindRequest& request);
 
   SearchState& state_;
 };

@@ -175,6 +175,43 @@ std::optional<Replaced> ReplaceFound(TextView text, std::int64_t found_start, st
   return Replaced{ApplyReplacement(text, *edit), edit->caret};
 }
 
+std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, SearchOptions options,
+                                             const ReplaceFields& fields, std::optional<TextSpan> range) {
+  if (what.empty()) return std::nullopt;
+  ViewPieces pieces(text);
+  const std::int64_t n = pieces.Size();
+  const std::int64_t lo = range ? Clamp(range->start, 0, n) : 0;
+  const std::int64_t hi = range ? Clamp(range->End(), lo, n) : n;
+  const auto length = static_cast<std::int64_t>(what.size());
+  PieceSearch search(pieces, what, options.match_case, options.whole_word, kSearchPieceUnits);
+  ReplaceAllEdit all;
+  std::int64_t copied_to = 0;  // the end of the last replaced span
+  for (auto found = search.First(lo, hi); found; found = search.First(copied_to, hi)) {
+    const auto one = PlanReplacement(pieces, *found, length, fields, range);
+    if (!one) break;  // no end marker after this one, nor after any later one
+    if (all.count == 0) {
+      all.edit.start = *found;
+    } else {
+      all.edit.inserted +=
+          text.substr(static_cast<std::size_t>(copied_to), static_cast<std::size_t>(*found - copied_to));
+    }
+    all.edit.inserted += one->inserted;
+    copied_to = one->start + one->length;
+    ++all.count;
+  }
+  if (all.count == 0) return std::nullopt;
+  all.edit.length = copied_to - all.edit.start;
+  all.edit.caret = all.edit.start + static_cast<std::int64_t>(all.edit.inserted.size());
+  return all;
+}
+
+ReplacedAll ReplaceAllFound(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields,
+                            std::optional<TextSpan> range) {
+  const auto all = PlanReplaceAll(text, what, options, fields, range);
+  if (!all) return {Text(text), 0};
+  return {ApplyReplacement(text, all->edit), all->count};
+}
+
 TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit) {
   range.length += static_cast<std::int64_t>(edit.inserted.size()) - edit.length;
   return range;

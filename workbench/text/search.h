@@ -121,6 +121,36 @@ struct Replaced {
 [[nodiscard]] std::optional<Replaced> ReplaceFound(TextView text, std::int64_t found_start,
                                                    std::int64_t found_length, const ReplaceFields& fields);
 
+// "Replace all": every occurrence of `what` that a search accepts, taken
+// from the left without overlapping, replaced as `PlanReplacement` replaces
+// one (with an end marker, the span runs on to the marker and the search goes
+// on after it). With a `range`, only occurrences wholly inside it count, and
+// the end marker must lie inside it too; word edges are the characters of
+// the whole text. The first occurrence whose end marker is missing, and every
+// one after it, stays as it is. The replacements make one edit, from the
+// first replaced occurrence to the end of the last; the caret goes to the end
+// of the inserted text. Nothing replaced (or an empty `what`) gives nothing.
+//
+//   PlanReplaceAll(u"aaa b aa", u"aa", {}, {u"x"})
+//     -> start 0, length 8, inserted u"xa b x", count 2
+struct ReplaceAllEdit {
+  ReplaceEdit edit;
+  std::int64_t count = 0;  // occurrences replaced, at least 1
+};
+[[nodiscard]] std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, SearchOptions options,
+                                                           const ReplaceFields& fields,
+                                                           std::optional<TextSpan> range = std::nullopt);
+
+// The text after "Replace all" and how many occurrences were replaced.
+struct ReplacedAll {
+  Text text;
+  std::int64_t count = 0;
+  friend bool operator==(const ReplacedAll&, const ReplacedAll&) = default;
+};
+[[nodiscard]] ReplacedAll ReplaceAllFound(TextView text, TextView what, SearchOptions options,
+                                          const ReplaceFields& fields,
+                                          std::optional<TextSpan> range = std::nullopt);
+
 // "On selection only": the range that follows its text through an edit made
 // inside it (it grows or shrinks by what the edit adds or takes away).
 [[nodiscard]] TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit);
