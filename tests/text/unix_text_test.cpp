@@ -27,9 +27,9 @@ std::string Bytes(TextView text) { return std::string(text.begin(), text.end());
 
 struct UnixCase {
   const char* name;
-  Text file;      // a file as read
-  Text pane;      // what "Open Unix text" appends
-  Text resaved;   // what "Save as Unix text" writes for that pane
+  Text file;     // a file as read
+  Text pane;     // what "Open Unix text" appends
+  Text resaved;  // what "Save as Unix text" writes for that pane
 };
 void PrintTo(const UnixCase& c, std::ostream* os) { *os << c.name; }
 
@@ -53,15 +53,15 @@ TEST_P(UnixTable, ByteFormMatchesTextForm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnixTable,
     ::testing::Values(UnixCase{"empty_file", u"", u"", u""},
-                    UnixCase{"lf_file", u"a\nb\n", u"a\r\nb\r\n", u"a\nb\n"},
-                    UnixCase{"lf_without_final_break", u"a\nb", u"a\r\nb\r\n", u"a\nb\n"},
-                    UnixCase{"empty_lines", u"\n\na\n\n", u"\r\n\r\na\r\n\r\n", u"\n\na\n\n"},
-                    UnixCase{"crlf_file", u"a\r\nb\r\n", u"a\r\nb\r\n", u"a\nb\n"},
-                    UnixCase{"mixed", u"a\r\nb\nc\rd", u"a\r\nb\r\nc\rd\r\n", u"a\nb\nc\rd\n"},
-                    UnixCase{"lone_cr_stays", u"a\rb\n", u"a\rb\r\n", u"a\rb\n"},
-                    UnixCase{"lone_cr_at_end", u"a\r", u"a\r\r\n", u"a\r\n"},
-                    UnixCase{"cr_before_crlf", u"a\r\r\n", u"a\r\r\n", u"a\r\n"},
-                    UnixCase{"one_lf", u"\n", u"\r\n", u"\n"}),
+                      UnixCase{"lf_file", u"a\nb\n", u"a\r\nb\r\n", u"a\nb\n"},
+                      UnixCase{"lf_without_final_break", u"a\nb", u"a\r\nb\r\n", u"a\nb\n"},
+                      UnixCase{"empty_lines", u"\n\na\n\n", u"\r\n\r\na\r\n\r\n", u"\n\na\n\n"},
+                      UnixCase{"crlf_file", u"a\r\nb\r\n", u"a\r\nb\r\n", u"a\nb\n"},
+                      UnixCase{"mixed", u"a\r\nb\nc\rd", u"a\r\nb\r\nc\rd\r\n", u"a\nb\nc\rd\n"},
+                      UnixCase{"lone_cr_stays", u"a\rb\n", u"a\rb\r\n", u"a\rb\n"},
+                      UnixCase{"lone_cr_at_end", u"a\r", u"a\r\r\n", u"a\r\n"},
+                      UnixCase{"cr_before_crlf", u"a\r\r\n", u"a\r\r\n", u"a\r\n"},
+                      UnixCase{"one_lf", u"\n", u"\r\n", u"\n"}),
     [](const ::testing::TestParamInfo<UnixCase>& info) { return std::string(info.param.name); });
 
 // A pane's lone LF and lone CR are written as they are; the LF added after
