@@ -1,4 +1,5 @@
-// read-file, write-file: a text file as "Open" appends it and as "Save" writes it.
+// read-file, write-file: a text file as "Open" appends it and as "Save" writes it;
+// with --unix, as "Open Unix text" and "Save as Unix text" do.
 //
 // Bytes that decode and encode unchanged (valid UTF-8 on Linux) go through
 // the byte form of the same line-end rules, so 100 MB is not widened to
@@ -26,10 +27,13 @@ int FileFailure(const Context& ctx, std::string_view what, const QString& reason
   return kFileFailed;
 }
 
-// What "Open" appends to an empty pane from a file of these bytes.
+constexpr std::string_view kUnix = "--unix";
+
+// What "Open" (or "Open Unix text") appends to an empty pane from a file of these bytes.
 int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   const bool unchanged = RoundTripsUnchanged(bytes);
-  if (unchanged) {
+  const bool unix_text = ctx.HasOption(kUnix);
+  if (unchanged && !unix_text) {
     if (const auto tail = OpenTailIfUnchanged(bytes)) {
       ctx.WriteBytes(bytes);
       ctx.WriteBytes(*tail);
@@ -40,7 +44,11 @@ int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   // 13 and 10, so the byte form of the line-end rules gives what the text
   // rules give.
   std::string lines = unchanged ? std::string(bytes) : RecodeText(bytes);
-  PaneTextFromFileInPlace(lines);
+  if (unix_text) {
+    PaneTextFromUnixFileInPlace(lines);
+  } else {
+    PaneTextFromFileInPlace(lines);
+  }
   ctx.WriteBytes(lines);
   return kRan;
 }
@@ -62,7 +70,15 @@ int WriteFile(const Context& ctx) {
     storage = RecodeText(bytes);
     bytes = storage;
   }
-  const std::string_view pieces[] = {bytes, SaveAddsLineBreak(bytes) ? "\r\n" : ""};
+  std::string_view tail = SaveAddsLineBreak(bytes) ? "\r\n" : "";
+  if (ctx.HasOption(kUnix)) {
+    // Recoding keeps CR and LF the bytes 13 and 10.
+    if (storage.empty()) storage = std::string(bytes);
+    UnixFileFromPaneTextInPlace(storage);
+    bytes = storage;
+    if (!tail.empty()) tail = "\n";
+  }
+  const std::string_view pieces[] = {bytes, tail};
   if (ctx.NamesStandardStream(0)) {
     for (std::string_view piece : pieces) ctx.WriteBytes(piece);
     return kRan;
@@ -77,22 +93,22 @@ int WriteFile(const Context& ctx) {
 std::vector<Command> FileCommands() {
   std::vector<Command> c;
   Command read{"read-file",
-               "PATH",
+               "[--unix] PATH",
                "the text of the file at PATH as the Open command shows it in an empty source pane ('-': standard "
-               "input)",
+               "input; --unix: as Open Unix text, an LF alone also ends a line)",
                1,
                1,
-               {},
+               {{kUnix}},
                ReadFile};
   read.reads_source = false;
   c.push_back(std::move(read));
   c.push_back({"write-file",
-               "PATH",
+               "[--unix] PATH",
                "saves the text to the file at PATH as the Save command does; prints nothing ('-': standard "
-               "output)",
+               "output; --unix: as Save as Unix text, every line ended by LF)",
                1,
                1,
-               {},
+               {{kUnix}},
                WriteFile});
   return c;
 }

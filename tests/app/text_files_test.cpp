@@ -63,6 +63,46 @@ TEST(TextFiles, RoundTripsByteForByte) {
   EXPECT_EQ(Contents(dir.filePath("out.txt")), bytes);
 }
 
+struct UnixFileCase {
+  const char* name;
+  std::string file;
+  Text pane;            // what "Open Unix text" appends
+  std::string resaved;  // what "Save as Unix text" writes for that pane
+};
+void PrintTo(const UnixFileCase& c, std::ostream* os) { *os << c.name; }
+
+class UnixFiles : public ::testing::TestWithParam<UnixFileCase> {};
+
+TEST_P(UnixFiles, OpenAndSaveAsUnixText) {
+  QTemporaryDir dir;
+  Put(dir.filePath("in.txt"), GetParam().file);
+  QString reason;
+  const std::optional<Text> text = ReadTextFile(dir.filePath("in.txt"), &reason, {}, LineEndRules::kUnix);
+  ASSERT_EQ(text, std::optional<Text>(GetParam().pane));
+  ASSERT_TRUE(WriteTextFile(*text, dir.filePath("out.txt"), {}, LineEndRules::kUnix).ok);
+  EXPECT_EQ(Contents(dir.filePath("out.txt")), GetParam().resaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnixFiles,
+    ::testing::Values(UnixFileCase{"lf_utf8", "caf\xC3\xA9\nb\n", u"caf\u00e9\r\nb\r\n", "caf\xC3\xA9\nb\n"},
+                      UnixFileCase{"no_final_break", "a\nb", u"a\r\nb\r\n", "a\nb\n"},
+                      UnixFileCase{"crlf", "a\r\nb\r\n", u"a\r\nb\r\n", "a\nb\n"},
+                      UnixFileCase{"lone_cr", "a\rb\n", u"a\rb\r\n", "a\rb\n"}, UnixFileCase{"empty", "", u"", ""},
+                      // Windows-1252 is decoded, and saved as UTF-8, with the same line ends.
+                      UnixFileCase{"windows_1252", "caf\xE9\nx\r", u"caf\u00e9\r\nx\r\r\n", "caf\xC3\xA9\nx\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFiles, StatusNoteNamesOpenUnixTextAndWindows1252) {
+  EXPECT_TRUE(StatusNote({}).isEmpty());
+  EXPECT_TRUE(StatusNote({true, false}).contains(QStringLiteral("\"Open Unix text\"")));
+  EXPECT_FALSE(StatusNote({true, false}).contains(QStringLiteral("Windows-1252")));
+  EXPECT_TRUE(StatusNote({false, true}).contains(QStringLiteral("Windows-1252")));
+  EXPECT_FALSE(StatusNote({false, true}).contains(QStringLiteral("Unix")));
+  const QString both = StatusNote({true, true});
+  EXPECT_TRUE(both.contains(QStringLiteral("Unix")) && both.contains(QStringLiteral("Windows-1252")));
+}
+
 TEST(TextFiles, FailuresGiveTheReasonAndNoText) {
   QTemporaryDir dir;
   QString reason;

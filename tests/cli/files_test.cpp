@@ -90,6 +90,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFileTable,
                                            WriteCase{"windows_1252_source", "caf\xE9", "caf\xC3\xA9\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --unix: an LF alone also ends a line when reading, and every line ends
+// with LF alone when writing; a lone CR stays a character.
+struct UnixCase {
+  const char* name;
+  std::string file;
+  std::string read;     // read-file --unix
+  std::string written;  // write-file --unix of what read-file gave
+};
+void PrintTo(const UnixCase& c, std::ostream* os) { *os << c.name; }
+
+class UnixFileTable : public ::testing::TestWithParam<UnixCase> {};
+
+TEST_P(UnixFileTable, ReadsAndWritesUnixText) {
+  Scratch scratch;
+  scratch.Write("in.txt", GetParam().file);
+  const Result read = RunCli({"read-file", "--unix", scratch.Path("in.txt")}, "");
+  EXPECT_EQ(read.status, kRan) << read.err;
+  EXPECT_EQ(read.out, GetParam().read);
+  const Result written = RunCli({"write-file", "--unix", scratch.Path("out.txt")}, read.out);
+  EXPECT_EQ(written.status, kRan) << written.err;
+  EXPECT_EQ(scratch.Read("out.txt"), GetParam().written);
+  // "-" gives on standard output what would be written.
+  EXPECT_EQ(RunCli({"write-file", "--unix", "-"}, read.out).out, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnixFileTable,
+    ::testing::Values(UnixCase{"empty_file", "", "", ""}, UnixCase{"lf_file", "a\nb\n", "a\r\nb\r\n", "a\nb\n"},
+                      UnixCase{"no_final_break", "a\nb", "a\r\nb\r\n", "a\nb\n"},
+                      UnixCase{"crlf_file", "a\r\nb\r\n", "a\r\nb\r\n", "a\nb\n"},
+                      UnixCase{"mixed", "a\r\nb\nc", "a\r\nb\r\nc\r\n", "a\nb\nc\n"},
+                      UnixCase{"lone_cr_kept", "a\rb\n", "a\rb\r\n", "a\rb\n"},
+                      UnixCase{"utf8", "caf\xC3\xA9\n\n", "caf\xC3\xA9\r\n\r\n", "caf\xC3\xA9\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliFiles, UnixWriteKeepsThePanesLoneBreaks) {
+  EXPECT_EQ(RunCli({"write-file", "--unix", "-"}, "a\nb").out, "a\nb\n");
+  EXPECT_EQ(RunCli({"write-file", "--unix", "-"}, "a\r\nb\rc\r\n").out, "a\nb\rc\n");
+  EXPECT_EQ(RunCli({"read-file", "--unix", "-"}, "a\nb").out, "a\r\nb\r\n");
+}
+
 TEST(CliFiles, RoundTripsByteForByte) {
   Scratch scratch;
   const std::string text = "line one\r\n\r\nwith\nlf \xC3\xA9\r\n";

@@ -315,7 +315,8 @@ void TestFFrm::menuEntriesInOrder_data() {
   for (int i = 0; i < 19; ++i) lines << QStringLiteral("OpLin(%1)").arg(i);
   QStringList tools{"OpEdTools", "sept"};
   for (int i = 1; i <= 12; ++i) tools << QStringLiteral("ITool(%1)").arg(i);
-  QTest::newRow("File") << "OpsFtx" << QStringList{"OpFtx(0)", "OpFtx(1)", "OpFtx(2)", "OpFtx(3)", "sp", "OpSurt"};
+  QTest::newRow("File") << "OpsFtx" << QStringList{"OpFtx(0)", "OpFtx(1)", "OpFtx(2)", "OpFtx(3)", "OpFtx(4)",
+                                                   "OpFtx(5)", "OpFtx(6)", "sp",       "OpSurt"};
   QTest::newRow("Lines") << "OpLins" << lines;
   QTest::newRow("Find") << "OpsCerc" << QStringList{"OpCerc", "CercMes", "OpPars"};
   QTest::newRow("Edition") << "OpEdit" << QStringList{"OpEd(0)", "OpEd(1)"};
@@ -360,6 +361,9 @@ void TestFFrm::menuEntries_data() {
   row("OpFtx(1)", "Open");
   row("OpFtx(2)", "Save text 2");
   row("OpFtx(3)", "Save text 1");
+  row("OpFtx(4)", "Open Unix text");
+  row("OpFtx(5)", "Save text 2 as Unix text");
+  row("OpFtx(6)", "Save text 1 as Unix text");
   row("OpSurt", "Exit");
   for (int i = 0; i < 19; ++i) row(QStringLiteral("OpLin(%1)").arg(i), QLatin1String(lines[i]));
   row("OpCerc", "Find word");

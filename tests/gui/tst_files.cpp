@@ -88,6 +88,13 @@ class TestFiles : public QObject {
   void bigOpenIntoEmptyText1();
   void bigSaveCancelledKeepsTheOldFile();
   void theDialogServiceShowsTheFileDialog();
+  void openUnixTextEndsLinesAtLf_data();
+  void openUnixTextEndsLinesAtLf();
+  void saveAsUnixTextWritesLf_data();
+  void saveAsUnixTextWritesLf();
+  void unixTextRoundTripsByteForByte();
+  void openNotesUnixTextAndWindows1252_data();
+  void openNotesUnixTextAndWindows1252();
 
  private:
   QAction* Entry(int index) const { return window_->findChild<QAction*>(QStringLiteral("OpFtx(%1)").arg(index)); }
@@ -378,6 +385,100 @@ void TestFiles::theDialogServiceShowsTheFileDialog() {
   });
   QCOMPARE(real.ChooseFile(window_.get(), FileDialogMode::kSave, dir_->path()), dir_->path());
   QVERIFY(seen);
+}
+
+void TestFiles::openUnixTextEndsLinesAtLf_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("text1");
+  QTest::newRow("lf_file") << QByteArray("a\nb\n") << QString("x\r\na\r\nb\r\n");
+  QTest::newRow("no_final_break") << QByteArray("a\nb") << QString("x\r\na\r\nb\r\n");
+  QTest::newRow("crlf_file") << QByteArray("a\r\nb\r\n") << QString("x\r\na\r\nb\r\n");
+  QTest::newRow("mixed_lone_cr_kept") << QByteArray("a\r\nb\nc\rd") << QString("x\r\na\r\nb\r\nc\rd\r\n");
+  QTest::newRow("windows_1252") << QByteArray("caf\xE9\n") << QString::fromUtf8("x\r\ncaf\u00e9\r\n");
+  QTest::newRow("empty_file") << QByteArray() << QString("x\r\n");
+}
+
+void TestFiles::openUnixTextEndsLinesAtLf() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, text1);
+  const QString path = dir_->filePath("unix.txt");
+  Put(path, file);
+  window_->text1()->setText(u"x\r\n");
+  dialogs_.file_answers = {path};
+  Entry(4)->trigger();
+  QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kOpen);
+  QCOMPARE(molvek::ToQString(Text1()), text1);
+  QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
+  QVERIFY(Text2().empty());
+}
+
+void TestFiles::saveAsUnixTextWritesLf_data() {
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<QString>("pane");
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("text2_crlf_lines") << 5 << "a\r\nb\r\n" << QByteArray("a\nb\n");
+  QTest::newRow("text1_no_final_break") << 6 << "a\r\nb" << QByteArray("a\nb\n");
+  QTest::newRow("text1_lone_cr_lf_kept") << 6 << "a\rb\nc\r\n" << QByteArray("a\rb\nc\n");
+  QTest::newRow("text2_empty_gives_0_bytes") << 5 << "" << QByteArray();
+  QTest::newRow("text2_utf8") << 5 << QString::fromUtf8("caf\u00e9") << QByteArray("caf\xC3\xA9\n");
+}
+
+void TestFiles::saveAsUnixTextWritesLf() {
+  QFETCH(int, entry);
+  QFETCH(QString, pane);
+  QFETCH(QByteArray, file);
+  const QString path = dir_->filePath("saved.txt");
+  Put(path, QByteArray(10000, 'o'));
+  (entry == 5 ? window_->text2() : window_->text1())->setText(molvek::ToText(pane));
+  (entry == 5 ? window_->text1() : window_->text2())->setText(u"the other pane");
+  dialogs_.file_answers = {path};
+  Entry(entry)->trigger();
+  QCOMPARE(dialogs_.asked[0].mode, FileDialogMode::kSave);
+  QVERIFY(messages().isEmpty());
+  QCOMPARE(Contents(path), file);
+}
+
+// An LF file opened as Unix text and saved as Unix text comes back unchanged.
+void TestFiles::unixTextRoundTripsByteForByte() {
+  const QByteArray file("one\n\ntwo \xC3\xA9\rstill two\n");
+  const QString in = dir_->filePath("in.txt");
+  const QString out = dir_->filePath("out.txt");
+  Put(in, file);
+  dialogs_.file_answers = {in, out};
+  Entry(4)->trigger();
+  Entry(6)->trigger();
+  QVERIFY(messages().isEmpty());
+  QCOMPARE(Contents(out), file);
+}
+
+void TestFiles::openNotesUnixTextAndWindows1252_data() {
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("notes_unix");
+  QTest::addColumn<bool>("notes_1252");
+  QTest::newRow("open_lf_file") << 1 << QByteArray("a\nb\nc\r\n") << true << false;
+  QTest::newRow("open_crlf_file") << 1 << QByteArray("a\r\nb\nc\r\n") << false << false;
+  QTest::newRow("open_1252_stray_byte") << 1 << QByteArray("a\r\nb\xE9\r\n") << false << true;
+  QTest::newRow("open_1252_lf_file") << 1 << QByteArray("a\nb\xE9\n") << true << true;
+  QTest::newRow("open_unix_lf_file") << 4 << QByteArray("a\nb\n") << false << false;
+  QTest::newRow("open_unix_1252") << 4 << QByteArray("a\nb\xE9\n") << false << true;
+}
+
+void TestFiles::openNotesUnixTextAndWindows1252() {
+  QFETCH(int, entry);
+  QFETCH(QByteArray, file);
+  QFETCH(bool, notes_unix);
+  QFETCH(bool, notes_1252);
+  const QString path = dir_->filePath("n.txt");
+  Put(path, file);
+  auto* status = window_->findChild<QLabel*>(QStringLiteral("LDescr"));
+  status->setText(QStringLiteral("before"));
+  dialogs_.file_answers = {path};
+  Entry(entry)->trigger();
+  const QString note = status->text();
+  QCOMPARE(note.contains(QStringLiteral("\"Open Unix text\"")), notes_unix);
+  QCOMPARE(note.contains(QStringLiteral("Windows-1252")), notes_1252);
+  QCOMPARE(note == QStringLiteral("before"), !notes_unix && !notes_1252);
 }
 
 QTEST_MAIN(TestFiles)

@@ -4,6 +4,8 @@
 #include "workbench/pane/Pane.h"
 #include "workbench/text/text_file.h"
 
+#include <QStringList>
+
 #include <utility>
 
 namespace molvek {
@@ -11,37 +13,75 @@ namespace {
 
 // The file's bytes as pane text; the bytes are let go before the line ends
 // are mended, so a big file is not held twice.
-Text DecodedFile(std::string bytes) {
+Text DecodedFile(std::string bytes, LineEndRules rules = LineEndRules::kOpenAndSave) {
   Text text = DecodeText(bytes);
   std::string().swap(bytes);
-  PaneTextFromFileInPlace(text);
+  if (rules == LineEndRules::kUnix) {
+    PaneTextFromUnixFileInPlace(text);
+  } else {
+    PaneTextFromFileInPlace(text);
+  }
   return text;
+}
+
+void MendLineEnds(std::string& bytes, LineEndRules rules) {
+  if (rules == LineEndRules::kUnix) {
+    PaneTextFromUnixFileInPlace(bytes);
+  } else {
+    PaneTextFromFileInPlace(bytes);
+  }
 }
 
 }  // namespace
 
-std::optional<Text> ReadTextFile(const QString& path, QString* reason, const FileProgress& progress) {
+std::optional<Text> ReadTextFile(const QString& path, QString* reason, const FileProgress& progress,
+                                 LineEndRules rules) {
   std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
   if (!bytes) return std::nullopt;
-  return DecodedFile(std::move(*bytes));
+  return DecodedFile(std::move(*bytes), rules);
 }
 
-bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress) {
+QString StatusNote(const OpenedFileNotes& notes) {
+  QStringList parts;
+  if (notes.mostly_lone_lf) {
+    parts << QStringLiteral(
+        "Most line ends of this file are LF alone (Unix text): \"Open Unix text\" reads them as "
+        "line breaks.");
+  }
+  if (notes.read_as_windows_1252) {
+    parts << QStringLiteral("This file is not valid UTF-8 and was read as Windows-1252; saving writes UTF-8.");
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress,
+                    LineEndRules rules, OpenedFileNotes* notes) {
   std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
   if (!bytes) return false;
-  if (DetectEncoding(*bytes) == Encoding::kUtf8) {
+  const Encoding encoding = DetectEncoding(*bytes);
+  if (notes) {
+    *notes = {MostLineEndsAreLoneLF(CountLineEnds(*bytes)), encoding == Encoding::kWindows1252};
+  }
+  if (encoding == Encoding::kUtf8) {
     // CR and LF are the bytes 13 and 10 of UTF-8, never part of another character.
-    PaneTextFromFileInPlace(*bytes);
+    MendLineEnds(*bytes, rules);
     pane.appendUtf8(std::move(*bytes));
     return true;
   }
-  pane.appendText(DecodedFile(std::move(*bytes)));
+  pane.appendText(DecodedFile(std::move(*bytes), rules));
   return true;
 }
 
-FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress) {
-  const std::string bytes = EncodeText(pane_text);
-  const std::string_view pieces[] = {bytes, SaveAddsLineBreak(pane_text) ? "\r\n" : ""};
+FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress,
+                         LineEndRules rules) {
+  std::string bytes = EncodeText(pane_text);
+  std::string_view tail = SaveAddsLineBreak(pane_text) ? "\r\n" : "";
+  if (rules == LineEndRules::kUnix) {
+    // CR and LF are the bytes 13 and 10 of every code page "Save" writes.
+    UnixFileFromPaneTextInPlace(bytes);
+    if (!tail.empty()) tail = "\n";
+  }
+  const std::string_view pieces[] = {bytes, tail};
   return SaveFileBytes(path, pieces, progress);
 }
 

@@ -16,21 +16,38 @@ namespace molvek {
 
 class Pane;
 
+// Which line ends a file has: those of "Open" and "Save" (CR LF, and a CR
+// alone when reading), or those of Unix text (LF; see text_file.h).
+enum class LineEndRules { kOpenAndSave, kUnix };
+
+// What "Open" tells on the status line about the file it read.
+struct OpenedFileNotes {
+  bool mostly_lone_lf = false;        // a Unix text, better read by "Open Unix text"
+  bool read_as_windows_1252 = false;  // not valid UTF-8, so decoded as Windows-1252
+};
+// The status line's note, empty when there is nothing to tell.
+[[nodiscard]] QString StatusNote(const OpenedFileNotes& notes);
+
 // What "Open" appends to a pane for the file at `path`: its lines, each
 // followed by CR LF. Nothing, with the reason, when it can't be read; nothing
 // with an empty reason when `progress` cancelled.
 [[nodiscard]] std::optional<Text> ReadTextFile(const QString& path, QString* reason,
-                                               const FileProgress& progress = {});
+                                               const FileProgress& progress = {},
+                                               LineEndRules rules = LineEndRules::kOpenAndSave);
 
 // Appends what ReadTextFile gives to `pane` in one change; false, with the
 // reason (empty when `progress` cancelled), when the file can't be read, and
 // the pane is then as it was. A file in UTF-8 goes to the pane as bytes,
 // never widened to UTF-16.
+// `notes`, when given, is filled for a file that was read.
 [[nodiscard]] bool AppendTextFile(const QString& path, Pane& pane, QString* reason,
-                                  const FileProgress& progress = {});
+                                  const FileProgress& progress = {},
+                                  LineEndRules rules = LineEndRules::kOpenAndSave,
+                                  OpenedFileNotes* notes = nullptr);
 
 // Writes a pane's text to `path` as "Save" does: every line followed by CR
-// LF, replacing any file of that name.
-[[nodiscard]] FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress = {});
+// LF (LF alone with `LineEndRules::kUnix`), replacing any file of that name.
+[[nodiscard]] FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress = {},
+                                       LineEndRules rules = LineEndRules::kOpenAndSave);
 
 }  // namespace molvek

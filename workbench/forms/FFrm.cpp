@@ -273,8 +273,14 @@ void FFrm::buildMenus() {
   auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QLatin1String(name)); };
 
   OpsFtx = menu("OpsFtx", QStringLiteral("File"));
-  const char* const file_captions[4] = {"New", "Open", "Save text 2", "Save text 1"};
-  for (int i = 0; i < 4; ++i) OpFtx[i] = entry(OpsFtx, Indexed("OpFtx", i), QLatin1String(file_captions[i]));
+  const char* const file_captions[7] = {"New",
+                                        "Open",
+                                        "Save text 2",
+                                        "Save text 1",
+                                        "Open Unix text",
+                                        "Save text 2 as Unix text",
+                                        "Save text 1 as Unix text"};
+  for (int i = 0; i < 7; ++i) OpFtx[i] = entry(OpsFtx, Indexed("OpFtx", i), QLatin1String(file_captions[i]));
   separator(OpsFtx, "sp");
   OpSurt = entry(OpsFtx, QStringLiteral("OpSurt"), QStringLiteral("Exit"));
 
@@ -346,7 +352,7 @@ void FFrm::connectHandlers() {
   connect(OpCerc, &QAction::triggered, this, &FFrm::OnOpCerc);
   connect(CercMes, &QAction::triggered, this, &FFrm::OnCercMes);
 
-  for (int i = 0; i < 4; ++i) connect(OpFtx[i], &QAction::triggered, this, [this, i] { OnOpFtx(i); });
+  for (int i = 0; i < 7; ++i) connect(OpFtx[i], &QAction::triggered, this, [this, i] { OnOpFtx(i); });
 
   connect(OpEdTools, &QAction::triggered, this, &FFrm::OnOpEdTools);
   for (int i = 0; i < 12; ++i) connect(ITool[i], &QAction::triggered, this, [this, i] { OnITool(i + 1); });

@@ -15,6 +15,7 @@
 // "Bt(4)", "OpLin(12)"), so that tests and later windows find it.
 #pragma once
 
+#include "workbench/app/text_files.h"
 #include "workbench/layout/resize_layout.h"
 #include "workbench/layout/twips.h"
 #include "workbench/ops/operations.h"
@@ -137,8 +138,9 @@ class FFrm : public QMainWindow {
   // Shows the result's message and gives `pane` the focus when it found.
   void showFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* searchPaneWidget() const;
-  // FFrm_files.cpp: appends the file to Text1 and names it in the caption.
-  void openIntoText1(const QString& path);
+  // FFrm_files.cpp: appends the file to Text1 and names it in the caption;
+  // "Open" (not "Open Unix text") notes a Unix text on the status line.
+  void openIntoText1(const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
@@ -194,7 +196,7 @@ class FFrm : public QMainWindow {
   QMenu* Fonts = nullptr;
   QMenu* Tools = nullptr;
   QMenu* OpInf0 = nullptr;
-  std::array<QAction*, 4> OpFtx{};
+  std::array<QAction*, 7> OpFtx{};
   QAction* OpSurt = nullptr;
   std::array<QAction*, ops::kLinesMenu.size()> OpLin{};
   QAction* OpCerc = nullptr;

@@ -17,10 +17,11 @@ namespace molvek {
 namespace {
 
 // Appends the file's lines to `pane` in one change; false if nothing was appended.
-bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path) {
+bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path, LineEndRules rules,
+              OpenedFileNotes& notes) {
   FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
   QString reason;
-  if (!AppendTextFile(path, pane, &reason, progress.Callback())) {
+  if (!AppendTextFile(path, pane, &reason, progress.Callback(), rules, &notes)) {
     if (!progress.Cancelled()) {
       dialogs.ShowMessage(window, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
     }
@@ -29,10 +30,10 @@ bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path
   return true;
 }
 
-void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path) {
+void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path, LineEndRules rules) {
   const Text text = pane.text();
   FileProgressDialog progress(window, QStringLiteral("Saving ") + path, static_cast<std::int64_t>(text.size()));
-  const FileResult saved = WriteTextFile(text, path, progress.Callback());
+  const FileResult saved = WriteTextFile(text, path, progress.Callback(), rules);
   if (!saved.ok && !saved.cancelled) {
     dialogs.ShowMessage(window, path + QStringLiteral(": ") + saved.reason, QStringLiteral("I can't save file"));
   }
@@ -41,7 +42,8 @@ void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString
 }  // namespace
 
 void FFrm::OnOpFtx(int index) {
-  // OpFtx(0)..OpFtx(3): new, open into Text1, save Text2, save Text1.
+  // OpFtx(0)..OpFtx(3): new, open into Text1, save Text2, save Text1;
+  // OpFtx(4)..OpFtx(6): open, save Text2, save Text1 as Unix text.
   if (index == 0) {
     Text1->setText(TextView());
     Text2->setText(TextView());
@@ -49,18 +51,26 @@ void FFrm::OnOpFtx(int index) {
     Text1->editorWidget()->setFocus();
     return;
   }
-  const FileDialogMode mode = index == 1 ? FileDialogMode::kOpen : FileDialogMode::kSave;
-  const QString path = dialogs_.ChooseFile(this, mode, state_.ProgramFolder);
+  const bool opens = index == 1 || index == 4;
+  const LineEndRules rules = index >= 4 ? LineEndRules::kUnix : LineEndRules::kOpenAndSave;
+  const QString path =
+      dialogs_.ChooseFile(this, opens ? FileDialogMode::kOpen : FileDialogMode::kSave, state_.ProgramFolder);
   if (path.isEmpty()) return;
-  if (index == 1) {
-    openIntoText1(path);
+  if (opens) {
+    openIntoText1(path, rules);
   } else {
-    SaveFrom(this, dialogs_, index == 2 ? *Text2 : *Text1, path);
+    SaveFrom(this, dialogs_, index == 2 || index == 5 ? *Text2 : *Text1, path, rules);
   }
 }
 
-void FFrm::openIntoText1(const QString& path) {
-  if (OpenInto(this, dialogs_, *Text1, path)) setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+void FFrm::openIntoText1(const QString& path, LineEndRules rules) {
+  OpenedFileNotes notes;
+  if (!OpenInto(this, dialogs_, *Text1, path, rules, notes)) return;
+  setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+  // A file read as Unix text needs no hint to read it so.
+  if (rules == LineEndRules::kUnix) notes.mostly_lone_lf = false;
+  const QString note = StatusNote(notes);
+  if (!note.isEmpty()) setHint(note);
 }
 
 void FFrm::openFiles(const QStringList& paths) {

@@ -21,6 +21,14 @@ std::size_t CountLoneCR(std::basic_string_view<Char> text) {
 }
 
 template <typename Char>
+void EndLastLine(std::basic_string<Char>& text) {
+  if (!text.empty() && !EndsWithLineBreak(std::basic_string_view<Char>(text))) {
+    text.push_back(Char('\r'));
+    text.push_back(Char('\n'));
+  }
+}
+
+template <typename Char>
 void OpenInPlace(std::basic_string<Char>& text) {
   using View = std::basic_string_view<Char>;
   const std::size_t lone = CountLoneCR(View(text));
@@ -35,15 +43,49 @@ void OpenInPlace(std::basic_string<Char>& text) {
     text = std::move(out);
   }
   // Every lone CR now ends its line with CR LF; only the last line may lack its break.
-  if (!text.empty() && !EndsWithLineBreak(View(text))) {
-    text.push_back(Char('\r'));
-    text.push_back(Char('\n'));
-  }
+  EndLastLine(text);
 }
 
 template <typename Char>
 bool SaveAdds(std::basic_string_view<Char> text) {
   return !text.empty() && !EndsWithLineBreak(text);
+}
+
+// Number of LFs that no CR comes before.
+template <typename Char>
+std::size_t CountLoneLF(std::basic_string_view<Char> text) {
+  const std::size_t n = text.size();
+  if (n == 0) return 0;
+  std::size_t lone = text[0] == Char('\n');
+  for (std::size_t i = 1; i < n; ++i) lone += (text[i] == Char('\n')) & (text[i - 1] != Char('\r'));
+  return lone;
+}
+
+template <typename Char>
+void OpenUnixInPlace(std::basic_string<Char>& text) {
+  const std::size_t lone = CountLoneLF(std::basic_string_view<Char>(text));
+  if (lone != 0) {
+    std::basic_string<Char> out;
+    out.reserve(text.size() + lone + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == Char('\n') && (i == 0 || text[i - 1] != Char('\r'))) out.push_back(Char('\r'));
+      out.push_back(text[i]);
+    }
+    text = std::move(out);
+  }
+  EndLastLine(text);
+}
+
+// Drops the CR of every CR LF pair; the text only shrinks, so in place.
+template <typename Char>
+void SaveUnixInPlace(std::basic_string<Char>& text) {
+  const std::size_t n = text.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) continue;
+    text[kept++] = text[i];
+  }
+  text.resize(kept);
 }
 
 }  // namespace
@@ -60,5 +102,33 @@ std::optional<std::string_view> OpenTailIfUnchanged(std::string_view bytes) {
   if (CountLoneCR(bytes) != 0) return std::nullopt;
   return SaveAdds(bytes) ? std::string_view("\r\n") : std::string_view();
 }
+
+void PaneTextFromUnixFileInPlace(Text& text) { OpenUnixInPlace(text); }
+
+void PaneTextFromUnixFileInPlace(std::string& bytes) { OpenUnixInPlace(bytes); }
+
+void UnixFileFromPaneTextInPlace(Text& text) { SaveUnixInPlace(text); }
+
+void UnixFileFromPaneTextInPlace(std::string& bytes) { SaveUnixInPlace(bytes); }
+
+LineEndCounts CountLineEnds(std::string_view bytes) {
+  LineEndCounts counts;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] == '\r') {
+      if (i + 1 < n && bytes[i + 1] == '\n') {
+        ++counts.cr_lf;
+        ++i;
+      } else {
+        ++counts.lone_cr;
+      }
+    } else if (bytes[i] == '\n') {
+      ++counts.lone_lf;
+    }
+  }
+  return counts;
+}
+
+bool MostLineEndsAreLoneLF(const LineEndCounts& counts) { return counts.lone_lf > counts.cr_lf + counts.lone_cr; }
 
 }  // namespace molvek
