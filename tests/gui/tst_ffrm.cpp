@@ -395,9 +395,12 @@ void TestFFrm::menuEntries() {
   QCOMPARE(entry->isVisible(), visible);
   QCOMPARE(entry->isChecked(), checked);
   if (visible) QVERIFY(entry->isEnabled());
-  const QKeySequence expected = name == "OpCerc"    ? QKeySequence(Qt::CTRL | Qt::Key_F)
-                                : name == "CercMes" ? QKeySequence(Qt::Key_F3)
-                                                    : QKeySequence();
+  const QKeySequence expected = name == "OpCerc"     ? QKeySequence(Qt::CTRL | Qt::Key_F)
+                                : name == "CercMes"  ? QKeySequence(Qt::Key_F3)
+                                : name == "OpFtx(0)" ? QKeySequence(Qt::CTRL | Qt::Key_N)
+                                : name == "OpFtx(1)" ? QKeySequence(Qt::CTRL | Qt::Key_O)
+                                : name == "OpSurt"   ? QKeySequence(Qt::CTRL | Qt::Key_Q)
+                                                     : QKeySequence();
   QCOMPARE(entry->shortcut(), expected);
 }
 
@@ -407,6 +410,8 @@ void TestFFrm::shortcutsReachTheirEntries_data() {
   QTest::addColumn<int>("modifiers");
   QTest::newRow("Ctrl+F finds") << "OpCerc" << int(Qt::Key_F) << int(Qt::ControlModifier);
   QTest::newRow("F3 finds next") << "CercMes" << int(Qt::Key_F3) << int(Qt::NoModifier);
+  QTest::newRow("Ctrl+N is New") << "OpFtx(0)" << int(Qt::Key_N) << int(Qt::ControlModifier);
+  QTest::newRow("Ctrl+O is Open") << "OpFtx(1)" << int(Qt::Key_O) << int(Qt::ControlModifier);
 }
 
 void TestFFrm::shortcutsReachTheirEntries() {

@@ -1,6 +1,6 @@
 // The pane adapter, driven like a user and like an operation: the text in
 // CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
-// line, the counters after every edit, copy and paste with other programs.
+// line, the counters after every edit, copy and paste between panes.
 #include "platform/codec.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/Pane.h"
@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -74,6 +75,14 @@ void CheckConsistent(Pane& pane, const char* where) {
     QVERIFY2(editor->positionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
     units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
   }
+}
+
+// Puts `text` on the clipboard as a pane's copy does: exact, under the panes' own type.
+void PutPaneCopy(const QString& text) {
+  auto* data = new QMimeData;
+  data->setText(text);
+  data->setData(PaneEditor::kExactTextMimeType, text.toUtf8());
+  QApplication::clipboard()->setMimeData(data);
 }
 
 void SendText(QWidget* w, const QString& text) {
@@ -408,7 +417,7 @@ void PaneTest::typing() {
   QFETCH(int, changes);
   pane_->setText(ToText(text));
   pane_->setSelection(start, length);
-  if (!clipboard.isEmpty()) QApplication::clipboard()->setText(clipboard);
+  if (!clipboard.isEmpty()) PutPaneCopy(clipboard);
 
   int signals_seen = 0;
   QStringList stale;  // counts that were not up to date when the signal came
@@ -427,7 +436,7 @@ void PaneTest::typing() {
   QVERIFY2(stale.isEmpty(), qPrintable(stale.join(", ")));
 }
 
-// ---- copy and cut give other programs real CR and LF
+// ---- copy and cut give the panes the exact text (plain text: tst_clipboard)
 
 void PaneTest::copyAndCut_data() {
   QTest::addColumn<QString>("text");
@@ -455,7 +464,9 @@ void PaneTest::copyAndCut() {
   pane_->setText(ToText(text));
   pane_->setSelection(start, length);
   Press(pane_->editorWidget(), cut ? "<CUT>" : "<COPY>");
-  QCOMPARE(Visible(QApplication::clipboard()->text()), Visible(clipboard));
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QCOMPARE(Visible(QString::fromUtf8(data->data(PaneEditor::kExactTextMimeType))), Visible(clipboard));
   QCOMPARE(Visible(pane_->text()), Visible(left));
   CheckConsistent(*pane_, "after copy or cut");
 }

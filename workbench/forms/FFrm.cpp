@@ -283,6 +283,9 @@ void FFrm::buildMenus() {
   for (int i = 0; i < 7; ++i) OpFtx[i] = entry(OpsFtx, Indexed("OpFtx", i), QLatin1String(file_captions[i]));
   separator(OpsFtx, "sp");
   OpSurt = entry(OpsFtx, QStringLiteral("OpSurt"), QStringLiteral("Exit"));
+  OpFtx[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  OpFtx[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  OpSurt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   OpLins = menu("OpLins", QStringLiteral("Lines"));
   entries(OpLins, OpLin, ops::kLinesMenu);

@@ -1,9 +1,13 @@
 #include "workbench/pane/PaneEditor.h"
 
+#include "platform/line_end.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/PaneAccessible.h"
 #include "workbench/pane/stored_form.h"
+#include "workbench/text/clipboard_text.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
@@ -59,6 +63,8 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // Ctrl+Shift+Z redoes, as Ctrl+Y does, the way Linux editors have it.
+  standardCommands()->find(QsciCommand::Redo)->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined());
   // Black on white whatever the desktop's theme: the pane's colours are its own.
   QPalette own = palette();
   own.setColor(QPalette::Base, Qt::white);
@@ -538,17 +544,24 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
   QsciScintilla::keyPressEvent(e);
 }
 
-// Copy, cut, drag and the X11 selection give other programs real CR and LF.
+// Copy, cut, drag and the X11 selection give other programs plain text with
+// the system's line ends, and the panes the exact text under a type of their own.
 QMimeData* PaneEditor::toMimeData(const QByteArray& text, bool rectangular) const {
   const Text model = FromStored(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-  return QsciScintilla::toMimeData(ToQString(model).toUtf8(), rectangular);
+  const QString plain = ToQString(WithLineEnds(model, PlatformLineEnd()));
+  QMimeData* data = QsciScintilla::toMimeData(plain.toUtf8(), rectangular);
+  data->setData(kExactTextMimeType, ToQString(model).toUtf8());
+  return data;
 }
 
 // Paste and drop take the text in stored form; the editor's own conversion
 // would turn a lone CR or LF into a line break.
 QByteArray PaneEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
   QsciScintilla::fromMimeData(source, rectangular);  // for the rectangular mark
-  const std::string stored = ToStored(ToText(source->text()));
+  const Text text = source->hasFormat(kExactTextMimeType)
+                        ? ToText(QString::fromUtf8(source->data(kExactTextMimeType)))
+                        : PaneTextFromPlainText(ToText(source->text()));
+  const std::string stored = ToStored(text);
   return QByteArray(stored.data(), static_cast<qsizetype>(stored.size()));
 }
 

@@ -25,6 +25,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,10 @@ class PaneEditor : public QsciScintilla {
   Q_OBJECT
 
  public:
+  // The clipboard type under which a copy gives the panes its exact text
+  // (lone CRs and LFs kept), as UTF-8; paste prefers it to plain text.
+  static constexpr QLatin1String kExactTextMimeType{"application/x-molvek-text"};
+
   explicit PaneEditor(QWidget* parent = nullptr);
 
   // Sends a message to the editor with full-width arguments and result.
