@@ -205,7 +205,7 @@ inline constexpr std::array<Operation, 22> kLinesMenu{{
      .caption = "Remove all repeated lines",
      .subcommand =
          {"remove-all-repeated-lines", "[--ignore-case]",
-          "every line that came before removed, the first of each kept (--ignore-case: letter case ignored)",
+          "every line equal to one before it removed, the first of each kept (--ignore-case: letter case ignored)",
           kAllRepeatsOptions},
      .function = CountedRemoval{RemoveAllRepeatedLines, false}},
     {.control = "OpLin(20)",
