@@ -40,7 +40,6 @@ LinesKept RemoveAllRepeatedLines(TextView text, bool ignore_case) {
   LinesKept kept;
   kept.text.reserve(text.size() + kLineBreak.size());
   std::unordered_set<TextView> seen;
-  seen.reserve(static_cast<std::size_t>(CountCR(text)) + 1);
   ForEachLine(text, [&](std::size_t start, std::size_t length) {
     if (!seen.insert(keys.substr(start, length)).second) {
       ++kept.removed;
