@@ -39,3 +39,19 @@ pair "interleave FILE" "paste -d '\\\\n' - FILE" "interleave $crlf" "paste -d '\
 pair "prefix x" "sed 's/^/x/'" "prefix x" "sed 's/^/x/'"
 pair "replace-all kappa KAPPA" "sed 's/kappa/KAPPA/g'" "replace-all kappa KAPPA" "sed 's/kappa/KAPPA/g'"
 pair "replace-all --ignore-case" "sed 's/kappa/KAPPA/gI'" "replace-all --ignore-case kappa KAPPA" "sed 's/kappa/KAPPA/gI'"
+
+# Every repeated line removed, on words with many repeats; one column, on the
+# lines with their spaces made TABs.
+words_crlf=$(bench_data "$mb" crlf words)
+words_lf=$(lf_copy "$words_crlf")
+pair_on() {
+  same "$MOLVEK_TEXT $3 < $5" "$4 < $6"
+  compare "$1" "$2" "$MOLVEK_TEXT $3 < $5 > $scratch/out" "$4 < $6 > $scratch/out"
+}
+pair_on "remove-all-repeated-lines" "awk '!seen[\$0]++'" "remove-all-repeated-lines" "awk '!seen[\$0]++'" \
+  "$words_crlf" "$words_lf"
+pair_on "remove-all-repeated-lines --ignore-case" "awk '!seen[tolower(\$0)]++'" \
+  "remove-all-repeated-lines --ignore-case" "awk '!seen[tolower(\$0)]++'" "$words_crlf" "$words_lf"
+tr ' ' '\t' < "$crlf" > "$scratch/tab.crlf"
+tr ' ' '\t' < "$lf" > "$scratch/tab.lf"
+pair_on "extract-column 3" "cut -f 3" "extract-column 3" "cut -f 3" "$scratch/tab.crlf" "$scratch/tab.lf"

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "platform/codec.h"
 #include "workbench/ops/operations.h"
+#include "workbench/text/columns.h"
 #include "workbench/text/sort_paragraphs.h"
 
 #include <algorithm>
@@ -140,6 +141,26 @@ int RunSort(const Context& ctx, ops::Sort op) {
   return kRan;
 }
 
+int RunCountedRemoval(const Context& ctx, ops::CountedRemoval op) {
+  ctx.WriteText(op.run(ctx.ReadSource(), op.ignore_case || ctx.HasOption(ops::kIgnoreCaseOption)).text);
+  return kRan;
+}
+
+// A column's fields lie inside their lines, so the source goes through in
+// pieces cut behind line breaks.
+int RunColumn(const Context& ctx, const Operation& row, ops::Column op) {
+  const auto column = op.accept(ctx.ArgText(0));
+  if (!column) throw UsageError("N must be " + std::string(row.answer_rule) + ": '" + ctx.Args()[0] + "'");
+  Text separator(kTabSeparator);
+  const std::string separator_option(ops::kSeparatorOption);
+  if (const auto value = ctx.Option(separator_option)) {
+    if (value->empty()) throw UsageError(separator_option + " must not be empty");
+    separator = DecodeText(*value);
+  }
+  ctx.ReadSourceInPieces([&](TextView piece) { ctx.WriteText(op.run(piece, *column, separator)); });
+  return kRan;
+}
+
 int RunRow(const Context& ctx, const Operation& row) {
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) return RunInSlices(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return RunWholeText(ctx, row, *op);
@@ -150,6 +171,8 @@ int RunRow(const Context& ctx, const Operation& row) {
   if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) return RunParagraph(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::Span>(row)) return RunSpan(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::CheckedNumber>(row)) return RunCheckedNumber(ctx, row, *op);
+  if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) return RunCountedRemoval(ctx, *op);
+  if (const auto* op = ops::FunctionAs<ops::Column>(row)) return RunColumn(ctx, row, *op);
   return RunSort(ctx, std::get<ops::Sort>(row.function));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
+#include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
 
 #include <QTest>
@@ -44,7 +45,8 @@ void TestOperations::anIndexWithoutARowDoesNothing_data() {
   QTest::addColumn<int>("index");
   QTest::newRow("Bt(10)") << QByteArray("OnBt") << 10;
   QTest::newRow("Bt(-1)") << QByteArray("OnBt") << -1;
-  QTest::newRow("OpLin(19)") << QByteArray("OnOpLin") << 19;
+  QTest::newRow("OpLin(past the last)")
+      << QByteArray("OnOpLin") << static_cast<int>(molvek::ops::kLinesMenu.size());
   QTest::newRow("OpLin(-1)") << QByteArray("OnOpLin") << -1;
   QTest::newRow("OpSel(4)") << QByteArray("OnOpSel") << 4;
   QTest::newRow("OpEd(2)") << QByteArray("OnOpEd") << 2;

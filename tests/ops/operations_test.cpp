@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +42,17 @@ TEST(OperationsTable, SubcommandsAreUnique) {
   EXPECT_EQ(RowOfSubcommand("no-such-operation"), nullptr);
 }
 
+// True when molvek-text's `named` does what `row` does: the same function, or
+// the same removal with --ignore-case where `row` ignores letter case.
+bool SameOperation(const Operation& named, const Operation& row) {
+  if (named.function == row.function) return true;
+  const auto* named_removal = FunctionAs<CountedRemoval>(named);
+  const auto* removal = FunctionAs<CountedRemoval>(row);
+  if (named_removal == nullptr || removal == nullptr || named_removal->run != removal->run) return false;
+  return std::ranges::any_of(named.subcommand.options,
+                             [](const Option& option) { return option.name == kIgnoreCaseOption; });
+}
+
 // A control without a subcommand of its own is reached in molvek-text
 // through a row that does the same thing.
 TEST(OperationsTable, EveryRowWithoutASubcommandHasATwinWithOne) {
@@ -49,7 +61,7 @@ TEST(OperationsTable, EveryRowWithoutASubcommandHasATwinWithOne) {
     if (!row->subcommand.name.empty() || row == &kButtons[9]) continue;  // Bt(9) only changes the typeface
     bool has_twin = false;
     for (const Operation* other : rows) {
-      has_twin = has_twin || (!other->subcommand.name.empty() && other->function == row->function);
+      has_twin = has_twin || (!other->subcommand.name.empty() && SameOperation(*other, *row));
     }
     EXPECT_TRUE(has_twin) << row->control;
   }
@@ -73,7 +85,7 @@ TEST_P(ControlArrayCoverage, RowIIsControlI) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, ControlArrayCoverage,
-                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 19},
+                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 22},
                                            ControlArray{"OpSel", kSelectionMenu, 4},
                                            ControlArray{"OpEd", kEditionMenu, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -104,14 +116,15 @@ TEST(OperationsTable, EveryRowsInputFeedsItsFunction) {
     const bool two_texts = FunctionAs<TwoTexts>(*row) != nullptr;
     const bool checked = FunctionAs<CheckedNumber>(*row) != nullptr;
     const bool sort = FunctionAs<Sort>(*row) != nullptr;
+    const bool column = FunctionAs<Column>(*row) != nullptr;
     switch (row->input) {
-      case Input::kAnswer: EXPECT_TRUE(two_texts || checked) << row->control; break;
+      case Input::kAnswer: EXPECT_TRUE(two_texts || checked || column) << row->control; break;
       case Input::kKeyBox:
       case Input::kSecondText: EXPECT_TRUE(two_texts) << row->control; break;
       case Input::kSortWindow: EXPECT_TRUE(sort) << row->control; break;
-      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort) << row->control; break;
+      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort || column) << row->control; break;
     }
-    if (checked) {
+    if (checked || column) {
       EXPECT_FALSE(row->answer_rule.empty()) << row->control;
     }
     if (!row->not_found.empty()) {
@@ -129,7 +142,7 @@ TEST(OperationsTable, AnIndexWithoutARowIsRefused) {
     EXPECT_EQ(RowAt(table, static_cast<int>(table.size()) - 1), &table.back());
     EXPECT_EQ(RowAt(table, 0), &table.front());
   }
-  EXPECT_EQ(RowNamed("OpLin(19)"), nullptr);
+  EXPECT_EQ(RowNamed("OpLin(" + std::to_string(kLinesMenu.size()) + ")"), nullptr);
   EXPECT_EQ(RowNamed("OpLin(12)"), &kLinesMenu[12]);
 }
 
@@ -151,6 +164,9 @@ TEST(OperationsTable, ByLinesRowsWorkPieceByPiece) {
     } else if (const auto* op = FunctionAs<TwoTexts>(*row)) {
       for (const Text& piece : pieces) joined += (*op)(piece, u"apple");
       at_once = (*op)(whole, u"apple");
+    } else if (const auto* op = FunctionAs<Column>(*row)) {
+      for (const Text& piece : pieces) joined += op->run(piece, 2, u"p");
+      at_once = op->run(whole, 2, u"p");
     } else {
       ADD_FAILURE() << row->control << ": by lines with a function that takes no single text";
     }

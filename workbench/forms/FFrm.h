@@ -162,6 +162,7 @@ class FFrm : public QMainWindow {
   // Text2, or, for an addition, behind Text1.
   void runOnText1(const ops::Operation& row);
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
+  void runColumn(const ops::Operation& row, ops::Column op);
 
   Dialogs& dialogs_;
   ProgramState& program_;

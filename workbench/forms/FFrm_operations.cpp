@@ -8,6 +8,7 @@
 #include "workbench/pane/Pane.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace molvek {
@@ -24,6 +25,12 @@ void FFrm::runOnText1(const ops::Operation& row) {
   } else if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) {
     const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
     Text2->setText((*op)(Text1->text(), state_.Quoting, style, OpTrim->isChecked()));
+  } else if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) {
+    const LinesKept kept = op->run(Text1->text(), op->ignore_case);
+    Text2->setText(kept.text);
+    LDescr->setText(ToQString(RemovedLinesReport(kept.removed)));
+  } else if (const auto* op = ops::FunctionAs<ops::Column>(row)) {
+    runColumn(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Appended>(row)) {
     Text1->appendText((*op)());  // Text2 stays as it is
   }
@@ -46,6 +53,21 @@ void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
     return;
   }
   Text2->setText(result);
+}
+
+// Two boxes, the column number first; a box can't easily be given a TAB, so
+// the empty separator (and Cancel on the second box) stands for TAB.
+void FFrm::runColumn(const ops::Operation& row, ops::Column op) {
+  const QString typed =
+      dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption), TableText(row.default_answer));
+  if (typed.isEmpty()) return;  // Cancel, or OK on an empty field
+  const auto column = op.accept(ToText(typed));
+  if (!column) {
+    dialogs_.ShowMessage(this, TableText(row.answer_rule), TableText(row.box_caption));
+    return;
+  }
+  const QString separator = dialogs_.AskInput(this, TableText(op.separator_prompt), TableText(row.box_caption));
+  Text2->setText(op.run(Text1->text(), *column, ToText(separator)));
 }
 
 }  // namespace molvek

@@ -5,6 +5,7 @@
 // box, argv and standard input). See docs/operations.md.
 #pragma once
 
+#include "workbench/text/line_repeats.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/sort_paragraphs.h"
 #include "workbench/text/text.h"
@@ -31,7 +32,23 @@ struct CheckedNumber {
   Text (*run)(TextView text, std::int64_t number);
   friend constexpr bool operator==(const CheckedNumber&, const CheckedNumber&) = default;
 };
-using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber>;
+// Lines removed with a count for the status line; the window's letter case
+// rule is the row's, molvek-text's is the row's or --ignore-case.
+struct CountedRemoval {
+  LinesKept (*run)(TextView text, bool ignore_case);
+  bool ignore_case = false;
+  friend constexpr bool operator==(const CountedRemoval&, const CountedRemoval&) = default;
+};
+// A field of every line: the row's box asks for the column number (checked
+// by `accept`), a second box for the separator (the empty answer: TAB).
+struct Column {
+  std::optional<std::int64_t> (*accept)(TextView answer);
+  Text (*run)(TextView text, std::int64_t column, TextView separator);
+  std::string_view separator_prompt{};
+  friend constexpr bool operator==(const Column&, const Column&) = default;
+};
+using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber,
+                              CountedRemoval, Column>;
 
 // Where the operation's second input comes from.
 enum class Input {

@@ -7,6 +7,7 @@
 #include "workbench/ops/adapters.h"
 #include "workbench/ops/operation.h"
 #include "workbench/text/alphabet.h"
+#include "workbench/text/columns.h"
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"
 #include "workbench/text/letter_case.h"
@@ -32,6 +33,11 @@ inline constexpr std::string_view kLinesOption = "--lines";
 inline constexpr std::string_view kDescendingOption = "--descending";
 inline constexpr std::array<Option, 2> kConcatOptions{{{kPascalOption}, {kTrimOption}}};
 inline constexpr std::array<Option, 2> kSortOptions{{{kLinesOption, true}, {kDescendingOption}}};
+// The letter case rule of OpLin(19..20) and the separator of OpLin(21).
+inline constexpr std::string_view kIgnoreCaseOption = "--ignore-case";
+inline constexpr std::string_view kSeparatorOption = "--separator";
+inline constexpr std::array<Option, 1> kAllRepeatsOptions{{{kIgnoreCaseOption}}};
+inline constexpr std::array<Option, 1> kColumnOptions{{{kSeparatorOption, true}}};
 
 // Words that several rows share.
 inline constexpr std::string_view kFragmentBoxCaption = "Fragment to find";
@@ -98,8 +104,8 @@ inline constexpr std::array<Operation, 10> kButtons{{
      .function = WholeText{SameText}},
 }};
 
-// The Lines menu OpLin(0..18).
-inline constexpr std::array<Operation, 19> kLinesMenu{{
+// The Lines menu OpLin(0..21).
+inline constexpr std::array<Operation, 22> kLinesMenu{{
     {.control = "OpLin(0)", .caption = "Remove empty lines", .function = WholeText{RemoveEmptyLines}},
     {.control = "OpLin(1)",
      .caption = "Insert empty lines",
@@ -195,6 +201,27 @@ inline constexpr std::array<Operation, 19> kLinesMenu{{
      .caption = "Line -> Column",
      .subcommand = {"line-to-column", "", "every word \"separators\" made a line break"},
      .function = WholeText{SeparatorsToLines}},
+    {.control = "OpLin(19)",
+     .caption = "Remove all repeated lines",
+     .subcommand =
+         {"remove-all-repeated-lines", "[--ignore-case]",
+          "every line equal to one before it removed, the first of each kept (--ignore-case: letter case ignored)",
+          kAllRepeatsOptions},
+     .function = CountedRemoval{RemoveAllRepeatedLines, false}},
+    {.control = "OpLin(20)",
+     .caption = "Remove all repeated lines (any case)",
+     .function = CountedRemoval{RemoveAllRepeatedLines, true}},
+    {.control = "OpLin(21)",
+     .caption = "Extract column...",
+     .input = Input::kAnswer,
+     .prompt = "Column number (1, 2, ...):",
+     .box_caption = "Extract column",
+     .default_answer = "1",
+     .answer_rule = "a whole number of at least 1",
+     .subcommand = {"extract-column", "N [--separator S]",
+                    "field N of every line, the fields cut at S (TAB by default); empty where a line has fewer",
+                    kColumnOptions, true},
+     .function = Column{ParseColumnNumber, ExtractColumn, "Separator (empty: TAB):"}},
 }};
 
 // The key-line controls beside the buttons: BtXtr takes its key from the key
