@@ -312,7 +312,7 @@ void TestFFrm::menuEntriesInOrder_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("entries");
   QStringList lines;
-  for (int i = 0; i < 19; ++i) lines << QStringLiteral("OpLin(%1)").arg(i);
+  for (int i = 0; i < 21; ++i) lines << QStringLiteral("OpLin(%1)").arg(i);
   QStringList tools{"OpEdTools", "sept"};
   for (int i = 1; i <= 12; ++i) tools << QStringLiteral("ITool(%1)").arg(i);
   QTest::newRow("File") << "OpsFtx" << QStringList{"OpFtx(0)", "OpFtx(1)", "OpFtx(2)", "OpFtx(3)", "sp", "OpSurt"};
@@ -343,16 +343,17 @@ void TestFFrm::menuEntries_data() {
   QTest::addColumn<bool>("visible");
   QTest::addColumn<bool>("checked");
 
-  const char* const lines[19] = {"Remove empty lines",     "Insert empty lines",
-                                 "Extract odd lines",      "Extract even lines",
-                                 "Extract lines with...",  "Sort lines/paragraphs",
-                                 "Remove returns",         "Remove left spaces",
-                                 "Remove right spaces",    "Intercalate lines from 2 texts",
-                                 "Insert ... at left",     "Add ... to the end",
-                                 "Remove lines with...",   "Line fragments up to...",
-                                 "Line fragments from...", "Extract column (first TAB)",
-                                 "Swap top <-> bottom",    "Remove consecutive repeated lines",
-                                 "Line -> Column"};
+  const char* const lines[21] = {"Remove empty lines",      "Insert empty lines",
+                                 "Extract odd lines",       "Extract even lines",
+                                 "Extract lines with...",   "Sort lines/paragraphs",
+                                 "Remove returns",          "Remove left spaces",
+                                 "Remove right spaces",     "Intercalate lines from 2 texts",
+                                 "Insert ... at left",      "Add ... to the end",
+                                 "Remove lines with...",    "Line fragments up to...",
+                                 "Line fragments from...",  "Extract column (first TAB)",
+                                 "Swap top <-> bottom",     "Remove consecutive repeated lines",
+                                 "Line -> Column",          "Extract lines matching...",
+                                 "Remove lines matching..."};
   auto row = [](const QString& name, const QString& caption, bool visible = true, bool checked = false) {
     QTest::newRow(qPrintable(name)) << name << caption << visible << checked;
   };
@@ -361,7 +362,7 @@ void TestFFrm::menuEntries_data() {
   row("OpFtx(2)", "Save text 2");
   row("OpFtx(3)", "Save text 1");
   row("OpSurt", "Exit");
-  for (int i = 0; i < 19; ++i) row(QStringLiteral("OpLin(%1)").arg(i), QLatin1String(lines[i]));
+  for (int i = 0; i < 21; ++i) row(QStringLiteral("OpLin(%1)").arg(i), QLatin1String(lines[i]));
   row("OpCerc", "Find word");
   row("CercMes", "Find next");
   row("OpPars", "Count brackets");

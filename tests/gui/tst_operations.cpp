@@ -44,7 +44,7 @@ void TestOperations::anIndexWithoutARowDoesNothing_data() {
   QTest::addColumn<int>("index");
   QTest::newRow("Bt(10)") << QByteArray("OnBt") << 10;
   QTest::newRow("Bt(-1)") << QByteArray("OnBt") << -1;
-  QTest::newRow("OpLin(19)") << QByteArray("OnOpLin") << 19;
+  QTest::newRow("OpLin(21)") << QByteArray("OnOpLin") << 21;
   QTest::newRow("OpLin(-1)") << QByteArray("OnOpLin") << -1;
   QTest::newRow("OpSel(4)") << QByteArray("OnOpSel") << 4;
   QTest::newRow("OpEd(2)") << QByteArray("OnOpEd") << 2;

@@ -73,7 +73,7 @@ TEST_P(ControlArrayCoverage, RowIIsControlI) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, ControlArrayCoverage,
-                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 19},
+                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 21},
                                            ControlArray{"OpSel", kSelectionMenu, 4},
                                            ControlArray{"OpEd", kEditionMenu, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -104,12 +104,13 @@ TEST(OperationsTable, EveryRowsInputFeedsItsFunction) {
     const bool two_texts = FunctionAs<TwoTexts>(*row) != nullptr;
     const bool checked = FunctionAs<CheckedNumber>(*row) != nullptr;
     const bool sort = FunctionAs<Sort>(*row) != nullptr;
+    const bool pattern = FunctionAs<WithPattern>(*row) != nullptr;
     switch (row->input) {
-      case Input::kAnswer: EXPECT_TRUE(two_texts || checked) << row->control; break;
+      case Input::kAnswer: EXPECT_TRUE(two_texts || checked || pattern) << row->control; break;
       case Input::kKeyBox:
       case Input::kSecondText: EXPECT_TRUE(two_texts) << row->control; break;
       case Input::kSortWindow: EXPECT_TRUE(sort) << row->control; break;
-      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort) << row->control; break;
+      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort || pattern) << row->control; break;
     }
     if (checked) {
       EXPECT_FALSE(row->answer_rule.empty()) << row->control;
@@ -129,7 +130,7 @@ TEST(OperationsTable, AnIndexWithoutARowIsRefused) {
     EXPECT_EQ(RowAt(table, static_cast<int>(table.size()) - 1), &table.back());
     EXPECT_EQ(RowAt(table, 0), &table.front());
   }
-  EXPECT_EQ(RowNamed("OpLin(19)"), nullptr);
+  EXPECT_EQ(RowNamed("OpLin(21)"), nullptr);
   EXPECT_EQ(RowNamed("OpLin(12)"), &kLinesMenu[12]);
 }
 

@@ -159,6 +159,7 @@ class FFrm : public QMainWindow {
   // Text2, or, for an addition, behind Text1.
   void runOnText1(const ops::Operation& row);
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
+  void runWithPattern(const ops::Operation& row, ops::WithPattern op);
 
   Dialogs& dialogs_;
   ProgramState& program_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "workbench/text/quoting.h"
+#include "workbench/text/regex.h"
 #include "workbench/text/sort_paragraphs.h"
 #include "workbench/text/text.h"
 
@@ -31,7 +32,11 @@ struct CheckedNumber {
   Text (*run)(TextView text, std::int64_t number);
   friend constexpr bool operator==(const CheckedNumber&, const CheckedNumber&) = default;
 };
-using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber>;
+// The text and a pattern the operation may refuse while it runs: the result,
+// or the message why there is none.
+using WithPattern = PatternOutcome (*)(TextView text, TextView pattern);
+using Function =
+    std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber, WithPattern>;
 
 // Where the operation's second input comes from.
 enum class Input {

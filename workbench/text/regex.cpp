@@ -154,7 +154,7 @@ PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
       outcome.text.append(kLineBreak);
     }
   } catch (const RegexError& error) {
-    outcome = PatternOutcome{.error = error.Message()};
+    outcome = PatternOutcome{.text = {}, .error = error.Message()};
   }
   return outcome;
 }
@@ -175,7 +175,7 @@ PatternOutcome ReplaceAllMatches(TextView text, TextView pattern, TextView repla
     outcome.text = Regex(pattern).ReplaceAll(text, replacement, &outcome.count);
     return outcome;
   } catch (const RegexError& error) {
-    return PatternOutcome{.error = error.Message()};
+    return PatternOutcome{.text = {}, .error = error.Message()};
   }
 }
 

@@ -24,10 +24,14 @@ Text Regex::ReplaceAll(TextView text, TextView /*replacement*/, std::int64_t* /*
   return Text(text);
 }
 
-PatternOutcome ExtractLinesMatching(TextView /*text*/, TextView /*pattern*/) { return {.error = kNoRegex}; }
-PatternOutcome RemoveLinesMatching(TextView /*text*/, TextView /*pattern*/) { return {.error = kNoRegex}; }
+PatternOutcome ExtractLinesMatching(TextView /*text*/, TextView /*pattern*/) {
+  return {.text = {}, .error = kNoRegex};
+}
+PatternOutcome RemoveLinesMatching(TextView /*text*/, TextView /*pattern*/) {
+  return {.text = {}, .error = kNoRegex};
+}
 PatternOutcome ReplaceAllMatches(TextView /*text*/, TextView /*pattern*/, TextView /*replacement*/) {
-  return {.error = kNoRegex};
+  return {.text = {}, .error = kNoRegex};
 }
 
 }  // namespace molvek
