@@ -9,13 +9,15 @@ std::vector<Command> LinesCommands() {
   std::vector<Command> c = CommandsOf(ops::kLinesMenu);
   c.push_back({"replace-all",
                "FIND REPLACEMENT",
-               "every FIND replaced by REPLACEMENT, letter case exact",
+               "every FIND replaced by REPLACEMENT, letter case exact (--regex: FIND a regular expression, $1 "
+               "its first group in REPLACEMENT)",
                2,
                2,
-               {},
+               {{"--regex", false}},
                [](const Context& ctx) {
                  const Text find = ctx.ArgFragment(0, "FIND");
                  const Text replacement = ctx.ArgText(1);
+                 if (ctx.HasOption("--regex")) return ReplaceAllRegex(ctx, find, replacement);
                  ctx.WriteText(ReplaceAll(ctx.ReadSource(), find, replacement));
                  return kRan;
                }});

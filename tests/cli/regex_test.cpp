@@ -25,7 +25,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xF0\x9D\x84\x9E\r\n"},
         RunCase{"extract_lone_lf_inside_a_line", {"extract-lines-matching", "^a.b$"}, "a\nb\r\nab", "a\nb\r\n"},
         RunCase{
-            "remove_lines_matching", {"remove-lines-matching", "(?i)^a"}, "Apple\r\nkiwi\r\napple", "kiwi\r\n"}),
+            "remove_lines_matching", {"remove-lines-matching", "(?i)^a"}, "Apple\r\nkiwi\r\napple", "kiwi\r\n"},
+        RunCase{"replace_all_with_groups",
+                {"replace-all", "--regex", "(\\w+)@(\\w+)", "$2 at $1"},
+                "ann@home, bob@work",
+                "home at ann, work at bob"},
+        RunCase{"replace_all_case_exact", {"replace-all", "--regex", "a", "-"}, "aAa", "-A-"},
+        RunCase{"replace_all_without_regex_takes_the_text", {"replace-all", "a.", "-"}, "a.ab", "-ab"},
+        RunCase{"find_case_ignored", {"find", "--regex", "B+"}, "abbB", "1\n"},
+        RunCase{"find_match_case", {"find", "--regex", "--match-case", "B+"}, "abbB", "3\n"},
+        RunCase{"find_from", {"find", "--regex", "--from", "2", "a."}, "abacad", "2\n"},
+        RunCase{"find_wraps_to_the_start", {"find", "--regex", "--from", "5", "b"}, "abacad", "1\n"},
+        // A surrogate pair counts two units, as in the pane.
+        RunCase{"find_counts_utf16_units", {"find", "--regex", "x"}, "\xF0\x9D\x84\x9Ex", "2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -55,7 +67,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"remove-lines-matching", "^(a+)+$"},
                     "ok\r\naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!",
                     "The pattern was stopped: it backtracks too much (match limit exceeded)"},
-        RefusedCase{"empty_pattern", {"extract-lines-matching", ""}, "a", "PATTERN must not be empty"}),
+        RefusedCase{"empty_pattern", {"extract-lines-matching", ""}, "a", "PATTERN must not be empty"},
+        RefusedCase{"replace_all_bad_pattern",
+                    {"replace-all", "--regex", "[a", "x"},
+                    "a",
+                    "Bad pattern at position 3: missing terminating ] for character class"},
+        RefusedCase{"replace_all_bad_replacement",
+                    {"replace-all", "--regex", "(a)", "$2"},
+                    "a",
+                    "Bad replacement: unknown substring"},
+        RefusedCase{"find_bad_pattern",
+                    {"find", "--regex", "a("},
+                    "a",
+                    "Bad pattern at position 3: missing closing parenthesis"},
+        RefusedCase{"find_whole_word",
+                    {"find", "--regex", "--whole-word", "a"},
+                    "a",
+                    "--whole-word does not go with --regex: write \\b in TEXT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,13 +65,13 @@ struct Regex::Compiled {
   }
 };
 
-Regex::Regex(TextView pattern) : compiled_(std::make_unique<Compiled>()) {
+Regex::Regex(TextView pattern, bool ignore_case) : compiled_(std::make_unique<Compiled>()) {
   pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
   pcre2_set_newline(context, PCRE2_NEWLINE_CRLF);
   int code = 0;
   PCRE2_SIZE offset = 0;
-  compiled_->code =
-      pcre2_compile(Units(pattern), pattern.size(), PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &code, &offset, context);
+  const std::uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (ignore_case ? PCRE2_CASELESS : 0);
+  compiled_->code = pcre2_compile(Units(pattern), pattern.size(), options, &code, &offset, context);
   pcre2_compile_context_free(context);
   if (compiled_->code == nullptr) {
     throw RegexError(u"Bad pattern at position " + Ascii(std::to_string(offset + 1)) + u": " + Reason(code));
@@ -177,6 +177,14 @@ PatternOutcome ReplaceAllMatches(TextView text, TextView pattern, TextView repla
   } catch (const RegexError& error) {
     return PatternOutcome{.text = {}, .error = error.Message()};
   }
+}
+
+std::optional<RegexSpan> FindNextMatch(TextView text, TextView pattern, std::size_t from, bool ignore_case) {
+  const Regex regex(pattern, ignore_case);
+  auto match = from <= text.size() ? regex.Find(text, from) : std::nullopt;
+  if (!match && from > 0) match = regex.Find(text, 0);
+  if (!match) return std::nullopt;
+  return match->groups[0];
 }
 
 }  // namespace molvek

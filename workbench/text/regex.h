@@ -46,10 +46,11 @@ struct RegexMatch {
   std::vector<std::optional<RegexSpan>> groups;
 };
 
-// A compiled pattern. Construction throws RegexError for a bad pattern.
+// A compiled pattern. Construction throws RegexError for a bad pattern;
+// `ignore_case` makes it match letters of either case.
 class Regex {
  public:
-  explicit Regex(TextView pattern);
+  explicit Regex(TextView pattern, bool ignore_case = false);
   ~Regex();
   Regex(Regex&&) noexcept;
   Regex& operator=(Regex&&) noexcept;
@@ -83,5 +84,11 @@ struct PatternOutcome {
 [[nodiscard]] PatternOutcome RemoveLinesMatching(TextView text, TextView pattern);
 // The text with every match of `pattern` replaced by `replacement`.
 [[nodiscard]] PatternOutcome ReplaceAllMatches(TextView text, TextView pattern, TextView replacement);
+
+// Where Find next finds a match of `pattern` that starts at or after `from`,
+// wrapping to the start of the text; none when there is no match at all.
+// Throws RegexError for a bad pattern or at the limits.
+[[nodiscard]] std::optional<RegexSpan> FindNextMatch(TextView text, TextView pattern, std::size_t from,
+                                                     bool ignore_case);
 
 }  // namespace molvek

@@ -14,7 +14,7 @@ RegexError::RegexError(Text message) : std::runtime_error("regular expression"),
 
 struct Regex::Compiled {};
 
-Regex::Regex(TextView /*pattern*/) { throw RegexError(kNoRegex); }
+Regex::Regex(TextView /*pattern*/, bool /*ignore_case*/) { throw RegexError(kNoRegex); }
 Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
@@ -32,6 +32,11 @@ PatternOutcome RemoveLinesMatching(TextView /*text*/, TextView /*pattern*/) {
 }
 PatternOutcome ReplaceAllMatches(TextView /*text*/, TextView /*pattern*/, TextView /*replacement*/) {
   return {.text = {}, .error = kNoRegex};
+}
+
+std::optional<RegexSpan> FindNextMatch(TextView /*text*/, TextView /*pattern*/, std::size_t /*from*/,
+                                       bool /*ignore_case*/) {
+  throw RegexError(kNoRegex);
 }
 
 }  // namespace molvek
