@@ -29,7 +29,8 @@ Text Reason(int code) {
 }
 
 [[noreturn]] void ThrowMatchFailure(int code) {
-  if (code == PCRE2_ERROR_MATCHLIMIT || code == PCRE2_ERROR_DEPTHLIMIT || code == PCRE2_ERROR_HEAPLIMIT) {
+  if (code == PCRE2_ERROR_MATCHLIMIT || code == PCRE2_ERROR_DEPTHLIMIT || code == PCRE2_ERROR_HEAPLIMIT ||
+      code == PCRE2_ERROR_JIT_STACKLIMIT) {
     throw RegexError(u"The pattern was stopped: it backtracks too much (" + Reason(code) + u")");
   }
   throw RegexError(u"The pattern could not be matched: " + Reason(code));
@@ -76,6 +77,9 @@ Regex::Regex(TextView pattern, bool ignore_case) : compiled_(std::make_unique<Co
   if (compiled_->code == nullptr) {
     throw RegexError(u"Bad pattern at position " + Ascii(std::to_string(offset + 1)) + u": " + Reason(code));
   }
+  // Compiled to machine code where PCRE2 can; it honours the match limit
+  // too. Where it can't, the interpreter matches.
+  pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE);
   compiled_->limits = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(compiled_->limits, kMatchLimit);
   pcre2_set_depth_limit(compiled_->limits, kDepthLimit);
