@@ -12,6 +12,9 @@ std::vector<Command> TransformCommands();
 std::vector<Command> SelectionCommands();
 std::vector<Command> FindCommands();
 std::vector<Command> LinesCommands();
+// find --regex and replace-all --regex (commands_regex.cpp).
+int FindRegex(const Context& ctx, const Text& pattern, std::int64_t from);
+int ReplaceAllRegex(const Context& ctx, const Text& pattern, const Text& replacement);
 std::vector<Command> FileCommands();
 
 // Every subcommand, in the order --help lists them.

@@ -18,6 +18,7 @@ std::int64_t SelectionEnd(const Context& ctx) {
 int Find(const Context& ctx) {
   const Text what = ctx.ArgFragment(0, "TEXT");
   const std::int64_t from = SelectionEnd(ctx);
+  if (ctx.HasOption("--regex")) return FindRegex(ctx, what, from);
   const SearchOptions options{.match_case = ctx.HasOption("--match-case"),
                               .whole_word = ctx.HasOption("--whole-word")};
   const auto found = FindNext(ctx.ReadSource(), what, from, options);
@@ -36,10 +37,10 @@ std::vector<Command> FindCommands() {
   c.push_back({"find",
                "TEXT",
                "where Find next finds TEXT after the first N characters (--from N, else 0), counted from 0; wraps "
-               "to the start; --match-case, --whole-word",
+               "to the start; --match-case, --whole-word; --regex: TEXT a regular expression",
                1,
                1,
-               {{"--from", true}, {"--match-case", false}, {"--whole-word", false}},
+               {{"--from", true}, {"--match-case", false}, {"--whole-word", false}, {"--regex", false}},
                Find});
   return c;
 }

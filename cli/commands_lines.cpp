@@ -17,6 +17,12 @@ int ReplaceAllCommand(const Context& ctx) {
   const auto end_replacement = ctx.Option("--end-replacement");
   const SearchOptions options{.match_case = !ctx.HasOption("--ignore-case"),
                               .whole_word = ctx.HasOption("--whole-word")};
+  if (ctx.HasOption("--regex")) {
+    if (!options.match_case || options.whole_word || end_marker || end_replacement) {
+      throw UsageError("--regex takes none of --ignore-case, --whole-word, --end-marker and --end-replacement");
+    }
+    return ReplaceAllRegex(ctx, find, replacement);
+  }
   if (options.match_case && !options.whole_word && !end_marker) {
     ctx.WriteText(ReplaceAll(ctx.ReadSource(), find, replacement));
     return kRan;
@@ -35,10 +41,15 @@ std::vector<Command> LinesCommands() {
       {"replace-all",
        "FIND REPLACEMENT",
        "every FIND replaced by REPLACEMENT, letter case exact; --ignore-case, --whole-word, --end-marker M "
-       "(each FIND up to the next M becomes REPLACEMENT, the text between, and --end-replacement R)",
+       "(each FIND up to the next M becomes REPLACEMENT, the text between, and --end-replacement R); "
+       "--regex: FIND a regular expression, $1 its first group in REPLACEMENT",
        2,
        2,
-       {{"--ignore-case", false}, {"--whole-word", false}, {"--end-marker", true}, {"--end-replacement", true}},
+       {{"--ignore-case", false},
+        {"--whole-word", false},
+        {"--end-marker", true},
+        {"--end-replacement", true},
+        {"--regex", false}},
        ReplaceAllCommand});
   return c;
 }

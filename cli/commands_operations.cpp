@@ -115,6 +115,15 @@ int RunCheckedNumber(const Context& ctx, const Operation& row, ops::CheckedNumbe
   return kRan;
 }
 
+// A pattern the operation refuses (bad, or stopped at the limits) writes
+// nothing but the message, and the status is that of a usage error.
+int RunWithPattern(const Context& ctx, ops::WithPattern op) {
+  const PatternOutcome outcome = op(ctx.ReadSource(), ctx.ArgFragment(0, "PATTERN"));
+  if (!outcome.error.empty()) throw UsageError(EncodeUtf8(outcome.error));
+  ctx.WriteText(outcome.text);
+  return kRan;
+}
+
 int RunSort(const Context& ctx, ops::Sort op) {
   std::int64_t lines = 1;
   const std::string lines_option(ops::kLinesOption);
@@ -173,6 +182,7 @@ int RunRow(const Context& ctx, const Operation& row) {
   if (const auto* op = ops::FunctionAs<ops::CheckedNumber>(row)) return RunCheckedNumber(ctx, row, *op);
   if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) return RunCountedRemoval(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::Column>(row)) return RunColumn(ctx, row, *op);
+  if (const auto* op = ops::FunctionAs<ops::WithPattern>(row)) return RunWithPattern(ctx, *op);
   return RunSort(ctx, std::get<ops::Sort>(row.function));
 }
 

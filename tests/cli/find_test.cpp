@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliFindUsage,
                                            FindUsageCase{"from_not_a_number", {"find", "a", "--from", "x"}},
                                            FindUsageCase{"from_negative", {"find", "a", "--from", "-1"}},
                                            FindUsageCase{"from_without_value", {"find", "a", "--from"}},
-                                           FindUsageCase{"unknown_option", {"find", "a", "--regex"}}),
+                                           FindUsageCase{"unknown_option", {"find", "a", "--regexp"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliFindProgram, RunsAsAProcess) {

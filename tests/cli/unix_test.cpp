@@ -52,7 +52,7 @@ TEST(CliHelp, EveryOperationHasItsOwnHelp) {
     EXPECT_EQ(r.out.find("[SOURCE]") != std::string::npos, command.reads_source) << r.out;
   }
   const std::string options_of_find =
-      "Usage: molvek-text find TEXT [--from N] [--match-case] [--whole-word] [SOURCE]\n";
+      "Usage: molvek-text find TEXT [--from N] [--match-case] [--whole-word] [--regex] [SOURCE]\n";
   EXPECT_TRUE(RunCli({"find", "x", "--help"}, "").out.starts_with(options_of_find));
   EXPECT_EQ(RunCli({"prefix", "a", "b", "c", "-h"}, "").status, kRan);
 }

@@ -312,7 +312,7 @@ void TestFFrm::menuEntriesInOrder_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("entries");
   QStringList lines;
-  for (int i = 0; i < 22; ++i) lines << QStringLiteral("OpLin(%1)").arg(i);
+  for (int i = 0; i < 24; ++i) lines << QStringLiteral("OpLin(%1)").arg(i);
   QStringList tools{"OpEdTools", "sept"};
   for (int i = 1; i <= 12; ++i) tools << QStringLiteral("ITool(%1)").arg(i);
   QTest::newRow("File") << "OpsFtx" << QStringList{"OpFtx(0)", "OpFtx(1)", "OpFtx(2)", "OpFtx(3)", "OpFtx(4)",
@@ -344,7 +344,7 @@ void TestFFrm::menuEntries_data() {
   QTest::addColumn<bool>("visible");
   QTest::addColumn<bool>("checked");
 
-  const char* const lines[22] = {"Remove empty lines",
+  const char* const lines[24] = {"Remove empty lines",
                                  "Insert empty lines",
                                  "Extract odd lines",
                                  "Extract even lines",
@@ -365,7 +365,9 @@ void TestFFrm::menuEntries_data() {
                                  "Line -> Column",
                                  "Remove all repeated lines",
                                  "Remove all repeated lines (any case)",
-                                 "Extract column..."};
+                                 "Extract column...",
+                                 "Extract lines matching...",
+                                 "Remove lines matching..."};
   auto row = [](const QString& name, const QString& caption, bool visible = true, bool checked = false) {
     QTest::newRow(qPrintable(name)) << name << caption << visible << checked;
   };
@@ -377,7 +379,7 @@ void TestFFrm::menuEntries_data() {
   row("OpFtx(5)", "Save text 2 as Unix text");
   row("OpFtx(6)", "Save text 1 as Unix text");
   row("OpSurt", "Exit");
-  for (int i = 0; i < 22; ++i) row(QStringLiteral("OpLin(%1)").arg(i), QLatin1String(lines[i]));
+  for (int i = 0; i < 24; ++i) row(QStringLiteral("OpLin(%1)").arg(i), QLatin1String(lines[i]));
   row("OpCerc", "Find word");
   row("CercMes", "Find next");
   row("OpPars", "Count brackets");

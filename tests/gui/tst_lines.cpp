@@ -46,6 +46,8 @@ class TestLines : public QObject {
   void cancelledPromptKeepsText2ButResetsFont();
   void intercalateReadsTheCurrentText2();
   void extractEntryWithNoMatchShowsTheKey();
+  void aRefusedPatternShowsWhyAndKeepsText2_data();
+  void aRefusedPatternShowsWhyAndKeepsText2();
   void btXtrExtractsTheLinesWithTheKey();
   void btXtrWithNoMatchShowsMessageAndKeepsText2();
   void btXtrWithAnEmptyKeyDoesNothing();
@@ -156,6 +158,12 @@ void TestLines::everyEntryReplacesText2AndLeavesText1_data() {
                                      << ""
                                      << ""
                                      << "" << T("a¶bSeparators");
+  QTest::newRow("22 extract lines matching") << 22 << T("ab1¶cd¶x22") << "\\d+$"
+                                             << "Regular expression:"
+                                             << "Lines matching" << T("ab1¶x22¶");
+  QTest::newRow("23 remove lines matching") << 23 << T("ab1¶cd¶x22") << "^[a-c]"
+                                            << "Regular expression:"
+                                            << "Lines matching" << T("x22¶");
   QTest::newRow("1 empty text1") << 1 << ""
                                  << ""
                                  << ""
@@ -195,7 +203,7 @@ void TestLines::everyEntryReplacesText2AndLeavesText1() {
 void TestLines::cancelledPromptKeepsText2ButResetsFont_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<bool>("empty_ok");  // OK on an empty field rather than Cancel
-  for (int index : {4, 10, 11, 12, 13, 14, 16}) {
+  for (int index : {4, 10, 11, 12, 13, 14, 16, 22, 23}) {
     QTest::addRow("%d cancel", index) << index << false;
     QTest::addRow("%d empty answer", index) << index << true;
   }
@@ -232,6 +240,30 @@ void TestLines::extractEntryWithNoMatchShowsTheKey() {
   QCOMPARE(Text2(), QStringLiteral("kept"));
   // The answer is not stored as the key of the key box.
   QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("IdClau"))->text(), QString());
+}
+
+void TestLines::aRefusedPatternShowsWhyAndKeepsText2_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("text1");
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("22 bad pattern") << 22 << T("a¶b") << "(a"
+                                  << "Bad pattern at position 3: missing closing parenthesis";
+  QTest::newRow("23 runaway pattern") << 23 << QString(40, u'a') + u'!' << "^(a+)+$"
+                                      << "The pattern was stopped: it backtracks too much (match limit exceeded)";
+}
+
+void TestLines::aRefusedPatternShowsWhyAndKeepsText2() {
+  QFETCH(int, index);
+  QFETCH(QString, text1);
+  QFETCH(QString, pattern);
+  QFETCH(QString, message);
+  setPanes(text1, QStringLiteral("kept"));
+  dialogs_.input_answers << pattern;
+  Entry(index)->trigger();
+  QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("Lines matching: ") + message});
+  QCOMPARE(Text2(), QStringLiteral("kept"));
+  QCOMPARE(molvek::ToQString(window_->text1()->text()), text1);
 }
 
 void TestLines::btXtrExtractsTheLinesWithTheKey() {

@@ -85,7 +85,7 @@ TEST_P(ControlArrayCoverage, RowIIsControlI) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, ControlArrayCoverage,
-                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 22},
+                         ::testing::Values(ControlArray{"Bt", kButtons, 10}, ControlArray{"OpLin", kLinesMenu, 24},
                                            ControlArray{"OpSel", kSelectionMenu, 4},
                                            ControlArray{"OpEd", kEditionMenu, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -117,12 +117,13 @@ TEST(OperationsTable, EveryRowsInputFeedsItsFunction) {
     const bool checked = FunctionAs<CheckedNumber>(*row) != nullptr;
     const bool sort = FunctionAs<Sort>(*row) != nullptr;
     const bool column = FunctionAs<Column>(*row) != nullptr;
+    const bool pattern = FunctionAs<WithPattern>(*row) != nullptr;
     switch (row->input) {
-      case Input::kAnswer: EXPECT_TRUE(two_texts || checked || column) << row->control; break;
+      case Input::kAnswer: EXPECT_TRUE(two_texts || checked || column || pattern) << row->control; break;
       case Input::kKeyBox:
       case Input::kSecondText: EXPECT_TRUE(two_texts) << row->control; break;
       case Input::kSortWindow: EXPECT_TRUE(sort) << row->control; break;
-      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort || column) << row->control; break;
+      case Input::kNone: EXPECT_FALSE(two_texts || checked || sort || column || pattern) << row->control; break;
     }
     if (checked || column) {
       EXPECT_FALSE(row->answer_rule.empty()) << row->control;

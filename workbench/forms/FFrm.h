@@ -163,6 +163,7 @@ class FFrm : public QMainWindow {
   void runOnText1(const ops::Operation& row);
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
   void runColumn(const ops::Operation& row, ops::Column op);
+  void runWithPattern(const ops::Operation& row, ops::WithPattern op);
 
   Dialogs& dialogs_;
   ProgramState& program_;

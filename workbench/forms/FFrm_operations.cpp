@@ -33,6 +33,8 @@ void FFrm::runOnText1(const ops::Operation& row) {
     runColumn(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Appended>(row)) {
     Text1->appendText((*op)());  // Text2 stays as it is
+  } else if (const auto* op = ops::FunctionAs<ops::WithPattern>(row)) {
+    runWithPattern(row, *op);
   }
   // The other shapes work on a selection or in the sorting window.
 }
@@ -68,6 +70,20 @@ void FFrm::runColumn(const ops::Operation& row, ops::Column op) {
   }
   const QString separator = dialogs_.AskInput(this, TableText(op.separator_prompt), TableText(row.box_caption));
   Text2->setText(op.run(Text1->text(), *column, ToText(separator)));
+}
+
+// A pattern the operation refuses shows why in a box, and the panes stay as
+// they are.
+void FFrm::runWithPattern(const ops::Operation& row, ops::WithPattern op) {
+  const QString pattern =
+      dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption), TableText(row.default_answer));
+  if (pattern.isEmpty()) return;  // Cancel, or OK on an empty field
+  const PatternOutcome outcome = op(Text1->text(), ToText(pattern));
+  if (!outcome.error.empty()) {
+    dialogs_.ShowMessage(this, ToQString(outcome.error), TableText(row.box_caption));
+    return;
+  }
+  Text2->setText(outcome.text);
 }
 
 }  // namespace molvek

@@ -7,6 +7,7 @@
 
 #include "workbench/text/line_repeats.h"
 #include "workbench/text/quoting.h"
+#include "workbench/text/regex.h"
 #include "workbench/text/sort_paragraphs.h"
 #include "workbench/text/text.h"
 
@@ -47,8 +48,11 @@ struct Column {
   std::string_view separator_prompt{};
   friend constexpr bool operator==(const Column&, const Column&) = default;
 };
+// The text and a pattern the operation may refuse while it runs: the result,
+// or the message why there is none.
+using WithPattern = PatternOutcome (*)(TextView text, TextView pattern);
 using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber,
-                              CountedRemoval, Column>;
+                              CountedRemoval, Column, WithPattern>;
 
 // Where the operation's second input comes from.
 enum class Input {

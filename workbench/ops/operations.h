@@ -16,6 +16,7 @@
 #include "workbench/text/line_insert.h"
 #include "workbench/text/line_layout.h"
 #include "workbench/text/quoting.h"
+#include "workbench/text/regex.h"
 #include "workbench/text/replace.h"
 #include "workbench/text/selection_ops.h"
 #include "workbench/text/sort_paragraphs.h"
@@ -44,6 +45,8 @@ inline constexpr std::string_view kFragmentBoxCaption = "Fragment to find";
 inline constexpr std::string_view kTextBoxCaption = "Text:";
 inline constexpr std::string_view kNoOccurrences = "No ocurrences of...";
 inline constexpr std::string_view kSwapWordPrompt = "2016";
+inline constexpr std::string_view kPatternPrompt = "Regular expression:";
+inline constexpr std::string_view kPatternBoxCaption = "Lines matching";
 
 // The column of buttons Bt(0..9).
 inline constexpr std::array<Operation, 10> kButtons{{
@@ -104,8 +107,8 @@ inline constexpr std::array<Operation, 10> kButtons{{
      .function = WholeText{SameText}},
 }};
 
-// The Lines menu OpLin(0..21).
-inline constexpr std::array<Operation, 22> kLinesMenu{{
+// The Lines menu OpLin(0..23).
+inline constexpr std::array<Operation, 24> kLinesMenu{{
     {.control = "OpLin(0)", .caption = "Remove empty lines", .function = WholeText{RemoveEmptyLines}},
     {.control = "OpLin(1)",
      .caption = "Insert empty lines",
@@ -222,6 +225,22 @@ inline constexpr std::array<Operation, 22> kLinesMenu{{
                     "field N of every line, the fields cut at S (TAB by default); empty where a line has fewer",
                     kColumnOptions, true},
      .function = Column{ParseColumnNumber, ExtractColumn, "Separator (empty: TAB):"}},
+    {.control = "OpLin(22)",
+     .caption = "Extract lines matching...",
+     .input = Input::kAnswer,
+     .prompt = kPatternPrompt,
+     .box_caption = kPatternBoxCaption,
+     .subcommand = {"extract-lines-matching", "PATTERN",
+                    "the lines that hold a match of the regular expression PATTERN"},
+     .function = WithPattern{ExtractLinesMatching}},
+    {.control = "OpLin(23)",
+     .caption = "Remove lines matching...",
+     .input = Input::kAnswer,
+     .prompt = kPatternPrompt,
+     .box_caption = kPatternBoxCaption,
+     .subcommand = {"remove-lines-matching", "PATTERN",
+                    "the lines that hold no match of the regular expression PATTERN"},
+     .function = WithPattern{RemoveLinesMatching}},
 }};
 
 // The key-line controls beside the buttons: BtXtr takes its key from the key

@@ -1,0 +1,163 @@
+// Regular expressions: matches and their groups, lines kept or dropped,
+// replacement with groups, a bad pattern's message, a runaway pattern
+// stopped by the limits, surrogate pairs as one character, and lone CR or LF
+// as ordinary characters.
+#include "workbench/text/regex.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace molvek {
+namespace {
+
+struct FindCase {
+  TextView pattern;
+  TextView text;
+  std::vector<std::optional<RegexSpan>> groups;  // empty: no match
+};
+
+class RegexFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(RegexFind, GivesTheMatchAndItsGroupsInUtf16Units) {
+  const FindCase& c = GetParam();
+  const auto match = Regex(c.pattern).Find(c.text);
+  if (c.groups.empty()) {
+    EXPECT_FALSE(match.has_value());
+  } else {
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->groups, c.groups);
+  }
+}
+
+// A surrogate pair is two units and one character: "." takes both.
+const char16_t kClef[] = u"\U0001D11E";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexFind,
+    testing::Values(FindCase{u"(\\d+)-(\\d+)", u"ab 12-345", {RegexSpan{3, 6}, RegexSpan{3, 2}, RegexSpan{6, 3}}},
+                    FindCase{u"(a)|(b)", u"xb", {RegexSpan{1, 1}, std::nullopt, RegexSpan{1, 1}}},
+                    FindCase{u"z", u"abc", {}}, FindCase{u"^.$", kClef, {RegexSpan{0, 2}}},
+                    FindCase{u"a.b", u"a\U0001D11Eb", {RegexSpan{0, 4}}},
+                    FindCase{u"[\U0001D11E]+", u"x\U0001D11E\U0001D11E", {RegexSpan{1, 4}}},
+                    // A lone CR or LF is an ordinary character; only CR LF ends a line.
+                    FindCase{u"a.b", u"a\nb", {RegexSpan{0, 3}}}, FindCase{u"a.b", u"a\rb", {RegexSpan{0, 3}}},
+                    FindCase{u"a.b", u"a\r\nb", {}}, FindCase{u"a$", u"a\n", {}},
+                    FindCase{u"a$", u"a\r\n", {RegexSpan{0, 1}}},
+                    FindCase{u"(?m)^b", u"a\rb\r\nb", {RegexSpan{5, 1}}}));
+
+TEST(Regex, FindStartsAtTheGivenPosition) {
+  const Regex regex(u"a");
+  const auto match = regex.Find(u"aXa", 1);
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->groups[0], (RegexSpan{2, 1}));
+}
+
+struct BadPatternCase {
+  TextView pattern;
+  TextView message;
+};
+
+class RegexBadPattern : public testing::TestWithParam<BadPatternCase> {};
+
+TEST_P(RegexBadPattern, NamesThePositionAndTheReason) {
+  EXPECT_EQ(ExtractLinesMatching(u"abc", GetParam().pattern).error, GetParam().message);
+  EXPECT_EQ(RemoveLinesMatching(u"abc", GetParam().pattern).text, u"");
+  EXPECT_EQ(ReplaceAllMatches(u"abc", GetParam().pattern, u"x").error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexBadPattern,
+    testing::Values(BadPatternCase{u"(a", u"Bad pattern at position 3: missing closing parenthesis"},
+                    BadPatternCase{u"a)", u"Bad pattern at position 2: unmatched closing parenthesis"},
+                    BadPatternCase{u"[b-a]", u"Bad pattern at position 4: range out of order in character class"},
+                    BadPatternCase{u"x{2,1}", u"Bad pattern at position 6: numbers out of order in {} quantifier"},
+                    BadPatternCase{u"*",
+                                   u"Bad pattern at position 1: quantifier does not follow a repeatable item"}));
+
+TEST(Regex, ARunawayPatternIsStoppedWithAMessage) {
+  // Nested repeats over a line that almost matches: without the limits this
+  // tries about 2^40 ways.
+  const Text line = Text(40, u'a') + u"!";
+  const auto start = std::chrono::steady_clock::now();
+  const PatternOutcome outcome = ExtractLinesMatching(u"ok\r\n" + line, u"^(a+)+$");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(outcome.text, u"");
+  EXPECT_EQ(outcome.error, u"The pattern was stopped: it backtracks too much (match limit exceeded)");
+  EXPECT_EQ(ReplaceAllMatches(line, u"(a+)+$", u"").error, outcome.error);
+}
+
+struct LinesCase {
+  TextView text;
+  TextView pattern;
+  TextView extracted;
+  TextView removed;
+};
+
+class RegexLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(RegexLines, KeepsOrDropsEachLineThatHoldsAMatch) {
+  const LinesCase& c = GetParam();
+  const PatternOutcome extracted = ExtractLinesMatching(c.text, c.pattern);
+  const PatternOutcome removed = RemoveLinesMatching(c.text, c.pattern);
+  EXPECT_EQ(extracted.error, u"");
+  EXPECT_EQ(extracted.text, c.extracted);
+  EXPECT_EQ(removed.text, c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexLines,
+    testing::Values(LinesCase{u"ab1\r\ncd\r\nx22", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
+                    LinesCase{u"ab1\r\ncd\r\nx22\r\n", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
+                    // Lone CR and LF stay inside their line; as for the other Lines
+                    // operations, a lone CR also counts one more (empty) line at the end.
+                    LinesCase{u"a\nb\r\nc\rd\r\ne", u"^a.b$", u"a\nb\r\n", u"c\rd\r\ne\r\n\r\n"},
+                    LinesCase{u"a\nb\r\nc\rd", u"c\\rd", u"c\rd\r\n", u"a\nb\r\n"},
+                    LinesCase{u"\r\nx\r\n\r\n", u"^$", u"\r\n\r\n", u"x\r\n"},
+                    LinesCase{u"\U0001D11E\r\nab", u"^.$", u"\U0001D11E\r\n", u"ab\r\n"},
+                    LinesCase{u"Apple\r\napple", u"(?i)^A", u"Apple\r\napple\r\n", u""},
+                    LinesCase{u"", u"x", u"", u""}));
+
+struct ReplaceCase {
+  TextView text;
+  TextView pattern;
+  TextView replacement;
+  TextView result;
+  std::int64_t count;
+};
+
+class RegexReplace : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(RegexReplace, ReplacesEveryMatchWithItsGroups) {
+  const ReplaceCase& c = GetParam();
+  const PatternOutcome outcome = ReplaceAllMatches(c.text, c.pattern, c.replacement);
+  EXPECT_EQ(outcome.error, u"");
+  EXPECT_EQ(outcome.text, c.result);
+  EXPECT_EQ(outcome.count, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexReplace,
+    testing::Values(ReplaceCase{u"2026-12-20", u"(\\d+)-(\\d+)-(\\d+)", u"$3.$2.$1", u"20.12.2026", 1},
+                    ReplaceCase{u"a1b22c333", u"\\d+", u"<$0>", u"a<1>b<22>c<333>", 3},
+                    ReplaceCase{u"ab", u"(a)(b)", u"${2}1$$", u"b1$", 1},
+                    ReplaceCase{u"abc", u"x", u"y", u"abc", 0}, ReplaceCase{u"abc", u"", u"-", u"-a-b-c-", 4},
+                    ReplaceCase{u"a\U0001D11Eb", u".", u"[$0]", u"[a][\U0001D11E][b]", 3},
+                    ReplaceCase{u"a\r\nb", u"(?m)$", u";", u"a;\r\nb;", 2},
+                    // A longer result than the room first given.
+                    ReplaceCase{u"aaaa", u"a", u"xyzxyz", u"xyzxyzxyzxyzxyzxyzxyzxyz", 4}));
+
+TEST(Regex, ABadReplacementGetsAMessageAndNoText) {
+  const PatternOutcome outcome = ReplaceAllMatches(u"ab", u"(a)", u"$2");
+  EXPECT_EQ(outcome.text, u"");
+  EXPECT_EQ(outcome.error, u"Bad replacement: unknown substring");
+}
+
+TEST(Regex, ALoneSurrogateInTheTextNeverMatchesButTheRestDoes) {
+  const Text text = Text(u"a") + char16_t{0xD834} + u"b";
+  EXPECT_EQ(ReplaceAllMatches(text, u"[ab]", u"x").text, Text(u"x") + char16_t{0xD834} + u"x");
+  EXPECT_FALSE(Regex(u"a.b").Matches(text));
+}
+
+}  // namespace
+}  // namespace molvek
