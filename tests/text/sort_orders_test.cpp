@@ -56,27 +56,29 @@ constexpr SortOptions kNumericDown{.direction = kDescending, .order = kNumeric};
 
 INSTANTIATE_TEST_SUITE_P(
     Natural, SortBlocksTable,
-    ::testing::Values(
-        OrderCase{"digits_by_value", Lines({u"file10", u"file2", u"file1"}), 1, kNaturalUp,
-                  Output({u"file1", u"file2", u"file10"})},
-        OrderCase{"leading_zeros_equal_keep_order", Lines({u"a007", u"a7", u"a07", u"a6"}), 1, kNaturalUp,
-                  Output({u"a6", u"a007", u"a7", u"a07"})},
-        OrderCase{"beyond_64_bits", Lines({u"x123456789012345678901234567890", u"x99999999999999999999", u"x5"}), 1,
-                  kNaturalUp, Output({u"x5", u"x99999999999999999999", u"x123456789012345678901234567890"})},
-        OrderCase{"several_runs", Lines({u"v1.10", u"v1.9", u"v1.9.1", u"v0.99"}), 1, kNaturalUp,
-                  Output({u"v0.99", u"v1.9", u"v1.9.1", u"v1.10"})},
-        OrderCase{"case_and_blanks_ignored", Lines({u"  B2", u"a10", u"b1 "}), 1, kNaturalUp,
-                  Output({u"a10", u"b1 ", u"  B2"})},
-        OrderCase{"empty_lines_first", Lines({u"b", u"", u"a", u"", u"c"}), 1, kNaturalUp,
-                  Output({u"", u"", u"a", u"b", u"c"})},
-        OrderCase{"digits_before_letters", Lines({u"ab", u"a1", u"a"}), 1, kNaturalUp, Output({u"a", u"a1", u"ab"})},
-        OrderCase{"descending_stable", Lines({u"f2", u"F02", u"f10", u"f1"}), 1, kNaturalDown,
-                  Output({u"f10", u"f2", u"F02", u"f1"})},
-        OrderCase{"blocks_by_first_line", Lines({u"p10", u"x", u"p9", u"y"}), 2, kNaturalUp,
-                  Output({u"p9", u"y", u"p10", u"x"})},
-        OrderCase{"last_block_completed", Lines({u"p10", u"x", u"p9"}), 2, kNaturalUp,
-                  Output({u"p9", u"", u"p10", u"x"})},
-        OrderCase{"no_lines", Text(), 3, kNaturalUp, Text()}),
+    ::testing::Values(OrderCase{"digits_by_value", Lines({u"file10", u"file2", u"file1"}), 1, kNaturalUp,
+                                Output({u"file1", u"file2", u"file10"})},
+                      OrderCase{"leading_zeros_equal_keep_order", Lines({u"a007", u"a7", u"a07", u"a6"}), 1,
+                                kNaturalUp, Output({u"a6", u"a007", u"a7", u"a07"})},
+                      OrderCase{"beyond_64_bits",
+                                Lines({u"x123456789012345678901234567890", u"x99999999999999999999", u"x5"}), 1,
+                                kNaturalUp,
+                                Output({u"x5", u"x99999999999999999999", u"x123456789012345678901234567890"})},
+                      OrderCase{"several_runs", Lines({u"v1.10", u"v1.9", u"v1.9.1", u"v0.99"}), 1, kNaturalUp,
+                                Output({u"v0.99", u"v1.9", u"v1.9.1", u"v1.10"})},
+                      OrderCase{"case_and_blanks_ignored", Lines({u"  B2", u"a10", u"b1 "}), 1, kNaturalUp,
+                                Output({u"a10", u"b1 ", u"  B2"})},
+                      OrderCase{"empty_lines_first", Lines({u"b", u"", u"a", u"", u"c"}), 1, kNaturalUp,
+                                Output({u"", u"", u"a", u"b", u"c"})},
+                      OrderCase{"digits_before_letters", Lines({u"ab", u"a1", u"a"}), 1, kNaturalUp,
+                                Output({u"a", u"a1", u"ab"})},
+                      OrderCase{"descending_stable", Lines({u"f2", u"F02", u"f10", u"f1"}), 1, kNaturalDown,
+                                Output({u"f10", u"f2", u"F02", u"f1"})},
+                      OrderCase{"blocks_by_first_line", Lines({u"p10", u"x", u"p9", u"y"}), 2, kNaturalUp,
+                                Output({u"p9", u"y", u"p10", u"x"})},
+                      OrderCase{"last_block_completed", Lines({u"p10", u"x", u"p9"}), 2, kNaturalUp,
+                                Output({u"p9", u"", u"p10", u"x"})},
+                      OrderCase{"no_lines", Text(), 3, kNaturalUp, Text()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,33 +94,57 @@ INSTANTIATE_TEST_SUITE_P(
                   Output({u"-0", u"0.00", u"00", u"+.0"})},
         OrderCase{"no_number_first_in_order", Lines({u"5", u"b", u"-", u"", u"a", u"-1"}), 1, kNumericUp,
                   Output({u"b", u"-", u"", u"a", u"-1", u"5"})},
-        OrderCase{"beyond_64_bits", Lines({u"100000000000000000000", u"99999999999999999999.5", u"-100000000000000000001"}),
-                  1, kNumericUp, Output({u"-100000000000000000001", u"99999999999999999999.5", u"100000000000000000000"})},
+        OrderCase{"beyond_64_bits",
+                  Lines({u"100000000000000000000", u"99999999999999999999.5", u"-100000000000000000001"}), 1,
+                  kNumericUp,
+                  Output({u"-100000000000000000001", u"99999999999999999999.5", u"100000000000000000000"})},
         OrderCase{"leading_blanks", Lines({u"   20", u"3"}), 1, kNumericUp, Output({u"3", u"   20"})},
         OrderCase{"descending_stable", Lines({u"1 a", u"2", u"1 b", u"x"}), 1, kNumericDown,
                   Output({u"2", u"1 a", u"1 b", u"x"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Key, SortBlocksTable,
-    ::testing::Values(
-        OrderCase{"second_field", Lines({u"1\tb", u"2\ta", u"3\tc"}), 1, {.key_field = 2},
-                  Output({u"2\ta", u"1\tb", u"3\tc"})},
-        OrderCase{"missing_field_empty_first", Lines({u"1\tb", u"2", u"3\ta"}), 1, {.key_field = 2},
-                  Output({u"2", u"3\ta", u"1\tb"})},
-        OrderCase{"separator_at_the_ends", Lines({u"\tb\t", u"\ta", u"c\t"}), 1, {.key_field = 2},
-                  Output({u"c\t", u"\ta", u"\tb\t"})},
-        OrderCase{"other_separator", Lines({u"x;10", u"y;9", u"z;9"}), 1,
-                  {.order = kNumeric, .key_field = 2, .separator = u";"}, Output({u"y;9", u"z;9", u"x;10"})},
-        OrderCase{"long_separator", Lines({u"a::b2::", u"b::b10", u"c::a"}), 1,
-                  {.order = kNatural, .key_field = 2, .separator = u"::"}, Output({u"c::a", u"a::b2::", u"b::b10"})},
-        OrderCase{"field_one_is_before_first_separator", Lines({u"b\ta", u"a\tb"}), 1, {.key_field = 1},
-                  Output({u"a\tb", u"b\ta"})},
-        OrderCase{"blocks_by_first_line_field", Lines({u"k\t2", u"z\t0", u"k\t1", u"y\t9"}), 2, {.key_field = 2},
-                  Output({u"k\t1", u"y\t9", u"k\t2", u"z\t0"})},
-        OrderCase{"equal_keys_keep_order_descending", Lines({u"1\tb", u"2\ta", u"3\tb"}), 1,
-                  {.direction = kDescending, .key_field = 2}, Output({u"1\tb", u"3\tb", u"2\ta"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Key, SortBlocksTable,
+                         ::testing::Values(OrderCase{"second_field",
+                                                     Lines({u"1\tb", u"2\ta", u"3\tc"}),
+                                                     1,
+                                                     {.key_field = 2},
+                                                     Output({u"2\ta", u"1\tb", u"3\tc"})},
+                                           OrderCase{"missing_field_empty_first",
+                                                     Lines({u"1\tb", u"2", u"3\ta"}),
+                                                     1,
+                                                     {.key_field = 2},
+                                                     Output({u"2", u"3\ta", u"1\tb"})},
+                                           OrderCase{"separator_at_the_ends",
+                                                     Lines({u"\tb\t", u"\ta", u"c\t"}),
+                                                     1,
+                                                     {.key_field = 2},
+                                                     Output({u"c\t", u"\ta", u"\tb\t"})},
+                                           OrderCase{"other_separator",
+                                                     Lines({u"x;10", u"y;9", u"z;9"}),
+                                                     1,
+                                                     {.order = kNumeric, .key_field = 2, .separator = u";"},
+                                                     Output({u"y;9", u"z;9", u"x;10"})},
+                                           OrderCase{"long_separator",
+                                                     Lines({u"a::b2::", u"b::b10", u"c::a"}),
+                                                     1,
+                                                     {.order = kNatural, .key_field = 2, .separator = u"::"},
+                                                     Output({u"c::a", u"a::b2::", u"b::b10"})},
+                                           OrderCase{"field_one_is_before_first_separator",
+                                                     Lines({u"b\ta", u"a\tb"}),
+                                                     1,
+                                                     {.key_field = 1},
+                                                     Output({u"a\tb", u"b\ta"})},
+                                           OrderCase{"blocks_by_first_line_field",
+                                                     Lines({u"k\t2", u"z\t0", u"k\t1", u"y\t9"}),
+                                                     2,
+                                                     {.key_field = 2},
+                                                     Output({u"k\t1", u"y\t9", u"k\t2", u"z\t0"})},
+                                           OrderCase{"equal_keys_keep_order_descending",
+                                                     Lines({u"1\tb", u"2\ta", u"3\tb"}),
+                                                     1,
+                                                     {.direction = kDescending, .key_field = 2},
+                                                     Output({u"1\tb", u"3\tb", u"2\ta"})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SortBlocks, ExactOrderOnWholeLinesIsSortParagraphs) {
   // The quirks of the exact sort (a tab below CR, equal lines reversed descending) stay.
@@ -142,8 +168,9 @@ TEST(KeyField, CutsLikeCut) {
     std::int64_t field;
     TextView expected;
   };
-  for (const Case& c : {Case{u"a\tb\tc", 1, u"a"}, Case{u"a\tb\tc", 3, u"c"}, Case{u"a\tb\tc", 4, u""},
-                        Case{u"\t\tc", 2, u""}, Case{u"abc", 1, u"abc"}, Case{u"abc", 2, u""}, Case{u"", 1, u""}}) {
+  for (const Case& c :
+       {Case{u"a\tb\tc", 1, u"a"}, Case{u"a\tb\tc", 3, u"c"}, Case{u"a\tb\tc", 4, u""}, Case{u"\t\tc", 2, u""},
+        Case{u"abc", 1, u"abc"}, Case{u"abc", 2, u""}, Case{u"", 1, u""}}) {
     EXPECT_EQ(KeyField(c.line, c.field, u"\t"), c.expected) << c.field;
   }
 }
@@ -197,7 +224,8 @@ int PlainNumeric(TextView a, TextView b) {
     const std::string bytes(s.begin(), s.end());
     const char* start = bytes.c_str();
     while (*start == ' ') ++start;
-    if (!(*start == '-' || *start == '+' || *start == '.' || (*start >= '0' && *start <= '9'))) return std::nullopt;
+    if (!(*start == '-' || *start == '+' || *start == '.' || (*start >= '0' && *start <= '9')))
+      return std::nullopt;
     const char* p = start + (*start == '-' || *start == '+');
     if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) return std::nullopt;
     return std::strtod(start, nullptr);

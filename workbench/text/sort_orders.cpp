@@ -5,8 +5,9 @@
 #include "workbench/text/lines.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace molvek {
@@ -72,18 +73,61 @@ int CompareNumbers(const Number& a, const Number& b) {
 
 int Sign(int c) { return (c > 0) - (c < 0); }
 
+// A key rewritten so that comparing by UTF-16 code gives the natural order:
+// each run of digits becomes u'0' (which compares with any other character as
+// the run's first digit would), the length of the run without its leading
+// zeros in two units, and those digits. So "07" and "7" write the same.
+void AppendNaturalKey(TextView key, Text& out) {
+  for (std::size_t i = 0; i < key.size();) {
+    if (!IsDigit(key[i])) {
+      out.push_back(key[i++]);
+      continue;
+    }
+    const std::size_t end = DigitRunEnd(key, i);
+    const TextView digits = WithoutLeadingZeros(key.substr(i, end - i));
+    const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(digits.size(), UINT32_MAX));
+    out.push_back(u'0');
+    out.push_back(static_cast<char16_t>(length >> 16));
+    out.push_back(static_cast<char16_t>(length & 0xFFFF));
+    out.append(digits);
+    i = end;
+  }
+}
+
 // The blocks of a text written one after the other in source order, with the key of each.
 struct KeyedBlocks {
   Text text;
   std::vector<std::size_t> starts;  // one more than the blocks
-  std::vector<Text> keys;
-  std::vector<Number> numbers;  // the numeric order only
+  // The keys one after the other, each followed by a CR that keeps two
+  // neighbours from forming a surrogate pair when upper-cased.
+  Text keys;
+  std::vector<std::size_t> key_starts;  // one more than the blocks
+  std::vector<Number> numbers;          // the numeric order only; views into `keys`
+
+  [[nodiscard]] std::size_t Count() const { return starts.size() - 1; }
+  [[nodiscard]] TextView Key(std::size_t b) const {
+    return TextView(keys).substr(key_starts[b], key_starts[b + 1] - key_starts[b] - 1);
+  }
 };
 
-Text KeyOf(TextView first_line, const SortOptions& options) {
-  const TextView field = options.key_field > 0 ? KeyField(first_line, options.key_field, options.separator)
-                                               : first_line;
-  return ToUpper(TrimBlanks(field));
+TextView KeyOf(TextView first_line, const SortOptions& options) {
+  return TrimBlanks(options.key_field > 0 ? KeyField(first_line, options.key_field, options.separator)
+                                          : first_line);
+}
+
+// The keys written anew for the natural order.
+void RewriteForNaturalOrder(KeyedBlocks& blocks) {
+  Text rewritten;
+  rewritten.reserve(blocks.keys.size() + blocks.keys.size() / 2);
+  std::vector<std::size_t> starts{0};
+  starts.reserve(blocks.key_starts.size());
+  for (std::size_t b = 0; b < blocks.Count(); ++b) {
+    AppendNaturalKey(blocks.Key(b), rewritten);
+    rewritten.push_back(kCR);
+    starts.push_back(rewritten.size());
+  }
+  blocks.keys = std::move(rewritten);
+  blocks.key_starts = std::move(starts);
 }
 
 KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options) {
@@ -95,11 +139,14 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
     throw std::length_error("the sorted text would be too large");
   }
   blocks.text.reserve(text.size() + 2 * static_cast<std::size_t>(lines + padding));
+  blocks.keys.reserve(n == 1 ? text.size() : 0);
+  blocks.key_starts.push_back(0);
   TextView line;
   for (std::int64_t i = 0; walker.Next(line); ++i) {
     if (i % n == 0) {
       blocks.starts.push_back(blocks.text.size());
-      blocks.keys.push_back(KeyOf(line, options));
+      blocks.keys.append(KeyOf(line, options)).push_back(kCR);
+      blocks.key_starts.push_back(blocks.keys.size());
     }
     blocks.text.append(line).append(kLineBreak);
   }
@@ -107,20 +154,46 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
     for (std::int64_t i = 0; i < padding; ++i) blocks.text.append(kLineBreak);
   }
   blocks.starts.push_back(blocks.text.size());
+  UpperInPlace(blocks.keys);  // all at once
+  if (options.order == SortKind::kNatural) RewriteForNaturalOrder(blocks);
   if (options.order == SortKind::kNumeric) {
-    blocks.numbers.reserve(blocks.keys.size());
-    for (const Text& key : blocks.keys) blocks.numbers.push_back(LeadingNumber(key));
+    blocks.numbers.reserve(blocks.Count());
+    for (std::size_t b = 0; b < blocks.Count(); ++b) blocks.numbers.push_back(LeadingNumber(blocks.Key(b)));
   }
   return blocks;
 }
 
-int CompareBlocks(const KeyedBlocks& blocks, SortKind order, std::size_t a, std::size_t b) {
-  switch (order) {
-    case SortKind::kNatural: return CompareNatural(blocks.keys[a], blocks.keys[b]);
-    case SortKind::kNumeric: return CompareNumbers(blocks.numbers[a], blocks.numbers[b]);
-    case SortKind::kExact: break;
-  }
-  return Sign(blocks.keys[a].compare(blocks.keys[b]));
+// The first four units of a key, zero-padded: orders like the key where it differs.
+std::uint64_t PrefixOf(TextView key) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < key.size() ? key[i] : 0);
+  return p;
+}
+
+struct Item {
+  std::uint64_t prefix;
+  std::size_t block;
+};
+
+// The blocks' order: a strict total order (equal keys by source order), so an unstable sort gives a stable result.
+std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, SortKind order, bool descending) {
+  const std::size_t n = blocks.Count();
+  std::vector<Item> items(n);
+  const bool by_code = order != SortKind::kNumeric;
+  for (std::size_t b = 0; b < n; ++b) items[b] = {by_code ? PrefixOf(blocks.Key(b)) : 0, b};
+  auto compare = [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (!by_code) return CompareNumbers(blocks.numbers[a.block], blocks.numbers[b.block]);
+    return Sign(blocks.Key(a.block).compare(blocks.Key(b.block)));
+  };
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    const int c = compare(a, b);
+    if (c != 0) return descending ? c > 0 : c < 0;
+    return a.block < b.block;
+  });
+  std::vector<std::size_t> result(n);
+  for (std::size_t k = 0; k < n; ++k) result[k] = items[k].block;
+  return result;
 }
 
 }  // namespace
@@ -172,13 +245,8 @@ Text SortBlocks(TextView text, std::int64_t lines_per_block, const SortOptions& 
     return SortParagraphs(text, lines_per_block, options.direction);
   }
   const KeyedBlocks blocks = CutBlocks(text, lines_per_block, options);
-  std::vector<std::size_t> order(blocks.keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  const bool descending = options.direction == SortOrder::kDescending;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int c = CompareBlocks(blocks, options.order, a, b);
-    return descending ? c > 0 : c < 0;
-  });
+  const std::vector<std::size_t> order =
+      SortedOrder(blocks, options.order, options.direction == SortOrder::kDescending);
   Text out;
   out.reserve(blocks.text.size());
   for (std::size_t b : order) {
