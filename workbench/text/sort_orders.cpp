@@ -3,6 +3,7 @@
 #include "workbench/text/blanks.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/parallel_sort.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,16 +60,30 @@ Number LeadingNumber(TextView key) {
   return n;
 }
 
-int CompareMagnitudes(const Number& a, const Number& b) {
-  if (const int c = CompareDigitRuns(a.whole, b.whole); c != 0) return c;
-  return a.fraction.compare(b.fraction);  // no trailing zeros: code order is value order
+void AppendLength(std::size_t length, bool complemented, Text& out) {
+  const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX));
+  const auto high = static_cast<char16_t>(n >> 16), low = static_cast<char16_t>(n & 0xFFFF);
+  out.push_back(complemented ? static_cast<char16_t>(0xFFFF - high) : high);
+  out.push_back(complemented ? static_cast<char16_t>(0xFFFF - low) : low);
 }
 
-int CompareNumbers(const Number& a, const Number& b) {
-  if (a.present != b.present) return a.present ? 1 : -1;
-  if (a.negative != b.negative) return a.negative ? -1 : 1;
-  const int c = CompareMagnitudes(a, b);
-  return a.negative ? -c : c;
+void AppendDigits(TextView digits, bool complemented, Text& out) {
+  for (char16_t d : digits) out.push_back(complemented ? static_cast<char16_t>(u'9' - d + u'0') : d);
+}
+
+// The leading number of a key written so that comparing by UTF-16 code gives
+// the numeric order: a class (no number, negative, zero, positive), then for
+// a number the length of its whole part and its digits, all complemented for
+// a negative one (and closed by the highest unit, so that -1 > -1.5).
+void AppendNumericKey(TextView key, Text& out) {
+  const Number n = LeadingNumber(TrimLeadingBlanks(key));
+  if (!n.present) return out.push_back(1);
+  if (n.whole.empty() && n.fraction.empty()) return out.push_back(3);
+  out.push_back(n.negative ? 2 : 4);
+  AppendLength(n.whole.size(), n.negative, out);
+  AppendDigits(n.whole, n.negative, out);
+  AppendDigits(n.fraction, n.negative, out);
+  if (n.negative) out.push_back(0xFFFF);
 }
 
 int Sign(int c) { return (c > 0) - (c < 0); }
@@ -102,7 +117,6 @@ struct KeyedBlocks {
   // neighbours from forming a surrogate pair when upper-cased.
   Text keys;
   std::vector<std::size_t> key_starts;  // one more than the blocks
-  std::vector<Number> numbers;          // the numeric order only; views into `keys`
 
   [[nodiscard]] std::size_t Count() const { return starts.size() - 1; }
   [[nodiscard]] TextView Key(std::size_t b) const {
@@ -115,14 +129,14 @@ TextView KeyOf(TextView first_line, const SortOptions& options) {
                                           : first_line);
 }
 
-// The keys written anew for the natural order.
-void RewriteForNaturalOrder(KeyedBlocks& blocks) {
+// The keys written anew for the natural or the numeric order.
+void RewriteKeys(KeyedBlocks& blocks, void (*append)(TextView key, Text& out)) {
   Text rewritten;
   rewritten.reserve(blocks.keys.size() + blocks.keys.size() / 2);
   std::vector<std::size_t> starts{0};
   starts.reserve(blocks.key_starts.size());
   for (std::size_t b = 0; b < blocks.Count(); ++b) {
-    AppendNaturalKey(blocks.Key(b), rewritten);
+    append(blocks.Key(b), rewritten);
     rewritten.push_back(kCR);
     starts.push_back(rewritten.size());
   }
@@ -155,42 +169,24 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
   }
   blocks.starts.push_back(blocks.text.size());
   UpperInPlace(blocks.keys);  // all at once
-  if (options.order == SortKind::kNatural) RewriteForNaturalOrder(blocks);
-  if (options.order == SortKind::kNumeric) {
-    blocks.numbers.reserve(blocks.Count());
-    for (std::size_t b = 0; b < blocks.Count(); ++b) blocks.numbers.push_back(LeadingNumber(blocks.Key(b)));
-  }
+  if (options.order == SortKind::kNatural) RewriteKeys(blocks, AppendNaturalKey);
+  if (options.order == SortKind::kNumeric) RewriteKeys(blocks, AppendNumericKey);
   return blocks;
 }
 
-// The first four units of a key, zero-padded: orders like the key where it differs.
-std::uint64_t PrefixOf(TextView key) {
-  std::uint64_t p = 0;
-  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < key.size() ? key[i] : 0);
-  return p;
-}
-
-struct Item {
-  std::uint64_t prefix;
-  std::size_t block;
-};
-
-// The blocks' order: a strict total order (equal keys by source order), so an unstable sort gives a stable result.
-std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, SortKind order, bool descending) {
+// The blocks' order: by key, then by source order (a strict total order, so
+// that every thread count gives one stable result).
+std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, bool descending) {
   const std::size_t n = blocks.Count();
-  std::vector<Item> items(n);
-  const bool by_code = order != SortKind::kNumeric;
-  for (std::size_t b = 0; b < n; ++b) items[b] = {by_code ? PrefixOf(blocks.Key(b)) : 0, b};
-  auto compare = [&](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    if (!by_code) return CompareNumbers(blocks.numbers[a.block], blocks.numbers[b.block]);
-    return Sign(blocks.Key(a.block).compare(blocks.Key(b.block)));
+  std::vector<SortItem> items(n);
+  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b)), b};
+  auto less = [&](const SortItem& a, const SortItem& b) {
+    int c =
+        a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : blocks.Key(a.block).compare(blocks.Key(b.block));
+    if (descending) c = -c;
+    return c != 0 ? c < 0 : a.block < b.block;
   };
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    const int c = compare(a, b);
-    if (c != 0) return descending ? c > 0 : c < 0;
-    return a.block < b.block;
-  });
+  ParallelSort(items, less);
   std::vector<std::size_t> result(n);
   for (std::size_t k = 0; k < n; ++k) result[k] = items[k].block;
   return result;
@@ -227,7 +223,10 @@ int CompareNatural(TextView a, TextView b) {
 }
 
 int CompareNumeric(TextView a, TextView b) {
-  return Sign(CompareNumbers(LeadingNumber(TrimLeadingBlanks(a)), LeadingNumber(TrimLeadingBlanks(b))));
+  Text ka, kb;
+  AppendNumericKey(a, ka);
+  AppendNumericKey(b, kb);
+  return Sign(ka.compare(kb));
 }
 
 std::optional<SortKind> SortKindNamed(std::string_view name) {
@@ -245,8 +244,7 @@ Text SortBlocks(TextView text, std::int64_t lines_per_block, const SortOptions& 
     return SortParagraphs(text, lines_per_block, options.direction);
   }
   const KeyedBlocks blocks = CutBlocks(text, lines_per_block, options);
-  const std::vector<std::size_t> order =
-      SortedOrder(blocks, options.order, options.direction == SortOrder::kDescending);
+  const std::vector<std::size_t> order = SortedOrder(blocks, options.direction == SortOrder::kDescending);
   Text out;
   out.reserve(blocks.text.size());
   for (std::size_t b : order) {
