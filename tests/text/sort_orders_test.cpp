@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Lines({u"100000000000000000000", u"99999999999999999999.5", u"-100000000000000000001"}), 1,
                   kNumericUp,
                   Output({u"-100000000000000000001", u"99999999999999999999.5", u"100000000000000000000"})},
+        OrderCase{"negative_decimals", Lines({u"-1", u"-1.5", u"-1.25", u"-2", u"-0.75"}), 1, kNumericUp,
+                  Output({u"-2", u"-1.5", u"-1.25", u"-1", u"-0.75"})},
         OrderCase{"leading_blanks", Lines({u"   20", u"3"}), 1, kNumericUp, Output({u"3", u"   20"})},
         OrderCase{"descending_stable", Lines({u"1 a", u"2", u"1 b", u"x"}), 1, kNumericDown,
                   Output({u"2", u"1 a", u"1 b", u"x"})}),
@@ -261,6 +263,36 @@ Text PlainSort(TextView text, SortKind order, std::int64_t field, SortOrder dire
   return out;
 }
 
+// Lines of short signed decimal numbers ("-1.5", "10", ".0", "-"), where random characters rarely make two close
+// ones.
+Text RandomNumberLines(std::mt19937& rng) {
+  Text text;
+  auto digits = [&] {
+    Text d;
+    for (std::size_t i = rng() % 3; i > 0; --i) d.push_back(u"015"[rng() % 3]);
+    return d;
+  };
+  for (std::size_t line = rng() % 10; line > 0; --line) {
+    if (rng() % 2) text.push_back(u'-');
+    text.append(digits());
+    if (rng() % 2) text.append(u".").append(digits());
+    text.append(kLineBreak);
+  }
+  return text;
+}
+
+TEST(SortBlocks, NumericMatchesAPlainSortOnRandomNumbers) {
+  std::mt19937 rng(1220);
+  for (int round = 0; round < 2000; ++round) {
+    const Text text = RandomNumberLines(rng);
+    for (SortOrder direction : {kAscending, kDescending}) {
+      ASSERT_EQ(SortBlocks(text, 1, {.direction = direction, .order = kNumeric}),
+                PlainSort(text, kNumeric, 0, direction))
+          << "round " << round;
+    }
+  }
+}
+
 TEST(SortBlocks, MatchesAPlainSortOnRandomTexts) {
   std::mt19937 rng(20261220);
   struct Setting {
@@ -268,9 +300,10 @@ TEST(SortBlocks, MatchesAPlainSortOnRandomTexts) {
     std::int64_t field;
     TextView alphabet;
   };
-  for (const Setting& s : {Setting{kNatural, 0, u"ab1290 \r\n"}, Setting{kNatural, 2, u"aB109\t\r\n"},
-                           Setting{kNumeric, 0, u"-+.0159 a\r\n"}, Setting{kNumeric, 2, u"-.19x\t\r\n"},
-                           Setting{kExact, 2, u"aBb \t\r\n"}}) {
+  for (const Setting& s :
+       {Setting{kNatural, 0, u"ab1290 \r\n"}, Setting{kNatural, 2, u"aB109\t\r\n"},
+        Setting{kNumeric, 0, u"-+.0159 a\r\n"}, Setting{kNumeric, 2, u"-.19x\t\r\n"},
+        Setting{kNumeric, 0, u"-.15\r\n"}, Setting{kNatural, 0, u"a10\r\n"}, Setting{kExact, 2, u"aBb \t\r\n"}}) {
     for (int round = 0; round < 300; ++round) {
       const Text text = testing::RandomText(rng, s.alphabet, 60);
       for (SortOrder direction : {kAscending, kDescending}) {

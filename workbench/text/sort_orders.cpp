@@ -21,14 +21,6 @@ TextView WithoutLeadingZeros(TextView digits) {
   return first == TextView::npos ? TextView() : digits.substr(first);
 }
 
-// Two runs of digits by value, whatever their length.
-int CompareDigitRuns(TextView a, TextView b) {
-  a = WithoutLeadingZeros(a);
-  b = WithoutLeadingZeros(b);
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b);
-}
-
 std::size_t DigitRunEnd(TextView s, std::size_t from) {
   while (from < s.size() && IsDigit(s[from])) ++from;
   return from;
@@ -85,8 +77,6 @@ void AppendNumericKey(TextView key, Text& out) {
   AppendDigits(n.fraction, n.negative, out);
   if (n.negative) out.push_back(0xFFFF);
 }
-
-int Sign(int c) { return (c > 0) - (c < 0); }
 
 // A key rewritten so that comparing by UTF-16 code gives the natural order:
 // each run of digits becomes u'0' (which compares with any other character as
@@ -203,30 +193,6 @@ TextView KeyField(TextView line, std::int64_t field, TextView separator) {
   }
   const std::size_t end = line.find(separator, start);
   return line.substr(start, end == TextView::npos ? TextView::npos : end - start);
-}
-
-int CompareNatural(TextView a, TextView b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      const std::size_t i_end = DigitRunEnd(a, i), j_end = DigitRunEnd(b, j);
-      if (const int c = CompareDigitRuns(a.substr(i, i_end - i), b.substr(j, j_end - j)); c != 0) return Sign(c);
-      i = i_end;
-      j = j_end;
-    } else {
-      if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-      ++i;
-      ++j;
-    }
-  }
-  return (i < a.size()) - (j < b.size());
-}
-
-int CompareNumeric(TextView a, TextView b) {
-  Text ka, kb;
-  AppendNumericKey(a, ka);
-  AppendNumericKey(b, kb);
-  return Sign(ka.compare(kb));
 }
 
 std::optional<SortKind> SortKindNamed(std::string_view name) {

@@ -47,10 +47,6 @@ struct SortOptions {
 // Field `field` (from 1) of `line` cut at `separator`, or empty when the line has fewer.
 [[nodiscard]] TextView KeyField(TextView line, std::int64_t field, TextView separator);
 
-// Less than zero, zero or more than zero as `a` comes before, with or after `b`.
-[[nodiscard]] int CompareNatural(TextView a, TextView b);
-[[nodiscard]] int CompareNumeric(TextView a, TextView b);
-
 // The order named "exact", "natural" or "numeric", or nothing.
 [[nodiscard]] std::optional<SortKind> SortKindNamed(std::string_view name);
 
