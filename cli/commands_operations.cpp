@@ -5,7 +5,7 @@
 #include "platform/codec.h"
 #include "workbench/ops/operations.h"
 #include "workbench/text/columns.h"
-#include "workbench/text/sort_paragraphs.h"
+#include "workbench/text/sort_orders.h"
 
 #include <algorithm>
 #include <new>
@@ -124,6 +124,30 @@ int RunWithPattern(const Context& ctx, ops::WithPattern op) {
   return kRan;
 }
 
+// The order, key field and separator of `sort`; a UsageError for a bad one.
+SortOptions SortOptionsOf(const Context& ctx, Text& separator) {
+  SortOptions options;
+  if (ctx.HasOption(ops::kDescendingOption)) options.direction = SortOrder::kDescending;
+  if (const auto value = ctx.Option(ops::kOrderOption)) {
+    const auto order = SortKindNamed(*value);
+    if (!order)
+      throw UsageError(std::string(ops::kOrderOption) + " must be exact, natural or numeric: '" + *value + "'");
+    options.order = *order;
+  }
+  if (const auto value = ctx.Option(ops::kKeyOption)) {
+    const auto field = ParseLinesPerBlock(DecodeText(*value));
+    if (!field)
+      throw UsageError(std::string(ops::kKeyOption) + " must be a field number of at least 1: '" + *value + "'");
+    options.key_field = *field;
+  }
+  if (const auto value = ctx.Option(ops::kSeparatorOption)) {
+    separator = DecodeText(*value);
+    if (separator.empty()) throw UsageError(std::string(ops::kSeparatorOption) + " must not be empty");
+    options.separator = separator;
+  }
+  return options;
+}
+
 int RunSort(const Context& ctx, ops::Sort op) {
   std::int64_t lines = 1;
   const std::string lines_option(ops::kLinesOption);
@@ -132,15 +156,15 @@ int RunSort(const Context& ctx, ops::Sort op) {
     if (!parsed) throw UsageError(lines_option + " must be a whole number of at least 1: '" + *value + "'");
     lines = *parsed;
   }
-  const SortOrder direction =
-      ctx.HasOption(ops::kDescendingOption) ? SortOrder::kDescending : SortOrder::kAscending;
+  Text separator;
+  const SortOptions options = SortOptionsOf(ctx, separator);
   const auto too_large = [&] {
     return UsageError(lines_option + " " + std::to_string(lines) +
                       " would complete the last paragraph beyond what memory holds");
   };
   Text sorted;
   try {
-    sorted = op(ctx.ReadSource(), lines, direction);
+    sorted = op(ctx.ReadSource(), lines, options);
   } catch (const std::length_error&) {
     throw too_large();
   } catch (const std::bad_alloc&) {

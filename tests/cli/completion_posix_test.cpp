@@ -71,7 +71,7 @@ TEST_F(BashCompletion, OffersEveryOperationFirst) {
 }
 
 TEST_F(BashCompletion, OffersTheOptionsOfTheOperation) {
-  EXPECT_EQ(Offers("sort x --"), "--help\n--lines\n--descending\n");
+  EXPECT_EQ(Offers("sort x --"), "--help\n--lines\n--descending\n--order\n--key\n--separator\n");
   EXPECT_EQ(Offers("upper --"), "--help\n");
   EXPECT_EQ(Offers("find cat --from ''"), "");  // a number: nothing to offer
 }

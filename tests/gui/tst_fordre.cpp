@@ -68,6 +68,10 @@ class TestFordre : public QObject {
   void refusedLineCounts();
   void closingUnloadsSoTheNextOpeningStartsAfresh();
   void entryGivesText2ItsFontBack();
+  void ordersAndKeyStartOff();
+  void orderAndKeySort_data();
+  void orderAndKeySort();
+  void refusedKeyField();
 
  private:
   // Chooses "Sort lines/paragraphs" and runs `steps` on the modal form while
@@ -236,6 +240,75 @@ void TestFordre::entryGivesText2ItsFontBack() {
   window_->text2()->setPaneFont(symbol);
   QVERIFY(withSortingForm([](QWidget*) {}));
   QCOMPARE(window_->text2()->paneFont().family(), start_font);
+}
+
+void TestFordre::ordersAndKeyStartOff() {
+  QStringList orders;
+  QString order, field, separator;
+  QVERIFY(withSortingForm([&](QWidget* form) {
+    auto* list = Child<QComboBox>(form, "LstOrdre");
+    for (int i = 0; i < list->count(); ++i) orders << list->itemText(i);
+    order = list->currentText();
+    field = Child<QLineEdit>(form, "TxtCamp")->text();
+    separator = Child<QLineEdit>(form, "TxtSep")->text();
+  }));
+  QCOMPARE(orders, (QStringList{"Exact", "Natural (2 before 10)", "Numeric"}));
+  QCOMPARE(order, QStringLiteral("Exact"));
+  QVERIFY(field.isEmpty());
+  QVERIFY(separator.isEmpty());
+}
+
+void TestFordre::orderAndKeySort_data() {
+  QTest::addColumn<int>("order");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("separator");
+  QTest::addColumn<bool>("descending");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("natural") << 1 << ""
+                           << "" << false << "f10\r\nf9\r\nf1"
+                           << "f1\r\nf9\r\nf10\r\n";
+  QTest::newRow("numeric descending") << 2 << ""
+                                      << "" << true << "5\r\n-1\r\n12"
+                                      << "12\r\n5\r\n-1\r\n";
+  QTest::newRow("key field at TAB") << 0 << "2"
+                                    << "" << false << "a\tz\r\nb\ty"
+                                    << "b\ty\r\na\tz\r\n";
+  QTest::newRow("numeric key at comma") << 2 << " 3 "
+                                        << "," << false << "a,x,10\r\nb,y,9\r\nc"
+                                        << "c\r\nb,y,9\r\na,x,10\r\n";
+}
+
+void TestFordre::orderAndKeySort() {
+  QFETCH(int, order);
+  QFETCH(QString, field);
+  QFETCH(QString, separator);
+  QFETCH(bool, descending);
+  QFETCH(QString, source);
+  QFETCH(QString, expected);
+  window_->text1()->setText(molvek::ToText(source));
+  QVERIFY(withSortingForm([&](QWidget* form) {
+    Child<QComboBox>(form, "LstOrdre")->setCurrentIndex(order);
+    QTest::keyClicks(Child<QLineEdit>(form, "TxtCamp"), field);
+    QTest::keyClicks(Child<QLineEdit>(form, "TxtSep"), separator);
+    if (descending) ClickOption(Child<QRadioButton>(form, "OpSent(1)"));
+    ClickOk(form);
+  }));
+  QCOMPARE(Text2(), expected);
+  QVERIFY(dialogs_.Messages().isEmpty());
+}
+
+void TestFordre::refusedKeyField() {
+  window_->text1()->setText(u"b\r\na");
+  window_->text2()->setText(u"before");
+  QVERIFY(withSortingForm([&](QWidget* form) {
+    QTest::keyClicks(Child<QLineEdit>(form, "TxtCamp"), QStringLiteral("0"));
+    ClickOk(form);
+  }));
+  QCOMPARE(Text2(), QStringLiteral("before"));
+  QCOMPARE(dialogs_.asked.size(), 1);
+  QVERIFY2(dialogs_.asked[0].prompt.contains(QStringLiteral("\"0\" is not a field number")),
+           qPrintable(dialogs_.asked[0].prompt));
 }
 
 QTEST_MAIN(TestFordre)

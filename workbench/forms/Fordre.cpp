@@ -7,25 +7,35 @@
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
-#include "workbench/text/sort_paragraphs.h"
+#include "workbench/text/sort_orders.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace molvek {
 namespace {
 
 // What OkOrd does, from its row.
 constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
+
+// The choices of LstOrdre, in the order of the list.
+constexpr std::array<std::pair<const char*, SortKind>, 3> kOrders{{
+    {"Exact", SortKind::kExact},
+    {"Natural (2 before 10)", SortKind::kNatural},
+    {"Numeric", SortKind::kNumeric},
+}};
 
 }  // namespace
 
@@ -51,6 +61,17 @@ void Fordre::buildControls() {
   OkOrd = new QPushButton(TableText(ops::kOkOrd.caption), this);
   OkOrd->setAutoDefault(false);
   Label1->setBuddy(LstNL);  // names the box for a screen reader
+  Label3 = new QLabel(QStringLiteral("Order"), this);
+  LstOrdre = new QComboBox(this);
+  Label4 = new QLabel(QStringLiteral("Key field"), this);
+  TxtCamp = new QLineEdit(this);
+  TxtCamp->setPlaceholderText(QStringLiteral("whole line"));
+  Label5 = new QLabel(QStringLiteral("Separator"), this);
+  TxtSep = new QLineEdit(this);
+  TxtSep->setPlaceholderText(QStringLiteral("TAB"));
+  Label3->setBuddy(LstOrdre);
+  Label4->setBuddy(TxtCamp);
+  Label5->setBuddy(TxtSep);
 
   Label1->setObjectName(QStringLiteral("Label1"));
   LstNL->setObjectName(QStringLiteral("LstNL"));
@@ -59,6 +80,12 @@ void Fordre::buildControls() {
   OpSent[0]->setObjectName(QStringLiteral("OpSent(0)"));
   OpSent[1]->setObjectName(QStringLiteral("OpSent(1)"));
   OkOrd->setObjectName(TableText(ops::kOkOrd.control));
+  Label3->setObjectName(QStringLiteral("Label3"));
+  LstOrdre->setObjectName(QStringLiteral("LstOrdre"));
+  Label4->setObjectName(QStringLiteral("Label4"));
+  TxtCamp->setObjectName(QStringLiteral("TxtCamp"));
+  Label5->setObjectName(QStringLiteral("Label5"));
+  TxtSep->setObjectName(QStringLiteral("TxtSep"));
 
   // "Paragraphs of [N] lines" reads as a phrase; the direction below at the
   // left, Ok at the lower right.
@@ -71,6 +98,13 @@ void Fordre::buildControls() {
   grid->addWidget(Label2, 0, 2);
   grid->addWidget(PSentit, 1, 0, 1, 2);
   grid->addWidget(OkOrd, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  // The order and the key below, each a label and its control.
+  grid->addWidget(Label3, 2, 0);
+  grid->addWidget(LstOrdre, 2, 1, 1, 2);
+  grid->addWidget(Label4, 3, 0);
+  grid->addWidget(TxtCamp, 3, 1, 1, 2);
+  grid->addWidget(Label5, 4, 0);
+  grid->addWidget(TxtSep, 4, 1, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(OkOrd, &QPushButton::clicked, this, &Fordre::OnOkOrd);
@@ -89,6 +123,8 @@ void Fordre::Load() {
   }
   for (int i = 1; i <= 6; ++i) LstNL->addItem(QString::number(i));
   LstNL->setCurrentIndex(0);
+  for (const auto& [caption, order] : kOrders) LstOrdre->addItem(QString::fromUtf8(caption));
+  LstOrdre->setCurrentIndex(0);
   OpSent[0]->setChecked(true);
 }
 
@@ -102,18 +138,42 @@ void Fordre::OnOkOrd() {
     return;
   }
   const SortOrder direction = OpSent[0]->isChecked() ? SortOrder::kAscending : SortOrder::kDescending;
+  const auto options = chosenOptions(direction);
+  if (!options) return;
   const auto too_large = [&] {
     dialogs_.ShowMessage(this,
                          QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
                          QStringLiteral("Sorting"));
   };
   try {
-    result_.setText(kSort(source_.text(), *lines, direction));
+    result_.setText(kSort(source_.text(), *lines, *options));
   } catch (const std::length_error&) {
     too_large();
   } catch (const std::bad_alloc&) {
     too_large();
   }
+}
+
+std::optional<SortOptions> Fordre::chosenOptions(SortOrder direction) {
+  SortOptions options;
+  options.direction = direction;
+  options.order = kOrders[static_cast<std::size_t>(std::max(0, LstOrdre->currentIndex()))].second;
+  const QString field = TxtCamp->text();
+  if (!field.trimmed().isEmpty()) {
+    const auto number = ParseLinesPerBlock(ToText(field));
+    if (!number) {
+      dialogs_.ShowMessage(
+          this, QStringLiteral("\"%1\" is not a field number: give a whole number of at least 1.").arg(field),
+          QStringLiteral("Sorting"));
+      return std::nullopt;
+    }
+    options.key_field = *number;
+  }
+  if (!TxtSep->text().isEmpty()) {
+    separator_ = ToText(TxtSep->text());
+    options.separator = separator_;
+  }
+  return options;
 }
 
 }  // namespace molvek

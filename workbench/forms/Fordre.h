@@ -1,16 +1,22 @@
-// The sorting window "Sorting": how many lines make one paragraph (`LstNL`)
-// and the direction (`OpSent`). Each click of `OkOrd` sorts the current text
+// The sorting window "Sorting": how many lines make one paragraph (`LstNL`),
+// the direction (`OpSent`), the order (`LstOrdre`: exact, natural, numeric)
+// and a key field (`TxtCamp`, empty for the whole first line) cut at a
+// separator (`TxtSep`, empty for TAB). Each click of `OkOrd` sorts the current text
 // of the source pane into the result pane anew; the window stays open until
 // its close box, and a new one starts again from "1" and "A - Z".
 #pragma once
 
 #include <QDialog>
 
+#include "workbench/text/sort_orders.h"
+
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -30,6 +36,8 @@ class Fordre : public QDialog {
   void buildControls();
   void Load();
   void OnOkOrd();
+  // The order, key and separator as chosen, or a message and nothing for a bad key field.
+  std::optional<SortOptions> chosenOptions(SortOrder direction);
 
   Pane& source_;
   Pane& result_;
@@ -42,6 +50,13 @@ class Fordre : public QDialog {
   QGroupBox* PSentit = nullptr;
   std::array<QRadioButton*, 2> OpSent{};
   QPushButton* OkOrd = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* LstOrdre = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* TxtCamp = nullptr;
+  QLabel* Label5 = nullptr;
+  QLineEdit* TxtSep = nullptr;
+  Text separator_;  // what options.separator points into while a sort runs
 };
 
 }  // namespace molvek

@@ -8,7 +8,7 @@
 #include "workbench/text/line_repeats.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/regex.h"
-#include "workbench/text/sort_paragraphs.h"
+#include "workbench/text/sort_orders.h"
 #include "workbench/text/text.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ using TwoTexts = Text (*)(TextView text, TextView other);  // the text and an an
 using Appended = TextView (*)();                           // what is added behind the text
 using Paragraph = Text (*)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
 using Span = Text (*)(std::int64_t start, std::int64_t length);  // a report on a selection
-using Sort = Text (*)(TextView text, std::int64_t lines_per_block, SortOrder direction);
+using Sort = Text (*)(TextView text, std::int64_t lines_per_block, const SortOptions& options);
 // An answer that must pass a check before the operation takes it.
 struct CheckedNumber {
   std::optional<std::int64_t> (*accept)(TextView answer);
@@ -60,7 +60,7 @@ enum class Input {
   kAnswer,      // a box asks for it (prompt, box caption, default answer)
   kKeyBox,      // the key box IdClau beside the button
   kSecondText,  // the result pane Text2 (molvek-text: a file)
-  kSortWindow,  // the sorting window asks for the lines per paragraph and the direction
+  kSortWindow,  // the sorting window asks for the lines per paragraph, the order, the key and the direction
 };
 
 // A molvek-text option of a subcommand.

@@ -33,10 +33,16 @@ inline constexpr std::string_view kTrimOption = "--trim";
 inline constexpr std::string_view kLinesOption = "--lines";
 inline constexpr std::string_view kDescendingOption = "--descending";
 inline constexpr std::array<Option, 2> kConcatOptions{{{kPascalOption}, {kTrimOption}}};
-inline constexpr std::array<Option, 2> kSortOptions{{{kLinesOption, true}, {kDescendingOption}}};
-// The letter case rule of OpLin(19..20) and the separator of OpLin(21).
-inline constexpr std::string_view kIgnoreCaseOption = "--ignore-case";
+inline constexpr std::string_view kOrderOption = "--order";
+inline constexpr std::string_view kKeyOption = "--key";
+// The separator of the sort key and of OpLin(21); the letter case rule of OpLin(19..20).
 inline constexpr std::string_view kSeparatorOption = "--separator";
+inline constexpr std::string_view kIgnoreCaseOption = "--ignore-case";
+inline constexpr std::array<Option, 5> kSortOptions{{{kLinesOption, true},
+                                                     {kDescendingOption},
+                                                     {kOrderOption, true},
+                                                     {kKeyOption, true},
+                                                     {kSeparatorOption, true}}};
 inline constexpr std::array<Option, 1> kAllRepeatsOptions{{{kIgnoreCaseOption}}};
 inline constexpr std::array<Option, 1> kColumnOptions{{{kSeparatorOption, true}}};
 
@@ -132,7 +138,7 @@ inline constexpr std::array<Operation, 24> kLinesMenu{{
     {.control = "OpLin(5)",
      .caption = "Sort lines/paragraphs",
      .input = Input::kSortWindow,
-     .function = Sort{SortParagraphs}},
+     .function = Sort{SortBlocks}},
     {.control = "OpLin(6)",
      .caption = "Remove returns",
      .subcommand = {"join-lines", "", "the lines joined into one, with nothing between them", {}, true},
@@ -303,16 +309,18 @@ inline constexpr std::array<Operation, 2> kEditionMenu{{
      .function = TwoTexts{SwapWithNextWord}},
 }};
 
-// The sorting window's Ok button: sorts with the lines per paragraph and the
-// direction the window holds.
+// The sorting window's Ok button: sorts with the lines per paragraph, the
+// order, the key field and the direction the window holds.
 inline constexpr Operation kOkOrd{
     .control = "OkOrd",
     .caption = "Ok",
     .input = Input::kSortWindow,
-    .subcommand = {"sort", "[--lines N] [--descending]",
-                   "the lines sorted A to Z (--descending: Z to A; --lines N: blocks of N lines sorted as wholes)",
+    .subcommand = {"sort", "[--lines N] [--descending] [--order natural|numeric] [--key N] [--separator S]",
+                   "the lines sorted A to Z (--descending: Z to A; --lines N: blocks of N lines sorted as wholes; "
+                   "--order natural: digits by value, numeric: by leading number; --key N: on field N, cut at "
+                   "TAB or --separator S)",
                    kSortOptions},
-    .function = Sort{SortParagraphs}};
+    .function = Sort{SortBlocks}};
 
 // Every table and single row, for lookups across them.
 inline constexpr std::array<std::span<const Operation>, 7> kAllTables{

@@ -3,6 +3,7 @@
 #include "workbench/text/blanks.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/parallel_sort.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,88 +160,18 @@ bool IsBelowQuery(TextView key, TextView u) {
 
 // ---- Sorting the blocks by t, on several threads ----
 
-struct Item {
-  std::uint64_t prefix;  // the first four units of t, zero-padded: orders like t where it differs
-  std::size_t block;
-};
-
-std::uint64_t PrefixOf(TextView key) {
-  std::uint64_t p = 0;
-  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < key.size() ? key[i] : 0);
-  return p;
-}
-
 // t, then the source order: a strict total order, so every thread count gives one result.
 struct ByKey {
   const Blocks* blocks;
-  bool operator()(const Item& a, const Item& b) const {
+  bool operator()(const SortItem& a, const SortItem& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     const int c = blocks->Key(a.block).compare(blocks->Key(b.block));
     return c != 0 ? c < 0 : a.block < b.block;
   }
-  [[nodiscard]] bool SameKey(const Item& a, const Item& b) const {
+  [[nodiscard]] bool SameKey(const SortItem& a, const SortItem& b) const {
     return a.prefix == b.prefix && blocks->Key(a.block) == blocks->Key(b.block);
   }
 };
-
-void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
-  std::vector<std::thread> threads;
-  threads.reserve(count);
-  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(task, i);
-  if (count > 0) task(0);
-  for (auto& t : threads) t.join();
-}
-
-std::size_t ThreadsFor(std::size_t items) {
-  if (items < (1u << 16)) return 1;
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  return std::bit_floor(std::min<std::size_t>(hardware, 16));
-}
-
-// How many of the first `d` merged items come from `a` (the rest from `b`).
-std::size_t SplitPoint(const Item* a, std::size_t na, const Item* b, std::size_t nb, std::size_t d,
-                       const ByKey& less) {
-  std::size_t lo = d > nb ? d - nb : 0;
-  std::size_t hi = std::min(d, na);
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (less(a[mid], b[d - mid - 1])) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
-}
-
-void ParallelSort(std::vector<Item>& items, const ByKey& less) {
-  const std::size_t n = items.size();
-  const std::size_t parts = ThreadsFor(n);
-  if (parts == 1) {
-    std::sort(items.begin(), items.end(), less);
-    return;
-  }
-  std::vector<std::size_t> bounds(parts + 1);
-  for (std::size_t i = 0; i <= parts; ++i) bounds[i] = n / parts * i + std::min(i, n % parts);
-  RunTasks(parts,
-           [&](std::size_t i) { std::sort(items.begin() + bounds[i], items.begin() + bounds[i + 1], less); });
-  // Merge runs pairwise; each merge is cut into pieces so that all threads work.
-  std::vector<Item> merged(n);
-  for (std::size_t width = 1; width < parts; width *= 2) {
-    const std::size_t pieces = width * 2;  // per merge
-    RunTasks(parts, [&](std::size_t task) {
-      const std::size_t run = task / pieces * pieces;
-      const std::size_t piece = task % pieces;
-      const Item* a = items.data() + bounds[run];
-      const Item* b = items.data() + bounds[run + width];
-      const std::size_t na = bounds[run + width] - bounds[run];
-      const std::size_t nb = bounds[run + pieces] - bounds[run + width];
-      const std::size_t d0 = (na + nb) * piece / pieces;
-      const std::size_t d1 = (na + nb) * (piece + 1) / pieces;
-      const std::size_t i0 = SplitPoint(a, na, b, nb, d0, less);
-      const std::size_t i1 = SplitPoint(a, na, b, nb, d1, less);
-      std::merge(a + i0, a + i1, b + (d0 - i0), b + (d1 - i1), merged.data() + bounds[run] + d0, less);
-    });
-    items.swap(merged);
-  }
-}
 
 // ---- The ordered set of ranks ----
 
@@ -388,8 +319,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   if (n == 0) return Text();
 
   const ByKey less{&blocks};
-  std::vector<Item> items(n);
-  for (std::size_t b = 0; b < n; ++b) items[b] = {PrefixOf(blocks.Key(b)), b};
+  std::vector<SortItem> items(n);
+  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b)), b};
   ParallelSort(items, less);
 
   auto sorted_order = [&] {
