@@ -39,6 +39,11 @@ pair "interleave FILE" "paste -d '\\\\n' - FILE" "interleave $crlf" "paste -d '\
 pair "prefix x" "sed 's/^/x/'" "prefix x" "sed 's/^/x/'"
 pair "replace-all kappa KAPPA" "sed 's/kappa/KAPPA/g'" "replace-all kappa KAPPA" "sed 's/kappa/KAPPA/g'"
 pair "replace-all --ignore-case" "sed 's/kappa/KAPPA/gI'" "replace-all --ignore-case kappa KAPPA" "sed 's/kappa/KAPPA/gI'"
+# Regular expressions (molvek-text's PCRE2 against grep -E).
+pair "extract-lines-matching kappa" "grep -E kappa" "extract-lines-matching kappa" "grep -E kappa"
+pair "extract-lines-matching 'pi [0-9]+$'" "grep -E 'pi [0-9]+$'" "extract-lines-matching 'pi [0-9]+$'" \
+  "grep -E 'pi [0-9]+$'"
+pair "remove-lines-matching kappa" "grep -vE kappa" "remove-lines-matching kappa" "grep -vE kappa"
 
 # Every repeated line removed, on words with many repeats; one column, on the
 # lines with their spaces made TABs.
