@@ -7,6 +7,7 @@
 #include "workbench/forms/QtDialogs.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <clocale>
 #include <cstdio>
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
   const molvek::CommandLine command_line = molvek::ReadCommandLine(QCoreApplication::arguments(), QDir::current());
   molvek::ProgramState program;
   program.CommandLineWord = command_line.word;
+  program.RecentStore = std::make_shared<molvek::SettingsRecentFilesStore>(
+      std::make_unique<QSettings>(QStringLiteral("MOLVEK"), QStringLiteral("MOLVEK")));
 
   molvek::QtDialogs dialogs;
   molvek::FFrm window(dialogs, program);

@@ -316,7 +316,7 @@ void TestFFrm::menuEntriesInOrder_data() {
   QStringList tools{"OpEdTools", "sept"};
   for (int i = 1; i <= 12; ++i) tools << QStringLiteral("ITool(%1)").arg(i);
   QTest::newRow("File") << "OpsFtx" << QStringList{"OpFtx(0)", "OpFtx(1)", "OpFtx(2)", "OpFtx(3)", "OpFtx(4)",
-                                                   "OpFtx(5)", "OpFtx(6)", "sp",       "OpSurt"};
+                                                   "OpFtx(5)", "OpFtx(6)", "OpRecent", "sp",       "OpSurt"};
   QTest::newRow("Lines") << "OpLins" << lines;
   QTest::newRow("Find") << "OpsCerc" << QStringList{"OpCerc", "CercMes", "OpPars"};
   QTest::newRow("Edition") << "OpEdit" << QStringList{"OpEd(0)", "OpEd(1)"};

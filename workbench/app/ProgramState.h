@@ -3,12 +3,14 @@
 // windows it opens; each test makes its own.
 #pragma once
 
+#include "workbench/app/recent_files.h"
 #include "workbench/text/find_session.h"
 #include "workbench/tools/tools_state.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace molvek {
 
@@ -25,6 +27,9 @@ struct ProgramState {
   ToolsState Tools;
   // What "Find word" and "Find next" search for, and where.
   SearchState Search;
+  // Where the File menu's recent files are kept between runs: main() gives
+  // the user's settings; without one the list lasts as long as the window.
+  std::shared_ptr<RecentFilesStore> RecentStore;
 };
 
 }  // namespace molvek

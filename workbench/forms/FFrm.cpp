@@ -281,6 +281,9 @@ void FFrm::buildMenus() {
                                         "Save text 2 as Unix text",
                                         "Save text 1 as Unix text"};
   for (int i = 0; i < 7; ++i) OpFtx[i] = entry(OpsFtx, Indexed("OpFtx", i), QLatin1String(file_captions[i]));
+  OpRecent = OpsFtx->addMenu(QStringLiteral("Recent files"));
+  OpRecent->setObjectName(QStringLiteral("OpRecent"));
+  OpRecent->menuAction()->setObjectName(QStringLiteral("OpRecent"));
   separator(OpsFtx, "sp");
   OpSurt = entry(OpsFtx, QStringLiteral("OpSurt"), QStringLiteral("Exit"));
   OpFtx[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -374,6 +377,7 @@ void FFrm::Load() {
   program_.LanguageIndex = 0;
   program_.Tools.folders = FoldersOfProgram(QCoreApplication::applicationDirPath());
   FillToolsMenu();  // beside the program: the tools list of the directory the program started in
+  loadRecentFiles();
 
   const QSize inner = background_->size();
   start_.StartInnerWidth = RoundHalfEven(TwipsFromPixels(inner.width(), scale_.x));

@@ -15,6 +15,7 @@
 // "Bt(4)", "OpLin(12)"), so that tests and later windows find it.
 #pragma once
 
+#include "workbench/app/recent_files.h"
 #include "workbench/app/text_files.h"
 #include "workbench/layout/resize_layout.h"
 #include "workbench/layout/twips.h"
@@ -141,6 +142,12 @@ class FFrm : public QMainWindow {
   // FFrm_files.cpp: appends the file to Text1 and names it in the caption;
   // "Open" (not "Open Unix text") notes a Unix text on the status line.
   void openIntoText1(const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
+  // FFrm_files.cpp: the recent files, read from the program's store at start,
+  // kept in it after each change, and shown in OpRecent.
+  void loadRecentFiles();
+  void rememberRecentFile(const QString& path);
+  void openRecentFile(const QString& path);
+  void keepRecentFiles();
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
@@ -167,6 +174,7 @@ class FFrm : public QMainWindow {
 
   Dialogs& dialogs_;
   ProgramState& program_;
+  RecentFiles recent_;
   FFrmState state_;
   StartSizes start_;
   TwipScale scale_;
@@ -191,6 +199,7 @@ class FFrm : public QMainWindow {
 
   // Menus and their entries.
   QMenu* OpsFtx = nullptr;
+  QMenu* OpRecent = nullptr;  // File, Recent files: RecentFile(0) the most recent
   QMenu* OpLins = nullptr;
   QMenu* OpsCerc = nullptr;
   QMenu* OpEdit = nullptr;

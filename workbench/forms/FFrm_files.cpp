@@ -7,11 +7,15 @@
 // failed or cancelled Save leaves the old file whole.
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/FileProgressDialog.h"
+#include "workbench/app/ProgramState.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace molvek {
 namespace {
@@ -30,13 +34,15 @@ bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path
   return true;
 }
 
-void SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path, LineEndRules rules) {
+// True when the file was written whole.
+bool SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path, LineEndRules rules) {
   const Text text = pane.text();
   FileProgressDialog progress(window, QStringLiteral("Saving ") + path, static_cast<std::int64_t>(text.size()));
   const FileResult saved = WriteTextFile(text, path, progress.Callback(), rules);
   if (!saved.ok && !saved.cancelled) {
     dialogs.ShowMessage(window, path + QStringLiteral(": ") + saved.reason, QStringLiteral("I can't save file"));
   }
+  return saved.ok;
 }
 
 }  // namespace
@@ -59,13 +65,15 @@ void FFrm::OnOpFtx(int index) {
   if (opens) {
     openIntoText1(path, rules);
   } else {
-    SaveFrom(this, dialogs_, index == 2 || index == 5 ? *Text2 : *Text1, path, rules);
+    if (SaveFrom(this, dialogs_, index == 2 || index == 5 ? *Text2 : *Text1, path, rules))
+      rememberRecentFile(path);
   }
 }
 
 void FFrm::openIntoText1(const QString& path, LineEndRules rules) {
   OpenedFileNotes notes;
   if (!OpenInto(this, dialogs_, *Text1, path, rules, notes)) return;
+  rememberRecentFile(path);
   setWindowTitle(QStringLiteral("MOLVEK: ") + path);
   // A file read as Unix text needs no hint to read it so.
   if (rules == LineEndRules::kUnix) notes.mostly_lone_lf = false;
@@ -75,6 +83,45 @@ void FFrm::openIntoText1(const QString& path, LineEndRules rules) {
 
 void FFrm::openFiles(const QStringList& paths) {
   for (const QString& path : paths) openIntoText1(path);
+}
+
+void FFrm::loadRecentFiles() {
+  if (program_.RecentStore) recent_ = RecentFiles(program_.RecentStore->Load());
+  keepRecentFiles();
+}
+
+void FFrm::rememberRecentFile(const QString& path) {
+  recent_.Add(QFileInfo(path).absoluteFilePath());
+  keepRecentFiles();
+}
+
+void FFrm::openRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    recent_.Remove(path);
+    keepRecentFiles();
+    dialogs_.ShowMessage(this,
+                         QDir::toNativeSeparators(path) +
+                             QStringLiteral(": the file no longer exists; it leaves the list"),
+                         QStringLiteral("Recent files"));
+    return;
+  }
+  openIntoText1(path);
+}
+
+// Stores the list and shows it again: one entry a file, disabled when empty.
+void FFrm::keepRecentFiles() {
+  if (program_.RecentStore) program_.RecentStore->Save(recent_.paths());
+  OpRecent->clear();
+  const QStringList& paths = recent_.paths();
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    QAction* entry = OpRecent->addAction(QDir::toNativeSeparators(paths[i]));
+    entry->setObjectName(QStringLiteral("RecentFile(%1)").arg(i));
+    const QString path = paths[i];
+    // Queued: opening refills this menu, which deletes the entry that was chosen.
+    connect(
+        entry, &QAction::triggered, this, [this, path] { openRecentFile(path); }, Qt::QueuedConnection);
+  }
+  OpRecent->menuAction()->setEnabled(!paths.isEmpty());
 }
 
 }  // namespace molvek
