@@ -141,6 +141,9 @@ class FFrm : public QMainWindow {
   // FFrm_files.cpp: appends the file to Text1 and names it in the caption;
   // "Open" (not "Open Unix text") notes a Unix text on the status line.
   void openIntoText1(const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
+  // The same into `pane` (Text1 or Text2), as a drop of files on it opens them.
+  void openInto(Pane& pane, const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
+  void openDroppedFiles(Pane& pane, const QStringList& paths);
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
