@@ -370,6 +370,10 @@ void FFrm::connectHandlers() {
   connect(Text1, &Pane::textChanged, this, &FFrm::OnText1Change);
   connect(Text1, &Pane::mouseReleased, this, &FFrm::OnText1MouseUp);
   connect(Text2, &Pane::mouseReleased, this, &FFrm::OnText2MouseUp);
+  for (Pane* pane : {Text1, Text2}) {
+    connect(pane, &Pane::filesDropped, this,
+            [this, pane](const QStringList& paths) { openDroppedFiles(*pane, paths); });
+  }
 }
 
 // The start-up sequence, in its order.

@@ -148,6 +148,9 @@ class FFrm : public QMainWindow {
   void rememberRecentFile(const QString& path);
   void openRecentFile(const QString& path);
   void keepRecentFiles();
+  // The same into `pane` (Text1 or Text2), as a drop of files on it opens them.
+  void openInto(Pane& pane, const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
+  void openDroppedFiles(Pane& pane, const QStringList& paths);
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 

@@ -1,5 +1,5 @@
 // The main window's File menu: new, open, save; and the files of the
-// command line, each opened as Open opens it.
+// command line and the files dropped on a pane, each opened as Open opens it.
 //
 // A file that can't be opened, read or written is reported in a message box
 // that names the path and the system's reason, and nothing else changes: a
@@ -70,9 +70,11 @@ void FFrm::OnOpFtx(int index) {
   }
 }
 
-void FFrm::openIntoText1(const QString& path, LineEndRules rules) {
+void FFrm::openIntoText1(const QString& path, LineEndRules rules) { openInto(*Text1, path, rules); }
+
+void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules) {
   OpenedFileNotes notes;
-  if (!OpenInto(this, dialogs_, *Text1, path, rules, notes)) return;
+  if (!OpenInto(this, dialogs_, pane, path, rules, notes)) return;
   rememberRecentFile(path);
   setWindowTitle(QStringLiteral("MOLVEK: ") + path);
   // A file read as Unix text needs no hint to read it so.
@@ -122,6 +124,10 @@ void FFrm::keepRecentFiles() {
         entry, &QAction::triggered, this, [this, path] { openRecentFile(path); }, Qt::QueuedConnection);
   }
   OpRecent->menuAction()->setEnabled(!paths.isEmpty());
+}
+
+void FFrm::openDroppedFiles(Pane& pane, const QStringList& paths) {
+  for (const QString& path : paths) openInto(pane, path);
 }
 
 }  // namespace molvek

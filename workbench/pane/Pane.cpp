@@ -31,6 +31,7 @@ Pane::Pane(QWidget* parent) : QWidget(parent), editor_(new PaneEditor(this)) {
   setFocusProxy(editor_);
   connect(editor_, &PaneEditor::changed, this, &Pane::textChanged);
   connect(editor_, &PaneEditor::mouseReleased, this, &Pane::mouseReleased);
+  connect(editor_, &PaneEditor::filesDropped, this, &Pane::filesDropped);
   QFont font = QApplication::font();
   font.setPointSizeF(kStartPointSize);
   setPaneFont(font);

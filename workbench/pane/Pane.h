@@ -14,6 +14,7 @@
 #include "workbench/text/text_pieces.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -74,6 +75,8 @@ class Pane : public QWidget {
   void textChanged();
   // A mouse button was released over the pane.
   void mouseReleased();
+  // Local files were dropped on the pane, in the order given (the pane's text is unchanged).
+  void filesDropped(const QStringList& paths);
 
  private:
   PaneEditor* editor_ = nullptr;  // a child widget, owned by Qt

@@ -10,10 +10,13 @@
 #include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -542,6 +545,39 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QsciScintilla::keyPressEvent(e);
+}
+
+namespace {
+
+// The local files a drag carries (empty for a drag of text).
+QStringList DraggedFiles(const QMimeData* data) {
+  QStringList paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+}  // namespace
+
+// A drag of files is taken whole; a drag of text goes to the editor, which
+// inserts it at the drop point through fromMimeData.
+void PaneEditor::dragEnterEvent(QDragEnterEvent* e) {
+  if (DraggedFiles(e->mimeData()).isEmpty()) return QsciScintilla::dragEnterEvent(e);
+  e->acceptProposedAction();
+}
+
+void PaneEditor::dragMoveEvent(QDragMoveEvent* e) {
+  if (DraggedFiles(e->mimeData()).isEmpty()) return QsciScintilla::dragMoveEvent(e);
+  e->acceptProposedAction();
+}
+
+void PaneEditor::dropEvent(QDropEvent* e) {
+  const QStringList paths = DraggedFiles(e->mimeData());
+  if (paths.isEmpty()) return QsciScintilla::dropEvent(e);
+  e->acceptProposedAction();
+  QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
 }
 
 // Copy, cut, drag and the X11 selection give other programs plain text with

@@ -26,6 +26,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -94,12 +95,18 @@ class PaneEditor : public QsciScintilla {
  signals:
   void changed();
   void mouseReleased();
+  // Local files were dropped on the editor, in the order given; sent after
+  // the drop has finished, so the drag source is not held while they open.
+  void filesDropped(const QStringList& paths);
 
  protected:
   bool event(QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
