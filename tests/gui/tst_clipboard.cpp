@@ -3,6 +3,7 @@
 #include "platform/line_end.h"
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/window_helpers.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -56,7 +57,6 @@ class TestClipboard : public QObject {
   void noTwoEntriesShareAKey();
 
  private:
-  bool focusPane(Pane* pane);
   [[nodiscard]] QWidget* editor(Pane* pane) const { return pane->editorWidget(); }
 
   molvek::testing::ScriptedDialogs dialogs_;
@@ -76,14 +76,7 @@ void TestClipboard::init() {
 
 void TestClipboard::cleanup() {
   window_.reset();
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) w->close();
-  }
-}
-
-bool TestClipboard::focusPane(Pane* pane) {
-  pane->editorWidget()->setFocus();
-  return QTest::qWaitFor([&] { return QApplication::focusWidget() == pane->editorWidget(); });
+  molvek::testing::CloseVisibleWindows();
 }
 
 // ---- copy
@@ -105,7 +98,7 @@ void TestClipboard::copyGivesSystemLinesAndTheExactText() {
   QFETCH(QString, plain);
   Pane* pane = window_->text1();
   pane->setText(ToText(text));
-  QVERIFY(focusPane(pane));
+  QVERIFY(molvek::testing::FocusPane(pane));
   QTest::keyClick(editor(pane), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(editor(pane), cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
 
@@ -123,12 +116,12 @@ void TestClipboard::pasteBetweenPanesIsExact() {
   const QString text = "a\r\nb\rc\nd\n\r";
   window_->text1()->setText(ToText(text));
   window_->text2()->setText(u"[]");
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(window_->text1()), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(editor(window_->text1()), Qt::Key_C, Qt::ControlModifier);
 
   Pane* target = window_->text2();
-  QVERIFY(focusPane(target));
+  QVERIFY(molvek::testing::FocusPane(target));
   target->setSelection(1, 0);
   QTest::keyClick(editor(target), Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(Visible(ToQString(target->text())), Visible("[" + text + "]"));
@@ -158,7 +151,7 @@ void TestClipboard::pasteFromAnotherProgram() {
   Pane* pane = window_->text1();
   pane->setText(u"<>");
   QApplication::clipboard()->setText(plain);  // plain text only, as another program gives it
-  QVERIFY(focusPane(pane));
+  QVERIFY(molvek::testing::FocusPane(pane));
   pane->setSelection(1, 0);
   QTest::keyClick(editor(pane), Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(Visible(ToQString(pane->text())), Visible("<" + pasted + ">"));
@@ -171,7 +164,7 @@ void TestClipboard::theExactTextWinsOverPlainText() {
   data->setData(PaneEditor::kExactTextMimeType, QByteArray("exact\n"));
   QApplication::clipboard()->setMimeData(data);
   Pane* pane = window_->text1();
-  QVERIFY(focusPane(pane));
+  QVERIFY(molvek::testing::FocusPane(pane));
   QTest::keyClick(editor(pane), Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(Visible(ToQString(pane->text())), QString("exact\\n"));
 }
@@ -181,7 +174,7 @@ void TestClipboard::theExactTextWinsOverPlainText() {
 void TestClipboard::ctrlNIsNew() {
   window_->text1()->setText(u"gone\r\n");
   window_->text2()->setText(u"gone too");
-  QVERIFY(focusPane(window_->text2()));
+  QVERIFY(molvek::testing::FocusPane(window_->text2()));
   QTest::keyClick(editor(window_->text2()), Qt::Key_N, Qt::ControlModifier);
   QVERIFY(window_->text1()->text().empty());
   QVERIFY(window_->text2()->text().empty());
@@ -190,7 +183,7 @@ void TestClipboard::ctrlNIsNew() {
 
 void TestClipboard::ctrlOIsOpen() {
   window_->text1()->setText(u"kept");
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(window_->text1()), Qt::Key_O, Qt::ControlModifier);
   QCOMPARE(dialogs_.asked.size(), 1);
   QCOMPARE(dialogs_.asked[0].kind, molvek::testing::AskedBox::Kind::kFile);
@@ -199,7 +192,7 @@ void TestClipboard::ctrlOIsOpen() {
 }
 
 void TestClipboard::ctrlQIsExit() {
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTimer key;
   key.setSingleShot(true);
   connect(&key, &QTimer::timeout, this,
@@ -216,7 +209,7 @@ void TestClipboard::ctrlQIsExit() {
 void TestClipboard::ctrlShiftZRedoesAsCtrlY() {
   for (Pane* pane : {window_->text1(), window_->text2()}) {
     pane->setText(u"ab");
-    QVERIFY(focusPane(pane));
+    QVERIFY(molvek::testing::FocusPane(pane));
     pane->setSelection(2, 0);
     QTest::keyClick(editor(pane), Qt::Key_X);
     QTest::keyClick(editor(pane), Qt::Key_Z, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/find_child.h"
+#include "tests/gui/support/window_helpers.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FDlgFs.h"
 #include "workbench/forms/FFind.h"
@@ -81,7 +82,6 @@ class TestKeyboard : public QObject {
   void panesAreNamedForAScreenReader();
 
  private:
-  bool focusPane(Pane* pane);
   [[nodiscard]] QWidget* editor(int pane) const {
     return (pane == 1 ? window_->text1() : window_->text2())->editorWidget();
   }
@@ -102,14 +102,7 @@ void TestKeyboard::init() {
 
 void TestKeyboard::cleanup() {
   window_.reset();
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) w->close();
-  }
-}
-
-bool TestKeyboard::focusPane(Pane* pane) {
-  pane->editorWidget()->setFocus();
-  return QTest::qWaitFor([&] { return QApplication::focusWidget() == pane->editorWidget(); });
+  molvek::testing::CloseVisibleWindows();
 }
 
 void TestKeyboard::ctrlTabMovesTheFocusOnAndBack_data() {
@@ -131,7 +124,7 @@ void TestKeyboard::ctrlTabMovesTheFocusOnAndBack() {
   QFETCH(int, to);
   window_->text1()->setText(u"one");
   window_->text2()->setText(u"two");
-  QVERIFY(focusPane(from == 1 ? window_->text1() : window_->text2()));
+  QVERIFY(molvek::testing::FocusPane(from == 1 ? window_->text1() : window_->text2()));
   QTest::keyClick(editor(from), static_cast<Qt::Key>(key), modifiers);
   QTRY_COMPARE(QApplication::focusWidget(), editor(to));
   // Nothing was typed into either pane.
@@ -140,7 +133,7 @@ void TestKeyboard::ctrlTabMovesTheFocusOnAndBack() {
 }
 
 void TestKeyboard::tabInAPaneIsACharacter() {
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(1), Qt::Key_A);
   QTest::keyClick(editor(1), Qt::Key_Tab);
   QTest::keyClick(editor(1), Qt::Key_B);
@@ -149,7 +142,7 @@ void TestKeyboard::tabInAPaneIsACharacter() {
 }
 
 void TestKeyboard::f10OpensTheFirstMenu() {
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(1), Qt::Key_F10);
   auto* file_menu = FindChild<QMenu>(window_.get(), "OpsFtx");
   QVERIFY(file_menu);
@@ -164,7 +157,7 @@ void TestKeyboard::f10OpensTheFirstMenu() {
 }
 
 void TestKeyboard::altAloneGivesTheMenuBarTheKeyboard() {
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyPress(editor(1), Qt::Key_Alt, Qt::AltModifier);
   QTest::keyRelease(editor(1), Qt::Key_Alt, Qt::NoModifier);
   QMenuBar* bar = window_->menuBar();
@@ -177,7 +170,7 @@ void TestKeyboard::altAloneGivesTheMenuBarTheKeyboard() {
 }
 
 void TestKeyboard::escapeClosesFind() {
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(1), Qt::Key_F, Qt::ControlModifier);
   QPointer<molvek::FFind> form = window_->findChild<molvek::FFind*>();
   QVERIFY(form);
@@ -279,7 +272,7 @@ void TestKeyboard::pictureButtonIsAButtonTheKeyboardCanPress() {
 
 void TestKeyboard::fieldsAreNamedByTheLabelsBesideThem() {
   // Find: the search field by "Find:", the end marker by "end".
-  QVERIFY(focusPane(window_->text1()));
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
   QTest::keyClick(editor(1), Qt::Key_F, Qt::ControlModifier);
   auto* find = window_->findChild<molvek::FFind*>();
   QVERIFY(find);

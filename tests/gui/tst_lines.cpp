@@ -4,6 +4,7 @@
 // scripted dialog service.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/examples.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -21,17 +22,7 @@ using molvek::FFrm;
 using molvek::Pane;
 using molvek::Text;
 
-namespace {
-
-// Examples are written with ¶ for CR LF and → for a TAB.
-QString T(const QString& s) {
-  QString out = s;
-  out.replace(QChar(u'¶'), QStringLiteral("\r\n"));
-  out.replace(QChar(u'→'), QStringLiteral("\t"));
-  return out;
-}
-
-}  // namespace
+using molvek::testing::T;
 
 class TestLines : public QObject {
   Q_OBJECT

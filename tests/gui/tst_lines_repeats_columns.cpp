@@ -4,6 +4,7 @@
 // the result read from Text2 and the count from the status line.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/examples.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -16,17 +17,7 @@
 
 using molvek::FFrm;
 
-namespace {
-
-// Examples are written with ¶ for CR LF and → for a TAB.
-QString T(const QString& s) {
-  QString out = s;
-  out.replace(QChar(u'¶'), QStringLiteral("\r\n"));
-  out.replace(QChar(u'→'), QStringLiteral("\t"));
-  return out;
-}
-
-}  // namespace
+using molvek::testing::T;
 
 class TestLinesRepeatsColumns : public QObject {
   Q_OBJECT
