@@ -27,6 +27,7 @@ inline std::filesystem::path ProgramFolder() {
 
 struct ChildResult {
   bool started = false;
+  DWORD start_error = 0;  // GetLastError of the last failed CreateProcessW
   bool finished = false;  // within the time limit
   DWORD exit_code = 0;
   std::string out;
@@ -108,8 +109,14 @@ inline ChildResult RunChild(const std::filesystem::path& program, const std::vec
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  result.started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process);
+  // Under Wine on a loaded machine, CreateProcessW now and then fails once
+  // and succeeds when tried again; a real failure fails every try.
+  for (int attempt = 0; attempt < 5 && !result.started; ++attempt) {
+    if (attempt > 0) Sleep(200 * attempt);
+    result.started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                    &startup, &process);
+    if (!result.started) result.start_error = GetLastError();
+  }
   if (options.variable) {
     SetEnvironmentVariableW(options.variable->first.c_str(), saved ? saved->c_str() : nullptr);
   }
