@@ -97,7 +97,7 @@ void TestUndo::operationIsUndoneWholeAndRedone_data() {
   QTest::addColumn<int>("redoKey");
   QTest::addColumn<int>("redoModifiers");
   QTest::newRow("A, redo with Ctrl+Y") << "Bt(1)" << T("ÉTÉ¶DEUX\rTROIS") << int(Qt::Key_Y)
-                                        << int(Qt::ControlModifier);
+                                       << int(Qt::ControlModifier);
   QTest::newRow("a, redo with Ctrl+Shift+Z")
       << "Bt(0)" << T("été¶deux\rtrois") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
 }
