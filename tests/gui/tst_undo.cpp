@@ -38,6 +38,7 @@ class TestUndo : public QObject {
   void aNewEditEndsTheRedo();
   void useResultAsSourceIsOneStepOfBothPanes();
   void newIsUndoneInBothPanes();
+  void aPaneEditedAfterNewUndoesItsOwnPartAlone();
   void selectionMenuChangeIsOneStep();
   void openAppendingToText1IsOneStep();
   void limitDropsTheOldestStepsFirst();
@@ -176,6 +177,24 @@ void TestUndo::newIsUndoneInBothPanes() {
   QCOMPARE(textOf(text1()), QString());
   QCOMPARE(textOf(text2()), QString());
   key(text2(), Qt::Key_Z);
+  QCOMPARE(textOf(text1()), QString("source"));
+  QCOMPARE(textOf(text2()), QString("result"));
+}
+
+// Text1 typed into after "New": Ctrl+Z in Text2 brings back Text2 alone, and
+// Text1 undoes its typing, then its own part of "New".
+void TestUndo::aPaneEditedAfterNewUndoesItsOwnPartAlone() {
+  text1()->setText(u"source");
+  text2()->setText(u"result");
+  trigger("OpFtx(0)");
+  QVERIFY(molvek::testing::FocusPane(text1()));
+  QTest::keyClicks(text1()->editorWidget(), QStringLiteral("t"));
+  key(text2(), Qt::Key_Z);
+  QCOMPARE(textOf(text2()), QString("result"));
+  QCOMPARE(textOf(text1()), QString("t"));
+  key(text1(), Qt::Key_Z);
+  QCOMPARE(textOf(text1()), QString());
+  key(text1(), Qt::Key_Z);
   QCOMPARE(textOf(text1()), QString("source"));
   QCOMPARE(textOf(text2()), QString("result"));
 }
