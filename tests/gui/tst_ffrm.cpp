@@ -319,7 +319,7 @@ void TestFFrm::menuEntriesInOrder_data() {
                                                    "OpFtx(5)", "OpFtx(6)", "OpRecent", "sp",       "OpSurt"};
   QTest::newRow("Lines") << "OpLins" << lines;
   QTest::newRow("Find") << "OpsCerc" << QStringList{"OpCerc", "CercMes", "OpPars"};
-  QTest::newRow("Edition") << "OpEdit" << QStringList{"OpEd(0)", "OpEd(1)"};
+  QTest::newRow("Edition") << "OpEdit" << QStringList{"OpEd(0)", "OpEd(1)", "spEdit", "OpUseResult"};
   QTest::newRow("Selection") << "OpSelec" << QStringList{"OpSel(0)", "OpSel(1)", "OpSel(2)", "OpSel(3)"};
   QTest::newRow("Fonts") << "Fonts" << QStringList{"OpFnt(0)", "OpFnt(1)", "OpFnt(2)"};
   QTest::newRow("Tools") << "Tools" << tools;
@@ -332,7 +332,7 @@ void TestFFrm::menuEntriesInOrder() {
   auto* found = find<QMenu>(menu);
   QVERIFY(found != nullptr);
   QCOMPARE(EntryNames(found), entries);
-  for (const char* separator : {"sp", "sept"}) {
+  for (const char* separator : {"sp", "sept", "spEdit"}) {
     if (entries.contains(QLatin1String(separator)))
       QVERIFY(find<QAction>(QLatin1String(separator))->isSeparator());
   }

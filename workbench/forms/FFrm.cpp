@@ -11,6 +11,7 @@
 #include "workbench/layout/program_picture.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/UndoHistory.h"
 #include "workbench/text/counters.h"
 #include "workbench/tools/about.h"
 
@@ -30,6 +31,9 @@
 
 namespace molvek {
 namespace {
+
+// The status line's note when a change is larger than the undo history may hold.
+constexpr char kChangeNotKeptNote[] = "This change can't be undone: it is larger than the undo limit.";
 
 // The window's inner size at design, in twips.
 constexpr int kInnerWidth = 11355;
@@ -153,6 +157,13 @@ void FFrm::buildControls() {
   Text2 = new Pane(background_);
   Named(Text1, QStringLiteral("Text1"));
   Named(Text2, QStringLiteral("Text2"));
+  // One history for both panes, so that "New" is one step of the two.
+  undo_history_ = new UndoHistory(this);
+  undo_history_->setObjectName(QStringLiteral("UndoHistory"));
+  Text1->setUndoHistory(undo_history_);
+  Text2->setUndoHistory(undo_history_);
+  connect(undo_history_, &UndoHistory::changeNotKept, this,
+          [this] { LDescr->setText(QLatin1String(kChangeNotKeptNote)); });
   // What a screen reader says of each pane; its editor reports the pane's.
   Text1->setAccessibleName(QStringLiteral("Text 1"));
   Text1->setAccessibleDescription(QStringLiteral("The source text"));
@@ -302,6 +313,9 @@ void FFrm::buildMenus() {
 
   OpEdit = menu("OpEdit", QStringLiteral("Edition"));
   entries(OpEdit, OpEd, ops::kEditionMenu);
+  separator(OpEdit, "spEdit");
+  OpUseResult = entry(OpEdit, QStringLiteral("OpUseResult"), QStringLiteral("Use result as source"));
+  OpUseResult->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
   OpSelec = menu("OpSelec", QStringLiteral("Selection"));
   entries(OpSelec, OpSel, ops::kSelectionMenu);
@@ -348,6 +362,7 @@ void FFrm::connectHandlers() {
   for (int i = 0; i < static_cast<int>(OpEd.size()); ++i) {
     connect(OpEd[i], &QAction::triggered, this, [this, i] { OnOpEd(i); });
   }
+  connect(OpUseResult, &QAction::triggered, this, &FFrm::OnOpUseResult);
   for (int i = 0; i < static_cast<int>(OpLin.size()); ++i) {
     connect(OpLin[i], &QAction::triggered, this, [this, i] { OnOpLin(i); });
   }

@@ -48,6 +48,7 @@ inline constexpr char kFFrmCaption[] = "MOLVEK: Working with plain text";
 
 class Dialogs;
 class Pane;
+class UndoHistory;
 struct FindResult;
 struct ProgramState;
 class PictureButton;
@@ -103,6 +104,7 @@ class FFrm : public QMainWindow {
   // FFrm_selection.cpp
   void OnOpSel(int index);
   void OnOpEd(int index);
+  void OnOpUseResult();
   // FFrm_sort.cpp
   void OnOpLinSort();
   // FFrm_lines.cpp
@@ -217,6 +219,8 @@ class FFrm : public QMainWindow {
   QAction* CercMes = nullptr;
   QAction* OpPars = nullptr;
   std::array<QAction*, ops::kEditionMenu.size()> OpEd{};
+  QAction* OpUseResult = nullptr;
+  UndoHistory* undo_history_ = nullptr;  // of both panes, owned by Qt
   std::array<QAction*, ops::kSelectionMenu.size()> OpSel{};
   std::array<QAction*, 3> OpFnt{};
   QAction* OpEdTools = nullptr;

@@ -11,6 +11,7 @@
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/UndoHistory.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,8 +52,11 @@ void FFrm::OnOpFtx(int index) {
   // OpFtx(0)..OpFtx(3): new, open into Text1, save Text2, save Text1;
   // OpFtx(4)..OpFtx(6): open, save Text2, save Text1 as Unix text.
   if (index == 0) {
-    Text1->setText(TextView());
-    Text2->setText(TextView());
+    {
+      const UndoHistory::Group both(*undo_history_);
+      Text1->setText(TextView());
+      Text2->setText(TextView());
+    }
     setWindowTitle(QLatin1String(kFFrmCaption));
     Text1->editorWidget()->setFocus();
     return;

@@ -8,6 +8,7 @@
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/UndoHistory.h"
 
 #include <QLabel>
 
@@ -31,6 +32,14 @@ void FFrm::OnOpSel(int index) {
 
 void FFrm::OnOpEd(int index) {
   if (const ops::Operation* row = ops::RowAt(ops::kEditionMenu, index)) runOnText1(*row);
+}
+
+// The result moves to the source: one step of both panes, undone together.
+void FFrm::OnOpUseResult() {
+  const UndoHistory::Group both(*undo_history_);
+  Text1->setTextOf(*Text2);
+  Text2->setText(TextView());
+  Text1->editorWidget()->setFocus();
 }
 
 }  // namespace molvek

@@ -61,6 +61,18 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
 
 void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
+void Pane::setTextOf(const Pane& other) {
+  if (&other == this) return;
+  const std::string_view stored = other.editor_->storedBytes(0, other.editor_->byteLength());
+  editor_->replaceAllStored(stored);
+}
+
+void Pane::setUndoHistory(UndoHistory* history) { editor_->setUndoHistory(history); }
+void Pane::undo() { editor_->undo(); }
+void Pane::redo() { editor_->redo(); }
+bool Pane::canUndo() const { return editor_->canUndo(); }
+bool Pane::canRedo() const { return editor_->canRedo(); }
+
 void Pane::appendText(TextView text) {
   // A big text into an empty pane goes as a new document: much faster than an
   // undoable append, and undo would hold a second copy of it.

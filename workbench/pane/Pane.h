@@ -23,6 +23,7 @@
 namespace molvek {
 
 class PaneEditor;
+class UndoHistory;
 
 class Pane : public QWidget {
   Q_OBJECT
@@ -36,9 +37,11 @@ class Pane : public QWidget {
   // The text read in pieces, without a copy of the whole; reading is quickest
   // from `near` on. Valid until the next change of the text.
   [[nodiscard]] std::unique_ptr<TextPieces> pieces(std::int64_t near = 0) const;
-  // Replaces the whole text, as an operation writes its result; the undo
-  // history starts again from it, and the caret goes to the start.
+  // Replaces the whole text, as an operation writes its result; the caret
+  // goes to the start. With an undo history, that is one step of it.
   void setText(TextView text);
+  // The same with the text of `other`, copied as the editor holds it.
+  void setTextOf(const Pane& other);
   // Appends at the end, in one change: one undoable edit, or, for a text of a
   // million characters or more into an empty pane, the same as setText.
   void appendText(TextView text);
@@ -61,6 +64,16 @@ class Pane : public QWidget {
   // Replaces the selection (or inserts at the caret) as one undoable edit;
   // the caret ends after the inserted text.
   void replaceSelection(TextView text);
+
+  // Undo and redo: the pane's own edits (typing, pastes, replacements of the
+  // selection, appends), and the steps of the whole text in `history`,
+  // which the panes of a window share. Without one, a whole-text
+  // replacement can't be undone.
+  void setUndoHistory(UndoHistory* history);
+  void undo();
+  void redo();
+  [[nodiscard]] bool canUndo() const;
+  [[nodiscard]] bool canRedo() const;
 
   // The pane's font: family and point size.
   [[nodiscard]] QFont paneFont() const;

@@ -10,9 +10,11 @@
 #include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPalette>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace molvek {
 namespace {
@@ -42,6 +45,16 @@ bool IsBreakByte(int b) { return b == 0x0D || b == 0x0A || b == kStoredLoneCR ||
 
 int ToOffset(std::int64_t units) { return static_cast<int>(std::min<std::int64_t>(units, INT_MAX)); }
 
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo, the second the way Linux editors have it.
+bool IsUndoKey(const QKeyEvent* e) {
+  return e->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) || e->matches(QKeySequence::Undo);
+}
+bool IsRedoKey(const QKeyEvent* e) {
+  return e->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         e->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+         e->matches(QKeySequence::Redo);
+}
+
 }  // namespace
 
 PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
@@ -52,6 +65,10 @@ PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &PaneEditor::onUpdateUi);
   configureView();
   newDocument(0);
+}
+
+PaneEditor::~PaneEditor() {
+  if (history_ != nullptr) history_->detach(*this);
 }
 
 std::intptr_t PaneEditor::sci(unsigned int message, std::uintptr_t w, std::intptr_t l) const {
@@ -66,8 +83,11 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
-  // Ctrl+Shift+Z redoes, as Ctrl+Y does, the way Linux editors have it.
-  standardCommands()->find(QsciCommand::Redo)->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined());
+  // Undo and redo go through keyPressEvent, which reaches the history too.
+  for (const QsciCommand::Command command : {QsciCommand::Undo, QsciCommand::Redo}) {
+    standardCommands()->find(command)->setKey(0);
+    standardCommands()->find(command)->setAlternateKey(0);
+  }
   // Black on white whatever the desktop's theme: the pane's colours are its own.
   QPalette own = palette();
   own.setColor(QPalette::Base, Qt::white);
@@ -105,6 +125,7 @@ void PaneEditor::newDocument(std::size_t bytes) {
   configureDocument();
   units_ = 0;
   crs_ = 0;
+  own_undo_bytes_ = 0;
   insertion_pending_ = false;
   dirty_ = false;
   line_index_ = false;
@@ -152,18 +173,22 @@ std::int64_t PaneEditor::insertPieces(std::int64_t position, TextView text) {
 
 void PaneEditor::replaceAll(TextView text) {
   EditScope scope(*this);
+  std::optional<HeldDocument> previous = holdForHistory();
   newDocument(StoredSize(text));
   loadNewDocument([&] { insertPieces(0, text); });
+  recordReplaced(std::move(previous));
 }
 
 void PaneEditor::replaceAllStored(std::string_view stored) {
   EditScope scope(*this);
+  std::optional<HeldDocument> previous = holdForHistory();
   newDocument(stored.size());
   // One insertion: pieces could split a character, and the bytes are there already.
   loadNewDocument([&] {
     sci(B::SCI_SETTARGETRANGE, 0, 0);
     sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
   });
+  recordReplaced(std::move(previous));
 }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
@@ -258,7 +283,19 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   }
   if (fixing_) return;
   changed_ = true;
+  if (!loading_) noteOwnUndo(n);
   if (scope_depth_ == 0) postSettle();
+}
+
+// An edit that goes into the editor's own history, by the user or the pane:
+// it grows that history, and unless it is an undo or redo, it ends the steps
+// ahead of the document.
+void PaneEditor::noteOwnUndo(std::int64_t bytes) {
+  if (sci(B::SCI_GETUNDOCOLLECTION) == 0) return;
+  own_undo_bytes_ += bytes;
+  if (replaying_) return;
+  user_edited_ = true;
+  user_undo_bytes_ += bytes;
 }
 
 void PaneEditor::countPendingInsertion() {
@@ -372,6 +409,11 @@ void PaneEditor::settle() {
   fixStoredForm();
   pane_edit_ = false;
   sendTextChanges();
+  if (user_edited_) {
+    user_edited_ = false;
+    const std::int64_t bytes = std::exchange(user_undo_bytes_, 0);
+    if (history_ != nullptr) history_->noteEdited(*this, bytes);
+  }
   emit changed();
 }
 
@@ -385,6 +427,106 @@ void PaneEditor::postSettle() {
         if (scope_depth_ == 0) settle();
       },
       Qt::QueuedConnection);
+}
+
+// ---- undo
+
+void PaneEditor::setUndoHistory(UndoHistory* history) {
+  if (history_ != nullptr) history_->detach(*this);
+  history_ = history;
+  if (history_ != nullptr) history_->attach(*this);
+}
+
+std::optional<HeldDocument> PaneEditor::holdForHistory() {
+  if (history_ == nullptr) return std::nullopt;
+  return holdDocument();
+}
+
+void PaneEditor::recordReplaced(std::optional<HeldDocument> previous) {
+  if (previous && history_ != nullptr) history_->recordReplaced(*this, *previous);
+}
+
+bool PaneEditor::canUndoOwn() const { return sci(B::SCI_CANUNDO) != 0; }
+bool PaneEditor::canRedoOwn() const { return sci(B::SCI_CANREDO) != 0; }
+
+bool PaneEditor::canUndo() const { return canUndoOwn() || (history_ != nullptr && history_->canUndo(*this)); }
+bool PaneEditor::canRedo() const { return canRedoOwn() || (history_ != nullptr && history_->canRedo(*this)); }
+
+void PaneEditor::undo() {
+  if (isReadOnly()) return;
+  EditScope scope(*this);
+  if (canUndoOwn()) {
+    replaying_ = true;
+    sci(B::SCI_UNDO);
+    replaying_ = false;
+  } else if (history_ != nullptr) {
+    history_->undo(*this);
+  }
+}
+
+void PaneEditor::redo() {
+  if (isReadOnly()) return;
+  EditScope scope(*this);
+  if (canRedoOwn()) {
+    replaying_ = true;
+    sci(B::SCI_REDO);
+    replaying_ = false;
+  } else if (history_ != nullptr) {
+    history_->redo(*this);
+  }
+}
+
+void PaneEditor::forgetOwnUndo() {
+  sci(B::SCI_EMPTYUNDOBUFFER);
+  own_undo_bytes_ = 0;
+}
+
+HeldDocument PaneEditor::holdDocument() {
+  countPendingInsertion();
+  fixStoredForm();
+  HeldDocument held;
+  held.document = sci(B::SCI_GETDOCPOINTER);
+  sci(B::SCI_ADDREFDOCUMENT, 0, held.document);
+  held.bytes = byteLength();
+  held.units = units_;
+  held.crs = crs_;
+  held.own_undo_bytes = own_undo_bytes_;
+  held.line_index = line_index_;
+  held.line_index_stale = line_index_stale_;
+  held.anchor = sci(B::SCI_GETANCHOR);
+  held.caret = sci(B::SCI_GETCURRENTPOS);
+  held.first_line = sci(B::SCI_GETFIRSTVISIBLELINE);
+  held.x_offset = sci(B::SCI_GETXOFFSET);
+  return held;
+}
+
+void PaneEditor::showDocument(const HeldDocument& held) {
+  EditScope scope(*this);
+  noteInsertedText();
+  if (PaneAccessibilityListens() && byteLength() > 0)
+    text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
+  sci(B::SCI_SETDOCPOINTER, 0, held.document);
+  sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
+  configureDocument();
+  units_ = held.units;
+  crs_ = held.crs;
+  own_undo_bytes_ = held.own_undo_bytes;
+  line_index_ = held.line_index;
+  line_index_stale_ = held.line_index_stale;
+  insertion_pending_ = false;
+  dirty_ = false;
+  told_caret_ = -1;
+  told_anchor_ = -1;
+  sci(B::SCI_SETSEL, held.anchor, held.caret);
+  sci(B::SCI_SETFIRSTVISIBLELINE, held.first_line);
+  sci(B::SCI_SETXOFFSET, held.x_offset);
+  if (PaneAccessibilityListens()) text_changes_.push_back({true, 0, 0, byteLength(), textOf(0, byteLength())});
+  pane_edit_ = true;
+  markChanged();
+}
+
+void PaneEditor::releaseDocument(const HeldDocument& held) {
+  if (held.document != 0) sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
 }
 
 // ---- accessibility events
@@ -518,6 +660,14 @@ void PaneEditor::applyFont(const QFont& font) {
 
 bool PaneEditor::event(QEvent* e) {
   if (e->type() == QEvent::DeferredDelete) return QsciScintilla::event(e);
+  // The undo keys are the editor's, whatever shortcuts the window has.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (IsUndoKey(key) || IsRedoKey(key)) {
+      key->accept();
+      return true;
+    }
+  }
   EditScope scope(*this);
   return QsciScintilla::event(e);
 }
@@ -536,6 +686,16 @@ void PaneEditor::mouseReleaseEvent(QMouseEvent* e) {
 // QScintilla drops a key whose text is an astral character (a surrogate
 // pair): type it here.
 void PaneEditor::keyPressEvent(QKeyEvent* e) {
+  if (IsUndoKey(e)) {
+    undo();
+    e->accept();
+    return;
+  }
+  if (IsRedoKey(e)) {
+    redo();
+    e->accept();
+    return;
+  }
   const QString text = e->text();
   const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
   if (astral && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !isReadOnly()) {
@@ -545,6 +705,19 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QsciScintilla::keyPressEvent(e);
+}
+
+// The menu of the editor, with Undo and Redo as the history allows them.
+void PaneEditor::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  const QList<QAction*> actions = menu->actions();
+  if (actions.size() >= 2) {
+    actions[0]->setEnabled(!isReadOnly() && canUndo());
+    actions[1]->setEnabled(!isReadOnly() && canRedo());
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
 }
 
 namespace {

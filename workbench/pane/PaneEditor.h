@@ -20,6 +20,7 @@
 // it does nothing for accessibility at all.
 #pragma once
 
+#include "workbench/pane/UndoHistory.h"
 #include "workbench/text/text.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -30,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,9 @@ class PaneEditor : public QsciScintilla {
   static constexpr QLatin1String kExactTextMimeType{"application/x-molvek-text"};
 
   explicit PaneEditor(QWidget* parent = nullptr);
+  ~PaneEditor() override;
+  PaneEditor(const PaneEditor&) = delete;
+  PaneEditor& operator=(const PaneEditor&) = delete;
 
   // Sends a message to the editor with full-width arguments and result.
   std::intptr_t sci(unsigned int message, std::uintptr_t w = 0, std::intptr_t l = 0) const;
@@ -76,6 +81,27 @@ class PaneEditor : public QsciScintilla {
   [[nodiscard]] std::int64_t unitsBefore(std::int64_t position);
   [[nodiscard]] std::int64_t positionOfUnits(std::int64_t units);
 
+  // ---- undo
+  // Whole-text replacements become steps of `history` (none: they can't be undone).
+  void setUndoHistory(UndoHistory* history);
+  // Undo and redo the editor's own edits first, then the history's steps.
+  void undo() override;
+  void redo() override;
+  [[nodiscard]] bool canUndo() const;
+  [[nodiscard]] bool canRedo() const;
+
+  // For the history: the current document with another reference, and how to show it again.
+  [[nodiscard]] HeldDocument holdDocument();
+  // Shows a held document in place of the current one, taking over its reference.
+  void showDocument(const HeldDocument& held);
+  void releaseDocument(const HeldDocument& held);
+  [[nodiscard]] bool canUndoOwn() const;
+  [[nodiscard]] bool canRedoOwn() const;
+  // About what the editor's own history of the current document holds.
+  [[nodiscard]] std::int64_t ownUndoBytes() const { return own_undo_bytes_; }
+  void forgetOwnUndo();
+  void detachHistory() { history_ = nullptr; }
+
   // Font family, size (fractional points), bold and italic for all the text.
   void applyFont(const QFont& font);
 
@@ -104,6 +130,7 @@ class PaneEditor : public QsciScintilla {
   bool viewportEvent(QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
@@ -114,6 +141,9 @@ class PaneEditor : public QsciScintilla {
   // Marks the text as changed, so that the outermost scope emits `changed()`
   // even when the edit left the bytes as they were.
   void markChanged() { changed_ = true; }
+  // The current document, held for the history when there is one.
+  std::optional<HeldDocument> holdForHistory();
+  void recordReplaced(std::optional<HeldDocument> previous);
   void configureView();
   void configureDocument();
   void newDocument(std::size_t bytes);
@@ -131,6 +161,7 @@ class PaneEditor : public QsciScintilla {
   void markInserted(std::int64_t position, std::int64_t length);
   void markDeleted(std::int64_t position, std::int64_t length);
   void extendDirty(std::int64_t from, std::int64_t to);
+  void noteOwnUndo(std::int64_t bytes);
   void fixStoredForm();
   void moveCaretOutOfBreaks(std::intptr_t anchor, std::intptr_t caret);
   void settle();
@@ -164,6 +195,13 @@ class PaneEditor : public QsciScintilla {
   bool fixing_ = false;     // our own fix-ups run: counts don't change
   bool pane_edit_ = false;  // the change came through the pane, which places the caret
   bool changed_ = false;
+  UndoHistory* history_ = nullptr;
+  std::int64_t own_undo_bytes_ = 0;
+  // Edits since the last settle that were not an undo or redo, and the bytes
+  // they added to the editor's own history.
+  bool user_edited_ = false;
+  std::int64_t user_undo_bytes_ = 0;
+  bool replaying_ = false;  // an undo or redo of the editor's own history runs
   // The editor's UTF-16 line index goes wrong when an edit touches the CR or
   // the LF side of a line end (inserting or deleting next to a CR or an LF,
   // or inserted text that starts with LF or ends with CR). The pane's own
