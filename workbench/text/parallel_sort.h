@@ -11,18 +11,33 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace molvek {
 
-// What the sorts sort: a block's first four key units, zero-padded (which
-// order like the key where they differ), and the block's index.
+// What the sorts sort: a block's first key units, zero-padded (which order
+// like the key where they differ), and the block's index.
 struct SortItem {
   std::uint64_t prefix;
   std::size_t block;
 };
 
-[[nodiscard]] inline std::uint64_t KeyPrefix(TextView key) {
+// Whether every unit of the keys fits in a byte: their prefixes then hold
+// eight units rather than four, and far fewer comparisons reach the keys.
+[[nodiscard]] inline bool UnitsFitInBytes(TextView keys) {
+  char16_t all = 0;
+  for (const char16_t c : keys) all |= c;
+  return all < 0x100;
+}
+
+// The first four key units, or eight where all keys' units fit in a byte.
+[[nodiscard]] inline std::uint64_t KeyPrefix(TextView key, bool byte_units) {
+  const std::size_t units = byte_units ? 8 : 4;
+  const unsigned shift = byte_units ? 8 : 16;
   std::uint64_t p = 0;
-  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < key.size() ? key[i] : 0);
+  for (std::size_t i = 0; i < units; ++i) p = (p << shift) | (i < key.size() ? key[i] : 0);
   return p;
 }
 
@@ -35,11 +50,23 @@ inline void RunTasks(std::size_t count, const std::function<void(std::size_t)>& 
   for (auto& t : threads) t.join();
 }
 
+// The cores this process may run on: those of its affinity mask where the
+// system tells them (taskset, a container's CPU set), else all of the machine's.
+[[nodiscard]] inline std::size_t UsableCores() {
+  static const std::size_t cores = [] {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+#endif
+    return static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return cores;
+}
+
 // How many threads to share `items` pieces of work among: a power of two.
 [[nodiscard]] inline std::size_t ThreadsFor(std::size_t items) {
   if (items < (1u << 16)) return 1;
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  return std::bit_floor(std::min<std::size_t>(hardware, 16));
+  return std::bit_floor(std::min<std::size_t>(UsableCores(), 16));
 }
 
 // How many of the first `d` merged items come from `a` (the rest from `b`).

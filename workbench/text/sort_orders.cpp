@@ -169,7 +169,8 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
 std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, bool descending) {
   const std::size_t n = blocks.Count();
   std::vector<SortItem> items(n);
-  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b)), b};
+  const bool byte_units = UnitsFitInBytes(blocks.keys);
+  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
   auto less = [&](const SortItem& a, const SortItem& b) {
     int c =
         a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : blocks.Key(a.block).compare(blocks.Key(b.block));

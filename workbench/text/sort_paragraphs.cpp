@@ -320,7 +320,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
 
   const ByKey less{&blocks};
   std::vector<SortItem> items(n);
-  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b)), b};
+  const bool byte_units = UnitsFitInBytes(blocks.keys);
+  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
   ParallelSort(items, less);
 
   auto sorted_order = [&] {
