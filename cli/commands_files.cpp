@@ -5,7 +5,7 @@
 // the byte form of the same line-end rules, so 100 MB is not widened to
 // UTF-16 and back for nothing; a file with other bytes is recoded in one
 // pass to what decoding and encoding it give, as "Open" and "Save" do. A
-// file that can't be read or written gives status 1 and one line on
+// file that can't be read or written is trouble, status 2, with one line on
 // standard error naming the path and the system's reason, as the
 // workbench's message box does.
 #include "cli/commands.h"
@@ -18,7 +18,7 @@
 namespace molvek::cli {
 namespace {
 
-constexpr int kFileFailed = kNotFound;
+constexpr int kFileFailed = kUsage;
 
 QString PathArgument(const Context& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.Args()[0])); }
 

@@ -15,9 +15,9 @@ constexpr std::string_view kSourceLine =
 constexpr std::string_view kExitStatus =
     "Exit status:\n"
     "  0  the operation ran\n"
-    "  1  nothing found (extract-lines-with, find), or a PATH that can't be read or written; the message\n"
-    "     goes to standard error\n"
-    "  2  trouble: a usage error, or a SOURCE or second file that can't be read\n";
+    "  1  nothing found (extract-lines-with, find); the message goes to standard error\n"
+    "  2  trouble: a usage error, a SOURCE, second file or PATH that can't be read, or a PATH that can't\n"
+    "     be written\n";
 
 // The operation's name and arguments, then the options its arguments don't
 // already show, then SOURCE: "find TEXT [--from N] [--match-case] [SOURCE]".

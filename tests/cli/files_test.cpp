@@ -169,7 +169,7 @@ TEST_P(CliFileFailure, NamesThePathAndTheReason) {
   std::vector<std::string> args = GetParam().args;
   args[1] = scratch.Path(args[1]);
   const Result r = RunCli(args, "text");
-  EXPECT_EQ(r.status, kNotFound);
+  EXPECT_EQ(r.status, kUsage);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(r.err.starts_with("molvek-text: cannot ")) << r.err;
   EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
@@ -196,7 +196,7 @@ TEST(CliFiles, RunAsAProcess) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a\r\nb\r\n");
   r = RunProgram({"read-file", scratch.Path("missing")}, "");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("missing"), std::string::npos);
 }
 
