@@ -72,7 +72,7 @@ struct Blocks {
   // a character below the blank, or with CR and one below LF.
   bool keys_hold_controls = false;
 
-  [[nodiscard]] std::size_t Count() const { return key_lengths.size(); }
+  [[nodiscard]] std::size_t Count() const { return starts.size() - 1; }
   [[nodiscard]] std::size_t Size() const { return source.size() + tail.size(); }
   [[nodiscard]] const char16_t* TextOf(std::size_t b) const {
     return starts[b] < source.size() ? source.data() + starts[b] : tail.data() + (starts[b] - source.size());
@@ -229,6 +229,12 @@ class RankSet {
 // ---- Writing the result ----
 
 // The blocks in the order block_at(0), block_at(1), ..., copied on several threads.
+void ReleaseKeys(Blocks& blocks) {
+  Text().swap(blocks.keys);
+  std::vector<std::size_t>().swap(blocks.key_starts);
+  std::vector<std::size_t>().swap(blocks.key_lengths);
+}
+
 Text Concatenate(const Blocks& blocks, const std::function<std::size_t(std::size_t)>& block_at) {
   const std::size_t n = blocks.Count();
   Text out(blocks.Size(), u'\0');
@@ -314,7 +320,7 @@ std::vector<std::size_t> DescendingOrder(const Ranks& ranks) {
 
 Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direction) {
   if (lines_per_block < 1) throw std::invalid_argument("lines per paragraph must be 1 or more");
-  const Blocks blocks = SplitIntoBlocks(text, static_cast<std::uint64_t>(lines_per_block));
+  Blocks blocks = SplitIntoBlocks(text, static_cast<std::uint64_t>(lines_per_block));
   const std::size_t n = blocks.Count();
   if (n == 0) return Text();
 
@@ -324,7 +330,10 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
   ParallelSort(items, less);
 
+  // The result is written once the keys are no longer needed: they go first,
+  // so that the text, its keys and the result are never held all at once.
   auto sorted_order = [&] {
+    ReleaseKeys(blocks);
     if (direction == SortOrder::kAscending)
       return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
     return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
@@ -373,6 +382,7 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
 
   items = {};
+  ReleaseKeys(blocks);
   const std::vector<std::size_t> order =
       direction == SortOrder::kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
   return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
