@@ -175,6 +175,7 @@ class PaneTest : public QObject {
   void mouseReleaseReportsTheSelection();
   void selectionStaysVisibleWithoutFocus();
   void longLinesDontWrapAndBothScrollBarsShow();
+  void caretStaysLitOnAVeryLongLine();
   void ownAccessibleObject();
   void fontSizeApplies();
 
@@ -705,6 +706,20 @@ void PaneTest::longLinesDontWrapAndBothScrollBarsShow() {
   QVERIFY(editor->verticalScrollBar()->isVisible());
   // No margin in front of the text.
   QVERIFY(editor->sci(B::SCI_POINTXFROMPOSITION, 0, 0) <= 2);
+}
+
+// Each blink would lay out the whole line again: on a line of megabytes the
+// caret stops blinking, and blinks again when it moves to a short line.
+void PaneTest::caretStaysLitOnAVeryLongLine() {
+  PaneEditor* editor = EditorOf(*pane_);
+  const std::intptr_t blinking = editor->sci(B::SCI_GETCARETPERIOD);
+  QVERIFY(blinking > 0);
+  pane_->setText(u"short\r\n" + Text(300000, u'w'));
+  QTRY_COMPARE(editor->sci(B::SCI_GETCARETPERIOD), blinking);  // the caret is on "short"
+  pane_->setSelection(10, 0);
+  QTRY_COMPARE(editor->sci(B::SCI_GETCARETPERIOD), 0);
+  QTest::keyClick(pane_->editorWidget(), Qt::Key_Up);
+  QTRY_COMPARE(editor->sci(B::SCI_GETCARETPERIOD), blinking);
 }
 
 void PaneTest::ownAccessibleObject() {

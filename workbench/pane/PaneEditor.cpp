@@ -43,6 +43,9 @@ std::size_t SpareRoom(std::size_t bytes) {
 
 bool IsBreakByte(int b) { return b == 0x0D || b == 0x0A || b == kStoredLoneCR || b == kStoredLoneLF; }
 
+// A caret on a line longer than this many bytes does not blink.
+constexpr std::intptr_t kSteadyCaretLineBytes = 100'000;
+
 int ToOffset(std::int64_t units) { return static_cast<int>(std::min<std::int64_t>(units, INT_MAX)); }
 
 // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo, the second the way Linux editors have it.
@@ -65,6 +68,7 @@ PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &PaneEditor::onUpdateUi);
   configureView();
   newDocument(0);
+  blink_period_ = sci(B::SCI_GETCARETPERIOD);
 }
 
 PaneEditor::~PaneEditor() {
@@ -566,6 +570,7 @@ void PaneEditor::sendTextChanges() {
 // A caret or anchor that moved is told as the caret, or as the selection
 // with the caret in it.
 void PaneEditor::onUpdateUi(int) {
+  steadyCaretOnLongLines();
   if (!PaneAccessibilityListens()) return;
   const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
   const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
@@ -583,6 +588,15 @@ void PaneEditor::onUpdateUi(int) {
                                       std::max(anchor_units, caret_units));
   event.setCursorPosition(caret_units);
   TellPaneAccessibility(event);
+}
+
+// Each blink of the caret lays its line out again, which on a line of
+// megabytes keeps a core busy: there the caret stays lit instead.
+void PaneEditor::steadyCaretOnLongLines() {
+  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, sci(B::SCI_GETCURRENTPOS));
+  const bool long_line = sci(B::SCI_LINELENGTH, line) > kSteadyCaretLineBytes;
+  const std::intptr_t period = long_line ? 0 : blink_period_;
+  if (sci(B::SCI_GETCARETPERIOD) != period) sci(B::SCI_SETCARETPERIOD, period);
 }
 
 // ---- reading

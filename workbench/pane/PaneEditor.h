@@ -175,6 +175,7 @@ class PaneEditor : public QsciScintilla {
   void noteInsertedText();
   void sendTextChanges();
   void onUpdateUi(int updated);
+  void steadyCaretOnLongLines();
 
   using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
   DirectFunction direct_function_ = nullptr;
@@ -211,6 +212,7 @@ class PaneEditor : public QsciScintilla {
   bool line_index_ = false;  // the document has the index
   bool line_index_stale_ = false;
   int scope_depth_ = 0;
+  std::intptr_t blink_period_ = 0;  // the caret's own period, in ms
   bool settle_posted_ = false;
 
   struct TextChange {
