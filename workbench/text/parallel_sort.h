@@ -8,7 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #if defined(__linux__)
@@ -96,23 +98,32 @@ void ParallelSort(std::vector<T>& items, const Less& less) {
   for (std::size_t i = 0; i <= parts; ++i) bounds[i] = n / parts * i + std::min(i, n % parts);
   RunTasks(parts,
            [&](std::size_t i) { std::sort(items.begin() + bounds[i], items.begin() + bounds[i + 1], less); });
-  std::vector<T> merged(n);
+  // Left uninitialised, so that the threads that merge into it touch its
+  // pages first, each its own part, rather than this thread zeroing it all.
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>);
+  std::unique_ptr<T[]> buffer(new T[n]);
+  T* from = items.data();
+  T* to = buffer.get();
   for (std::size_t width = 1; width < parts; width *= 2) {
     const std::size_t pieces = width * 2;  // per merge
     RunTasks(parts, [&](std::size_t task) {
       const std::size_t run = task / pieces * pieces;
       const std::size_t piece = task % pieces;
-      const T* a = items.data() + bounds[run];
-      const T* b = items.data() + bounds[run + width];
+      const T* a = from + bounds[run];
+      const T* b = from + bounds[run + width];
       const std::size_t na = bounds[run + width] - bounds[run];
       const std::size_t nb = bounds[run + pieces] - bounds[run + width];
       const std::size_t d0 = (na + nb) * piece / pieces;
       const std::size_t d1 = (na + nb) * (piece + 1) / pieces;
       const std::size_t i0 = SplitPoint(a, na, b, nb, d0, less);
       const std::size_t i1 = SplitPoint(a, na, b, nb, d1, less);
-      std::merge(a + i0, a + i1, b + (d0 - i0), b + (d1 - i1), merged.data() + bounds[run] + d0, less);
+      std::merge(a + i0, a + i1, b + (d0 - i0), b + (d1 - i1), to + bounds[run] + d0, less);
     });
-    items.swap(merged);
+    std::swap(from, to);
+  }
+  if (from != items.data()) {
+    RunTasks(parts,
+             [&](std::size_t i) { std::copy(from + bounds[i], from + bounds[i + 1], items.data() + bounds[i]); });
   }
 }
 

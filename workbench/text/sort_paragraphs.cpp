@@ -327,7 +327,11 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   const ByKey less{&blocks};
   std::vector<SortItem> items(n);
   const bool byte_units = UnitsFitInBytes(blocks.keys);
-  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
+  const std::size_t prefix_parts = ThreadsFor(n);
+  RunTasks(prefix_parts, [&](std::size_t part) {
+    for (std::size_t b = n * part / prefix_parts; b < n * (part + 1) / prefix_parts; ++b)
+      items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
+  });
   ParallelSort(items, less);
 
   // The result is written once the keys are no longer needed: they go first,
