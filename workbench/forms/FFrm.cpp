@@ -133,6 +133,7 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   buildControls();
   buildMenus();
   connectHandlers();
+  makeRunner();
   Load();
 }
 
@@ -477,6 +478,7 @@ bool FFrm::event(QEvent* event) {
 }
 
 void FFrm::closeEvent(QCloseEvent* event) {
+  if (closeWhenWorkEnds(event)) return;
   for (QPointer<QWidget>* form : {&find_form_, &sort_form_}) {
     if (*form) {
       (*form)->close();

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "workbench/text/text.h"
+#include "workbench/text/work.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -26,13 +28,35 @@ struct SortItem {
   return p;
 }
 
-// Runs task(0) .. task(count - 1), each on its own thread (task(0) on this one).
+// The sorts tell their progress in two halves of twice the text's size:
+// cutting the text into blocks (by the offset reached), then writing the result.
+[[nodiscard]] inline std::int64_t SortProgressTotal(std::size_t text_size) {
+  return 2 * static_cast<std::int64_t>(text_size);
+}
+
+// Runs task(0) .. task(count - 1), each on its own thread (task(0) on this
+// one), every one under this thread's Work; the first exception a task
+// throws (WorkCancelled) comes out here once all have ended.
 inline void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
+  const Work& work = Work::Current();
+  work.ThrowIfCancelled();
+  std::vector<std::exception_ptr> failures(count);
+  auto run = [&](std::size_t i) {
+    try {
+      const WorkScope scope(work);
+      task(i);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
   threads.reserve(count);
-  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(task, i);
-  if (count > 0) task(0);
+  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(run, i);
+  if (count > 0) run(0);
   for (auto& t : threads) t.join();
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 // How many threads to share `items` pieces of work among: a power of two.
