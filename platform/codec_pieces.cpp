@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -38,7 +39,7 @@ std::optional<std::string> EncodeText(std::u16string_view text, const FileProgre
   bytes.reserve(text.size());
   for (std::size_t from = 0; from < text.size();) {
     std::size_t to = std::min(text.size(), from + kPiece);
-    if (to < text.size() && IsHighSurrogate(text[to - 1])) ++to;
+    if (to < text.size() && IsHighSurrogate(text[to - 1]) && IsLowSurrogate(text[to])) ++to;
     bytes += EncodeText(text.substr(from, to - from));
     from = to;
     if (progress && !progress(static_cast<std::int64_t>(from), total)) return std::nullopt;

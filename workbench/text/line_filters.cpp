@@ -25,6 +25,7 @@ Text CollectLinesWith(TextView text, TextView key) {
     if (line_end == TextView::npos) break;
     rest = line_end + 2;
   }
+  work.Progress(static_cast<std::int64_t>(text.size()), static_cast<std::int64_t>(text.size()));
   return out;
 }
 
@@ -41,6 +42,7 @@ Text RemoveLinesWith(TextView text, TextView key) {
     out.append(line);
     out.append(kLineBreak);
   }
+  work.Progress(static_cast<std::int64_t>(text.size()), static_cast<std::int64_t>(text.size()));
   return out;
 }
 
@@ -57,6 +59,7 @@ Text RemoveRepeatedLines(TextView text) {
     out.append(line);
     out.append(kLineBreak);
   }
+  work.Progress(static_cast<std::int64_t>(text.size()), static_cast<std::int64_t>(text.size()));
   return out;
 }
 

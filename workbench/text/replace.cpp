@@ -29,6 +29,7 @@ Text ReplaceAll(TextView text, TextView find, TextView replacement) {
     out.append(replacement);
   }
   out.append(text.substr(start));
+  work.Progress(total, total);
   return out;
 }
 

@@ -202,6 +202,7 @@ std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, Searc
     copied_to = one->start + one->length;
     ++all.count;
   }
+  work.Progress(hi - lo, hi - lo);
   if (all.count == 0) return std::nullopt;
   all.edit.length = copied_to - all.edit.start;
   all.edit.caret = all.edit.start + static_cast<std::int64_t>(all.edit.inserted.size());
