@@ -50,9 +50,12 @@ std::vector<Case> Cases() {
   return {
       {"exact sort", [](TextView t) { return SortParagraphs(t, 1, SortOrder::kAscending); }},
       {"exact sort of blocks descending", [](TextView t) { return SortParagraphs(t, 3, SortOrder::kDescending); }},
-      {"natural sort on a key", [](TextView t) { return SortBlocks(t, 1, {.order = SortKind::kNatural, .key_field = 2}); }},
+      {"natural sort on a key",
+       [](TextView t) { return SortBlocks(t, 1, {.order = SortKind::kNatural, .key_field = 2}); }},
       {"numeric sort descending",
-       [](TextView t) { return SortBlocks(t, 2, {.direction = SortOrder::kDescending, .order = SortKind::kNumeric}); }},
+       [](TextView t) {
+         return SortBlocks(t, 2, {.direction = SortOrder::kDescending, .order = SortKind::kNumeric});
+       }},
       {"lines with", [](TextView t) { return CollectLinesWith(t, u"APPLE"); }},
       {"lines without", [](TextView t) { return RemoveLinesWith(t, u"pear"); }},
       {"repeated lines", [](TextView t) { return RemoveRepeatedLines(t); }},
@@ -99,14 +102,13 @@ TEST_P(WorkOfOperation, CancelledWhileItRunsItStopsAtTheNextCheck) {
   EXPECT_EQ(after_stop, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, WorkOfOperation, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (c == ' ') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Operations, WorkOfOperation, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
+});
 
 TEST(Work, WithoutAScopeTheCurrentWorkIsNone) {
   EXPECT_EQ(&Work::Current(), &Work::None());

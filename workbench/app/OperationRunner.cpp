@@ -66,9 +66,9 @@ void OperationRunner::startWorker(QWidget* window, const QString& label, Job job
   });
   thread_->setObjectName(QStringLiteral("OperationWorker"));
   connect(thread_, &QThread::finished, this, &OperationRunner::workerEnded);
+  emit busyChanged(true);  // the window locks its controls, not the dialog made next
   dialog_ = new WorkProgressDialog(label, window);
   connect(dialog_, &QProgressDialog::canceled, this, &OperationRunner::cancel);
-  emit busyChanged(true);
   progress_timer_->start();
   thread_->start();
 }

@@ -56,7 +56,9 @@ Fordre::Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent, Op
 }
 
 void Fordre::lockForWork(bool busy) {
-  for (QWidget* control : findChildren<QWidget*>()) control->setEnabled(!busy);
+  for (QWidget* control : std::initializer_list<QWidget*>{LstNL, PSentit, OkOrd, LstOrdre, TxtCamp, TxtSep}) {
+    control->setEnabled(!busy);
+  }
 }
 
 void Fordre::reject() {
