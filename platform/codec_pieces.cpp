@@ -20,7 +20,7 @@ std::optional<std::u16string> DecodeText(std::string_view bytes, const FileProgr
   const auto total = static_cast<std::int64_t>(bytes.size());
   if (progress && !progress(0, total)) return std::nullopt;
   std::u16string text;
-  text.reserve(DecodedLength(bytes, encoding));
+  text.reserve(bytes.size());  // never fewer bytes than UTF-16 units; saves a counting pass
   std::u16string piece;
   for (std::size_t from = 0; from < bytes.size();) {
     const std::size_t to = CharacterBoundaryBefore(bytes, from, std::min(bytes.size(), from + kPiece), encoding);

@@ -4,7 +4,7 @@
 // Cancel leaves both panes as they were, a run to its end writes exactly
 // what the synchronous run writes, a failure shows its message, and while
 // work runs the controls that start work are off, the panes read-only, no
-// second operation starts, and closing the window cancels first.
+// second operation starts, and closing the window cancels it first.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/window_helpers.h"
@@ -162,7 +162,11 @@ void TestRunner::theWindowAnswersAndCancelLeavesBothPanes() {
   QVERIFY(progress);
   QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
   QTest::mouseClick(CancelButtonOf(progress), Qt::LeftButton);
-  QVERIFY(QTest::qWaitFor([&] { return !runner()->isBusy(); }, 1000));
+  // The window is usable at once; the worker stops soon after.
+  QVERIFY(!runner()->isBusy());
+  QVERIFY(window_->findChild<QPushButton*>("Bt(1)")->isEnabled());
+  QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 1000));
+  QTest::qWait(20);  // anything the worker might still post
   QVERIFY(window_->text1()->text() == text1);
   QVERIFY(window_->text2()->text() == text2);
   QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), status);
@@ -330,9 +334,11 @@ void TestRunner::closingWhileWorkRunsCancelsItFirst() {
   HoldWork(*window_);  // only a cancel lets the job go
   QTest::mouseClick(window_->findChild<QPushButton*>("Bt(1)"), Qt::LeftButton);
   QVERIFY(runner()->isBusy());
-  QVERIFY(!window_->close());
-  QVERIFY(QTest::qWaitFor([&] { return !window_->isVisible(); }, 1000));
+  QVERIFY(window_->close());
+  QVERIFY(!window_->isVisible());
   QVERIFY(!runner()->isBusy());
+  QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 1000));
+  QTest::qWait(20);
   QVERIFY(window_->text2()->text() == text2);
 }
 

@@ -6,6 +6,8 @@
 // sets; meanwhile the GUI thread keeps painting and answering, and `busy`
 // tells the window to lock what would start other work or change the panes.
 // Only one job runs at a time: `run` refuses another while one is running.
+// Cancel unlocks the window at once; the cancelled job's thread stops at its
+// next check and lets go of its texts, apart from any later job.
 //
 // A job gives back what to do on the GUI thread when it is done (write its
 // result to a pane through the Pane API, show a message); a cancelled job
@@ -14,6 +16,7 @@
 
 #include "workbench/text/work.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,9 +66,13 @@ class OperationRunner : public QObject {
     });
   }
 
-  [[nodiscard]] bool isBusy() const { return thread_ != nullptr; }
-  // Asks the running job to stop; it ends within a tenth of a second.
+  [[nodiscard]] bool isBusy() const { return job_ != nullptr; }
+  // Stops the running job: the window is unlocked at once and nothing the job
+  // would have written is written; its thread ends within a tenth of a
+  // second, letting go of its copies of the text meanwhile.
   void cancel();
+  // True while a worker thread, even one whose job was cancelled, is still running.
+  [[nodiscard]] bool isWorkerRunning() const;
   // The progress dialog of the running job once it shows, or null.
   [[nodiscard]] WorkProgressDialog* progressDialog() const;
 
@@ -84,19 +91,26 @@ class OperationRunner : public QObject {
   void jobFailed(const QString& what);
 
  private:
+  // What one job on the worker thread shares with this thread.
+  struct JobState {
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> total{0};
+    Work work;
+    JobState();
+  };
+
   void startWorker(QWidget* window, const QString& label, Job job);
-  void workerEnded();
+  void workerEnded(const std::shared_ptr<JobState>& job, Finish finish, const QString& failure);
+  // Unlocks the window: busyChanged(false); the dialog goes.
+  void endJob();
   void showProgress();
 
   std::int64_t threshold_ = kThreshold;
   std::function<void(const Work&)> gate_;
-  std::atomic<bool> stop_{false};
-  std::atomic<std::int64_t> done_{0};
-  std::atomic<std::int64_t> total_{0};
-  Work work_;
-  QThread* thread_ = nullptr;
-  Finish finish_;    // set by the worker, taken here once it has ended
-  QString failure_;  // what an unforeseen exception said
+  std::shared_ptr<JobState> job_;  // the running job's, null when none runs
+  // The worker threads that may still be running (a cancelled job's, letting go of its texts).
+  QList<QPointer<QThread>> threads_;
   QPointer<WorkProgressDialog> dialog_;
   QTimer* progress_timer_ = nullptr;
 };

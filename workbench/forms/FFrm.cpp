@@ -478,7 +478,7 @@ bool FFrm::event(QEvent* event) {
 }
 
 void FFrm::closeEvent(QCloseEvent* event) {
-  if (closeWhenWorkEnds(event)) return;
+  cancelWorkBeforeClosing();
   for (QPointer<QWidget>* form : {&find_form_, &sort_form_}) {
     if (*form) {
       (*form)->close();

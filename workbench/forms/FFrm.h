@@ -184,7 +184,7 @@ class FFrm : public QMainWindow {
   // FFrm_runner.cpp: the runner of long work, and the window locked while it runs.
   void makeRunner();
   void lockForWork(bool busy);
-  bool closeWhenWorkEnds(QCloseEvent* event);  // true when the close waits for the work
+  void cancelWorkBeforeClosing();
 
   Dialogs& dialogs_;
   ProgramState& program_;

@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,20 +70,10 @@ void FFrm::lockForWork(bool busy) {
   }
   SetPaneReadOnly(*Text1, busy);
   SetPaneReadOnly(*Text2, busy);
-  if (!busy && close_after_work_) {
-    close_after_work_ = false;
-    close();
-  }
 }
 
-// Work in progress is cancelled first (nothing it would have written is
-// written); the window closes once the worker has stopped.
-bool FFrm::closeWhenWorkEnds(QCloseEvent* event) {
-  if (!runner_->isBusy()) return false;
-  close_after_work_ = true;
-  runner_->cancel();
-  event->ignore();
-  return true;
-}
+// Work in progress is cancelled first: nothing it would have written is
+// written, a file being saved stays as it was, and the window then closes.
+void FFrm::cancelWorkBeforeClosing() { runner_->cancel(); }
 
 }  // namespace molvek

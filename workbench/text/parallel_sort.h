@@ -79,10 +79,24 @@ std::size_t SplitPoint(const T* a, std::size_t na, const T* b, std::size_t nb, s
   return lo;
 }
 
+// `less` that asks the thread's Work every 65,536 comparisons whether to
+// stop, so that a sort is cancelled in a few milliseconds.
+template <typename Less>
+struct CancellableLess {
+  const Less* less;
+  const Work* work;
+  template <typename T>
+  bool operator()(const T& a, const T& b) const {
+    thread_local std::uint32_t count = 0;
+    if ((++count & 0xFFFF) == 0) work->ThrowIfCancelled();
+    return (*less)(a, b);
+  }
+};
+
 // std::sort of `items` by `less` on several threads: runs sorted apart, then
 // merged pairwise, each merge cut into pieces so that all threads work.
 template <typename T, typename Less>
-void ParallelSort(std::vector<T>& items, const Less& less) {
+void ParallelSortBy(std::vector<T>& items, const Less& less) {
   const std::size_t n = items.size();
   const std::size_t parts = ThreadsFor(n);
   if (parts == 1) {
@@ -110,6 +124,17 @@ void ParallelSort(std::vector<T>& items, const Less& less) {
       std::merge(a + i0, a + i1, b + (d0 - i0), b + (d1 - i1), merged.data() + bounds[run] + d0, less);
     });
     items.swap(merged);
+  }
+}
+
+// ParallelSortBy, checking the Work of this thread while it sorts when there is one.
+template <typename T, typename Less>
+void ParallelSort(std::vector<T>& items, const Less& less) {
+  const Work& work = Work::Current();
+  if (&work == &Work::None()) {
+    ParallelSortBy(items, less);
+  } else {
+    ParallelSortBy(items, CancellableLess<Less>{&less, &work});
   }
 }
 

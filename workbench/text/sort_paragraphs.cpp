@@ -369,7 +369,9 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   ranks.limit.resize(n);
   std::vector<char> part_between(parts, 0);
   RunTasks(parts, [&](std::size_t part) {
+    const Work& task_work = Work::Current();
     for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
+      if (Work::AtCheck(g)) task_work.ThrowIfCancelled();
       for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
         const std::size_t b = items[k].block;
         const TextView query = blocks.Query(b);

@@ -25,10 +25,12 @@ inline bool FocusPane(Pane* pane) {
 inline OperationRunner* RunnerOf(const QWidget& window) { return window.findChild<OperationRunner*>(); }
 
 // Waits until `window`'s work off the GUI thread, if any, has ended and
-// written its result; false when it still runs after `timeout_ms`.
+// written its result, and its worker thread (a cancelled one too) has ended;
+// false when it still runs after `timeout_ms`.
 inline bool WaitForWork(const QWidget& window, int timeout_ms = 60000) {
   OperationRunner* runner = RunnerOf(window);
-  return runner != nullptr && QTest::qWaitFor([&] { return !runner->isBusy(); }, timeout_ms);
+  return runner != nullptr &&
+         QTest::qWaitFor([&] { return !runner->isBusy() && !runner->isWorkerRunning(); }, timeout_ms);
 }
 
 // Holds every job of `window`'s runner on its worker thread until its Work
