@@ -16,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace molvek {
 namespace {
@@ -92,6 +94,40 @@ void BM_EncodeText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Lines().size() * 2));
 }
 
+// How long a sort takes to stop once cancelled `state.range(0)` ms after it
+// started: from setting the stop flag to WorkCancelled caught (the blocks it
+// had made are let go in between, as the exception leaves the sort).
+void BM_CancelSort(benchmark::State& state) {
+  (void)Lines();
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    const Work work(stop);
+    std::chrono::steady_clock::time_point caught;
+    std::thread sorting([&] {
+      const WorkScope scope(work);
+      try {
+        benchmark::DoNotOptimize(SortParagraphs(Lines(), 1, SortOrder::kAscending));
+      } catch (const WorkCancelled&) {
+      }
+      caught = std::chrono::steady_clock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+    const auto cancelled = std::chrono::steady_clock::now();
+    stop = true;
+    sorting.join();
+    state.SetIterationTime(std::chrono::duration<double>(caught - cancelled).count());
+  }
+}
+
+BENCHMARK(BM_CancelSort)
+    ->ArgName("after_ms")
+    ->Arg(300)
+    ->Arg(700)
+    ->Arg(1100)
+    ->Arg(1500)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortParagraphs)->ArgName("token")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNatural)->ArgName("token")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveLinesWith)->ArgName("token")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -187,6 +187,14 @@ void TestRunner::aRunToItsEndWritesWhatTheSynchronousRunWrites_data() {
   QTest::newRow("OpLin(22) pattern") << Choose("OpLin(22)") << QStringList{"^Line [0-9]+0 "};
   QTest::newRow("OpLin(23) refused pattern") << Choose("OpLin(23)") << QStringList{"(unclosed"};
   QTest::newRow("OpLin(9) two panes") << Choose("OpLin(9)") << QStringList();
+  const auto select_then = [](const char* name) {
+    return Start([name](FFrm& w) {
+      w.text1()->setSelection(10, 20000);
+      w.findChild<QAction*>(QLatin1String(name))->trigger();
+    });
+  };
+  QTest::newRow("OpSel(2) reverse the selection") << select_then("OpSel(2)") << QStringList();
+  QTest::newRow("OpSel(3) groups, a box") << select_then("OpSel(3)") << QStringList{"3"};
 }
 
 void TestRunner::aRunToItsEndWritesWhatTheSynchronousRunWrites() {

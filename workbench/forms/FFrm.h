@@ -181,6 +181,8 @@ class FFrm : public QMainWindow {
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
   void runColumn(const ops::Operation& row, ops::Column op);
   void runWithPattern(const ops::Operation& row, ops::WithPattern op);
+  // FFrm_selection.cpp: `op` of the selection of `pane`, in its place.
+  void runOnSelection(const ops::Operation& row, Pane& pane, std::function<Text(TextView)> op);
   // FFrm_runner.cpp: the runner of long work, and the window locked while it runs.
   void makeRunner();
   void lockForWork(bool busy);
