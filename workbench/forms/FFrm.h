@@ -197,7 +197,6 @@ class FFrm : public QMainWindow {
   QHash<const QObject*, QString> hints_;  // the controls with a hint
   OperationRunner* runner_ = nullptr;     // every operation and file of this window runs through it
   QList<QPointer<QObject>> locked_;       // what lockForWork disabled
-  bool close_after_work_ = false;
 
   // Controls, named as their objectName.
   QWidget* background_ = nullptr;  // the window's own surface under the controls
