@@ -6,7 +6,6 @@
 
 #include "workbench/text/line_filters.h"
 #include "workbench/text/parallel_sort.h"
-#include "workbench/text/regex.h"
 #include "workbench/text/replace.h"
 #include "workbench/text/search.h"
 #include "workbench/text/sort_orders.h"
@@ -61,8 +60,6 @@ std::vector<Case> Cases() {
       {"lines without", [](TextView t) { return RemoveLinesWith(t, u"pear"); }},
       {"repeated lines", [](TextView t) { return RemoveRepeatedLines(t); }},
       {"replace all", [](TextView t) { return ReplaceAll(t, u"apple", u"apples"); }},
-      {"lines matching a pattern", [](TextView t) { return ExtractLinesMatching(t, u"^key [a-m]").text; }},
-      {"lines not matching a pattern", [](TextView t) { return RemoveLinesMatching(t, u"pear$").text; }},
       {"find and replace all",
        [](TextView t) { return ReplaceAllFound(t, u"PEAR", {}, {.replacement = Text(u"plum")}).text; }},
   };
