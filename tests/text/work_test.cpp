@@ -23,14 +23,17 @@
 namespace molvek {
 namespace {
 
-// Enough lines that every loop checks many times and the sorts use threads.
+// Enough lines that every loop checks many times and the sorts use threads;
+// some lone CRs, which the line model counts as line breaks beyond the last
+// piece.
 Text BigText() {
   Text text;
   for (int i = 0; i < 120000; ++i) {
     const int n = (i * 7919) % 100003;
-    text += u"key " + Text(1, static_cast<char16_t>(u'a' + n % 26)) + u"\t" +
-            std::u16string(std::to_string(n).begin(), std::to_string(n).end()) + (i % 3 ? u" apple" : u" pear");
-    text += i % 11 == 0 ? u"\t\r\n" : u"\r\n";
+    const std::string number = std::to_string(n);
+    text += u"key " + Text(1, static_cast<char16_t>(u'a' + n % 26)) + u"\t" + Text(number.begin(), number.end()) +
+            (i % 3 ? u" apple" : u" pear");
+    text += i % 11 == 0 ? u"\t\r\n" : i % 10 == 7 ? u"\r" : u"\r\n";
     if (i % 5 == 0) text += text.substr(text.size() - 14);  // repeated tails for the repeat filter
   }
   return text;

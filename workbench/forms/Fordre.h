@@ -36,7 +36,7 @@ class Fordre : public QDialog {
          OperationRunner* runner = nullptr);
 
  protected:
-  // Escape while a sort runs cancels the sort; the window stays.
+  // Escape (or the close box) while a sort runs cancels the sort; the window stays.
   void reject() override;
 
  private:

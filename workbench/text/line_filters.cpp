@@ -37,7 +37,7 @@ Text RemoveLinesWith(TextView text, TextView key) {
   const Work& work = Work::Current();
   std::size_t lines = 0;
   for (TextView line; walker.Next(line);) {
-    if (Work::AtCheck(++lines)) work.Check(line.data() - text.data(), static_cast<std::int64_t>(text.size()));
+    if (Work::AtCheck(++lines)) work.Check(OffsetIn(text, line), static_cast<std::int64_t>(text.size()));
     if (search.FindInLine(line) != kNotFound) continue;
     out.append(line);
     out.append(kLineBreak);
@@ -54,7 +54,7 @@ Text RemoveRepeatedLines(TextView text) {
   std::size_t lines = 0;
   TextView previous;
   for (TextView line; walker.Next(line); previous = line) {
-    if (Work::AtCheck(++lines)) work.Check(line.data() - text.data(), static_cast<std::int64_t>(text.size()));
+    if (Work::AtCheck(++lines)) work.Check(OffsetIn(text, line), static_cast<std::int64_t>(text.size()));
     if (line == previous) continue;
     out.append(line);
     out.append(kLineBreak);

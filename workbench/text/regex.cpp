@@ -157,7 +157,7 @@ PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
     LineWalker walker(text);
     std::size_t lines = 0;
     for (TextView line; walker.Next(line);) {
-      if (Work::AtCheck(++lines)) work.Check(line.data() - text.data(), total);
+      if (Work::AtCheck(++lines)) work.Check(OffsetIn(text, line), total);
       if (!keep(regex.Matches(line))) continue;
       outcome.text.append(line);
       outcome.text.append(kLineBreak);

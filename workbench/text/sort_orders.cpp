@@ -152,7 +152,7 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
   TextView line;
   for (std::int64_t i = 0; walker.Next(line); ++i) {
     if (Work::AtCheck(static_cast<std::size_t>(i)))
-      work.Check(line.data() - text.data(), SortProgressTotal(text.size()));
+      work.Check(OffsetIn(text, line), SortProgressTotal(text.size()));
     if (i % n == 0) {
       blocks.starts.push_back(blocks.text.size());
       blocks.keys.append(KeyOf(line, options)).push_back(kCR);

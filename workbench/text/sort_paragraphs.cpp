@@ -118,7 +118,7 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   TextView line;
   for (std::uint64_t i = 0; i < regular_lines; ++i) {
     walker.Next(line);
-    if (Work::AtCheck(i)) work.Check(line.data() - text.data(), total);
+    if (Work::AtCheck(i)) work.Check(OffsetIn(text, line), total);
     const auto offset = static_cast<std::size_t>(line.data() - text.data());
     if (i % n == 0) {
       blocks.starts.push_back(offset);
@@ -136,7 +136,7 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
     blocks.tail.reserve(text.size() - regular_end + 2 * (rest + padding));
     for (std::uint64_t i = 0; i < rest; ++i) {
       walker.Next(line);
-      if (Work::AtCheck(i)) work.Check(line.data() - text.data(), total);
+      if (Work::AtCheck(i)) work.Check(OffsetIn(text, line), total);
       if (i % n == 0) {
         blocks.starts.push_back(regular_end + blocks.tail.size());
         AddKey(blocks, line);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string_view>
 
 namespace molvek {
 
@@ -66,6 +67,14 @@ class Work {
   const std::atomic<bool>* stop_ = nullptr;
   ProgressFunction progress_;
 };
+
+// How far into `whole` the view `part` of it starts, for a progress report;
+// the end of `whole` for an empty view of nothing (LineWalker's lines past the
+// last line break's piece).
+[[nodiscard]] inline std::int64_t OffsetIn(std::u16string_view whole, std::u16string_view part) {
+  if (part.data() == nullptr) return static_cast<std::int64_t>(whole.size());
+  return part.data() - whole.data();
+}
 
 // Makes `work` the Work of this thread for its lifetime (the one before comes back after).
 class WorkScope {
