@@ -5,6 +5,7 @@
 //   build/bench/bench_window_open [--benchmark_filter=...]
 #include "bench/qt_bench.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
@@ -104,8 +105,10 @@ BENCHMARK(BM_PaneAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_OpenIntoText1(benchmark::State& state) {
   Fixture& f = Shared();
   QAction* open = f.window->findChild<QAction*>(QStringLiteral("OpFtx(1)"));
+  const auto* runner = f.window->findChild<molvek::OperationRunner*>();
   for (auto _ : state) {
-    open->trigger();
+    open->trigger();  // read on the runner's worker thread, appended here
+    while (runner->isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     state.PauseTiming();
     if (f.window->text1()->length() != static_cast<std::int64_t>(f.text.size())) std::abort();
     f.window->text1()->setText(molvek::TextView());

@@ -9,6 +9,8 @@
 // A Windows whose ANSI code page is UTF-8 follows the Linux rules.
 #pragma once
 
+#include "platform/file_bytes.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,12 @@ namespace molvek {
 
 // Text to the bytes that are written to a file.
 [[nodiscard]] std::string EncodeText(std::u16string_view text);
+
+// The same in pieces of a megabyte, telling `progress` how many bytes (for
+// EncodeText: characters) of how many are done after each; nothing once it
+// returns false. The result is that of the whole at once.
+[[nodiscard]] std::optional<std::u16string> DecodeText(std::string_view bytes, const FileProgress& progress);
+[[nodiscard]] std::optional<std::string> EncodeText(std::u16string_view text, const FileProgress& progress);
 
 // True when EncodeText(DecodeText(bytes)) == bytes: the bytes already are
 // what writing their text gives, so a caller may pass them through as they are.

@@ -4,6 +4,7 @@
 // real dialog service.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/window_helpers.h"
 #include "tests/platform/scratch_mounts.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/text_files.h"
@@ -53,7 +54,7 @@ void CancelProgressWhenShown() {
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* progress = qobject_cast<QProgressDialog*>(w);
-      if (progress && progress->objectName() == QLatin1String("FileProgress")) {
+      if (progress && progress->objectName() == QLatin1String("WorkProgress") && progress->isVisible()) {
         progress->findChild<QPushButton*>()->click();
         return;
       }
@@ -312,13 +313,17 @@ void TestFiles::bigOpenShowsProgressAndCancelKeepsEverything() {
   Put(path, big);
   window_->text1()->setText(u"before");
   dialogs_.file_answers = {path, path};
+  molvek::testing::HoldWork(*window_);
   CancelProgressWhenShown();
   Entry(1)->trigger();
+  QVERIFY(molvek::testing::WaitForWork(*window_));
   QCOMPARE(Text1(), Text(u"before"));
   QCOMPARE(window_->windowTitle(), kCaption);
   QVERIFY(messages().isEmpty());
   // Not cancelled, the same file goes in whole.
+  molvek::testing::RunnerOf(*window_)->setWorkerGate({});
   Entry(1)->trigger();
+  QVERIFY(molvek::testing::WaitForWork(*window_));
   QCOMPARE(window_->text1()->length(), 6 + big.size());
   QCOMPARE(window_->windowTitle(), "MOLVEK: " + path);
 }
@@ -351,6 +356,7 @@ void TestFiles::bigOpenIntoEmptyText1() {
   expected.text1()->setText(*lines);
   dialogs_.file_answers = {path};
   Entry(1)->trigger();
+  QVERIFY(molvek::testing::WaitForWork(*window_));
   QVERIFY(Text1() == expected.text1()->text());
   QCOMPARE(window_->text1()->lineCount(), molvek::CountLines(*lines));
   QCOMPARE(label("EtL"), expected.findChild<QLabel*>("EtL")->text());
@@ -364,8 +370,10 @@ void TestFiles::bigSaveCancelledKeepsTheOldFile() {
   Put(path, "old");
   window_->text1()->setText(Text(6 << 20, u'b'));
   dialogs_.file_answers = {path};
+  molvek::testing::HoldWork(*window_);
   CancelProgressWhenShown();
   Entry(3)->trigger();
+  QVERIFY(molvek::testing::WaitForWork(*window_));
   QVERIFY(messages().isEmpty());
   QCOMPARE(Contents(path), QByteArray("old"));
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big_out.txt"});

@@ -3,10 +3,14 @@
 // stopped by the limits, surrogate pairs as one character, and lone CR or LF
 // as ordinary characters.
 #include "workbench/text/regex.h"
+#include "workbench/text/work.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 namespace molvek {
 namespace {
@@ -157,6 +161,38 @@ TEST(Regex, ALoneSurrogateInTheTextNeverMatchesButTheRestDoes) {
   const Text text = Text(u"a") + char16_t{0xD834} + u"b";
   EXPECT_EQ(ReplaceAllMatches(text, u"[ab]", u"x").text, Text(u"x") + char16_t{0xD834} + u"x");
   EXPECT_FALSE(Regex(u"a.b").Matches(text));
+}
+
+// The line filters of a pattern under a Work (workbench/text/work.h): the same
+// lines with a token as without, progress to the total, and a cancelled call
+// that stops with WorkCancelled instead of a message.
+Text ManyLines() {
+  Text text;
+  for (int i = 0; i < 20000; ++i) text += (i % 3 ? u"key apple " : u"pear ") + Text(1, u'a' + i % 26) + u"\r\n";
+  return text;
+}
+
+TEST(RegexWork, WithATokenTheSameLinesAndProgressToTheTotal) {
+  const Text text = ManyLines();
+  const PatternOutcome expected = ExtractLinesMatching(text, u"^key .* [a-m]$");
+  std::atomic<bool> stop{false};
+  std::vector<std::int64_t> done;
+  const Work work(stop, [&](std::int64_t d, std::int64_t total) {
+    done.push_back(d);
+    EXPECT_EQ(total, static_cast<std::int64_t>(text.size()));
+  });
+  const WorkScope scope(work);
+  EXPECT_EQ(ExtractLinesMatching(text, u"^key .* [a-m]$").text, expected.text);
+  ASSERT_GE(done.size(), 2u);
+  for (std::size_t i = 1; i < done.size(); ++i) EXPECT_GE(done[i], done[i - 1]);
+  EXPECT_EQ(done.back(), static_cast<std::int64_t>(text.size()));
+}
+
+TEST(RegexWork, ACancelledFilterStops) {
+  std::atomic<bool> stop{true};
+  const Work work(stop);
+  const WorkScope scope(work);
+  EXPECT_THROW((void)RemoveLinesMatching(ManyLines(), u"pear"), WorkCancelled);
 }
 
 }  // namespace

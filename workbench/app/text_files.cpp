@@ -24,7 +24,15 @@ Text DecodedFile(std::string bytes, LineEndRules rules = LineEndRules::kOpenAndS
   return text;
 }
 
-void MendLineEnds(std::string& bytes, LineEndRules rules) {
+// Told which of two halves of the work `progress` is: the halves' totals make one.
+FileProgress HalfOf(const FileProgress& progress, int half) {
+  if (!progress) return {};
+  return
+      [progress, half](std::int64_t done, std::int64_t total) { return progress(half * total + done, 2 * total); };
+}
+
+template <typename String>
+void MendLineEnds(String& bytes, LineEndRules rules) {
   if (rules == LineEndRules::kUnix) {
     PaneTextFromUnixFileInPlace(bytes);
   } else {
@@ -54,27 +62,55 @@ QString StatusNote(const OpenedFileNotes& notes) {
   return parts.join(QLatin1Char(' '));
 }
 
-bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress,
-                    LineEndRules rules, OpenedFileNotes* notes) {
-  std::optional<std::string> bytes = ReadFileBytes(path, reason, progress);
-  if (!bytes) return false;
+std::optional<PaneFile> ReadPaneFile(const QString& path, QString* reason, const FileProgress& progress,
+                                     LineEndRules rules) {
+  std::optional<std::string> bytes = ReadFileBytes(path, reason, HalfOf(progress, 0));
+  if (!bytes) return std::nullopt;
   const Encoding encoding = DetectEncoding(*bytes);
-  if (notes) {
-    *notes = {MostLineEndsAreLoneLF(CountLineEnds(*bytes)), encoding == Encoding::kWindows1252};
-  }
+  PaneFile file;
+  file.notes = {MostLineEndsAreLoneLF(CountLineEnds(*bytes)), encoding == Encoding::kWindows1252};
   if (encoding == Encoding::kUtf8) {
     // CR and LF are the bytes 13 and 10 of UTF-8, never part of another character.
     MendLineEnds(*bytes, rules);
-    pane.appendUtf8(std::move(*bytes));
-    return true;
+    file.content = std::move(*bytes);
+  } else if (!progress) {
+    file.content = DecodedFile(std::move(*bytes), rules);
+  } else {
+    std::optional<Text> text = DecodeText(*bytes, HalfOf(progress, 1));
+    if (!text) {
+      if (reason) reason->clear();
+      return std::nullopt;
+    }
+    std::string().swap(*bytes);
+    MendLineEnds(*text, rules);
+    file.content = std::move(*text);
   }
-  pane.appendText(DecodedFile(std::move(*bytes), rules));
+  return file;
+}
+
+void AppendPaneFile(PaneFile file, Pane& pane) {
+  if (auto* utf8 = std::get_if<std::string>(&file.content)) {
+    pane.appendUtf8(std::move(*utf8));
+  } else {
+    pane.appendText(std::get<Text>(file.content));
+  }
+}
+
+bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress,
+                    LineEndRules rules, OpenedFileNotes* notes) {
+  std::optional<PaneFile> file = ReadPaneFile(path, reason, progress, rules);
+  if (!file) return false;
+  if (notes) *notes = file->notes;
+  AppendPaneFile(std::move(*file), pane);
   return true;
 }
 
 FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress,
                          LineEndRules rules) {
-  std::string bytes = EncodeText(pane_text);
+  std::optional<std::string> encoded =
+      progress ? EncodeText(pane_text, HalfOf(progress, 0)) : std::optional<std::string>(EncodeText(pane_text));
+  if (!encoded) return FileResult{.ok = false, .cancelled = true, .reason = {}};
+  std::string& bytes = *encoded;
   std::string_view tail = SaveAddsLineBreak(pane_text) ? "\r\n" : "";
   if (rules == LineEndRules::kUnix) {
     // CR and LF are the bytes 13 and 10 of every code page "Save" writes.
@@ -82,7 +118,7 @@ FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProg
     if (!tail.empty()) tail = "\n";
   }
   const std::string_view pieces[] = {bytes, tail};
-  return SaveFileBytes(path, pieces, progress);
+  return SaveFileBytes(path, pieces, HalfOf(progress, 1));
 }
 
 }  // namespace molvek

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <variant>
 
 namespace molvek {
 
@@ -34,6 +36,21 @@ struct OpenedFileNotes {
 [[nodiscard]] std::optional<Text> ReadTextFile(const QString& path, QString* reason,
                                                const FileProgress& progress = {},
                                                LineEndRules rules = LineEndRules::kOpenAndSave);
+
+// A file read for a pane and not yet appended: its UTF-8 bytes (a file in
+// UTF-8, which the pane takes as they are) or its decoded text.
+struct PaneFile {
+  std::variant<std::string, Text> content;
+  OpenedFileNotes notes;
+};
+// The reading half of AppendTextFile, which needs no pane (a worker thread
+// may run it): the file, or nothing with the reason (empty when `progress`
+// cancelled).
+[[nodiscard]] std::optional<PaneFile> ReadPaneFile(const QString& path, QString* reason,
+                                                   const FileProgress& progress = {},
+                                                   LineEndRules rules = LineEndRules::kOpenAndSave);
+// The other half: appends the file to `pane` in one change.
+void AppendPaneFile(PaneFile file, Pane& pane);
 
 // Appends what ReadTextFile gives to `pane` in one change; false, with the
 // reason (empty when `progress` cancelled), when the file can't be read, and

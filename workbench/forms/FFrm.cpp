@@ -137,6 +137,7 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   buildControls();
   buildMenus();
   connectHandlers();
+  makeRunner();
   Load();
 }
 
@@ -492,6 +493,7 @@ bool FFrm::event(QEvent* event) {
 }
 
 void FFrm::closeEvent(QCloseEvent* event) {
+  cancelWorkBeforeClosing();
   for (QPointer<QWidget>* form : {&find_form_, &sort_form_}) {
     if (*form) {
       (*form)->close();

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -47,6 +48,7 @@ namespace molvek {
 inline constexpr char kFFrmCaption[] = "MOLVEK: Working with plain text";
 
 class Dialogs;
+class OperationRunner;
 class Pane;
 class UndoHistory;
 struct FindResult;
@@ -151,8 +153,13 @@ class FFrm : public QMainWindow {
   void openRecentFile(const QString& path);
   void keepRecentFiles();
   // The same into `pane` (Text1 or Text2), as a drop of files on it opens them.
-  void openInto(Pane& pane, const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave);
+  // `then` runs once the file was appended or its failure shown (not when cancelled).
+  void openInto(Pane& pane, const QString& path, LineEndRules rules = LineEndRules::kOpenAndSave,
+                std::function<void()> then = {});
+  void openEach(Pane& pane, QStringList paths);
+  void noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNotes notes);
   void openDroppedFiles(Pane& pane, const QStringList& paths);
+  void saveFrom(const Pane& pane, const QString& path, LineEndRules rules);
   // FFrm_tools.cpp: fills ITool(1..12) from the tools list.
   void FillToolsMenu();
 
@@ -176,6 +183,12 @@ class FFrm : public QMainWindow {
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
   void runColumn(const ops::Operation& row, ops::Column op);
   void runWithPattern(const ops::Operation& row, ops::WithPattern op);
+  // FFrm_selection.cpp: `op` of the selection of `pane`, in its place.
+  void runOnSelection(const ops::Operation& row, Pane& pane, std::function<Text(TextView)> op);
+  // FFrm_runner.cpp: the runner of long work, and the window locked while it runs.
+  void makeRunner();
+  void lockForWork(bool busy);
+  void cancelWorkBeforeClosing();
 
   Dialogs& dialogs_;
   ProgramState& program_;
@@ -184,6 +197,8 @@ class FFrm : public QMainWindow {
   StartSizes start_;
   TwipScale scale_;
   QHash<const QObject*, QString> hints_;  // the controls with a hint
+  OperationRunner* runner_ = nullptr;     // every operation and file of this window runs through it
+  QList<QPointer<QObject>> locked_;       // what lockForWork disabled
 
   // Controls, named as their objectName.
   QWidget* background_ = nullptr;  // the window's own surface under the controls

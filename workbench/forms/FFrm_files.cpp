@@ -4,46 +4,35 @@
 // A file that can't be opened, read or written is reported in a message box
 // that names the path and the system's reason, and nothing else changes: a
 // failed or cancelled Open leaves Text1 and the caption as they were, a
-// failed or cancelled Save leaves the old file whole.
+// failed or cancelled Save leaves the old file whole. A big file is read or
+// written through the window's OperationRunner, off the GUI thread.
 #include "workbench/app/Dialogs.h"
-#include "workbench/app/FileProgressDialog.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/UndoHistory.h"
+#include "workbench/text/work.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
+#include <memory>
+#include <utility>
+
 namespace molvek {
 namespace {
 
-// Appends the file's lines to `pane` in one change; false if nothing was appended.
-bool OpenInto(QWidget* window, Dialogs& dialogs, Pane& pane, const QString& path, LineEndRules rules,
-              OpenedFileNotes& notes) {
-  FileProgressDialog progress(window, QStringLiteral("Opening ") + path, QFileInfo(path).size());
-  QString reason;
-  if (!AppendTextFile(path, pane, &reason, progress.Callback(), rules, &notes)) {
-    if (!progress.Cancelled()) {
-      dialogs.ShowMessage(window, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
-    }
-    return false;
-  }
-  return true;
-}
-
-// True when the file was written whole.
-bool SaveFrom(QWidget* window, Dialogs& dialogs, const Pane& pane, const QString& path, LineEndRules rules) {
-  const Text text = pane.text();
-  FileProgressDialog progress(window, QStringLiteral("Saving ") + path, static_cast<std::int64_t>(text.size()));
-  const FileResult saved = WriteTextFile(text, path, progress.Callback(), rules);
-  if (!saved.ok && !saved.cancelled) {
-    dialogs.ShowMessage(window, path + QStringLiteral(": ") + saved.reason, QStringLiteral("I can't save file"));
-  }
-  return saved.ok;
+// The file layer's progress for the Work the job runs under: told how far,
+// and asked to stop once it is cancelled.
+FileProgress ProgressOf(const Work& work) {
+  return [&work](std::int64_t done, std::int64_t total) {
+    work.Progress(done, total);
+    return !work.Cancelled();
+  };
 }
 
 }  // namespace
@@ -69,16 +58,34 @@ void FFrm::OnOpFtx(int index) {
   if (opens) {
     openIntoText1(path, rules);
   } else {
-    if (SaveFrom(this, dialogs_, index == 2 || index == 5 ? *Text2 : *Text1, path, rules))
-      rememberRecentFile(path);
+    saveFrom(index == 2 || index == 5 ? *Text2 : *Text1, path, rules);
   }
 }
 
 void FFrm::openIntoText1(const QString& path, LineEndRules rules) { openInto(*Text1, path, rules); }
 
-void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules) {
-  OpenedFileNotes notes;
-  if (!OpenInto(this, dialogs_, pane, path, rules, notes)) return;
+// Read on the worker thread for a big file; appended here, in one change.
+void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules, std::function<void()> then) {
+  const auto job = [this, &pane, path, rules, then = std::move(then)]() -> OperationRunner::Finish {
+    QString reason;
+    auto file =
+        std::make_shared<std::optional<PaneFile>>(ReadPaneFile(path, &reason, ProgressOf(Work::Current()), rules));
+    if (!*file && reason.isEmpty()) return nullptr;  // cancelled
+    return [this, &pane, path, rules, then, file, reason] {
+      if (*file) {
+        OpenedFileNotes notes = (*file)->notes;
+        AppendPaneFile(std::move(**file), pane);
+        noteOpenedFile(path, rules, notes);
+      } else {
+        dialogs_.ShowMessage(this, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
+      }
+      if (then) then();
+    };
+  };
+  runner_->run(this, QStringLiteral("Opening ") + path, QFileInfo(path).size(), job);
+}
+
+void FFrm::noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNotes notes) {
   rememberRecentFile(path);
   setWindowTitle(QStringLiteral("MOLVEK: ") + path);
   // A file read as Unix text needs no hint to read it so.
@@ -87,9 +94,32 @@ void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules) {
   if (!note.isEmpty()) setHint(note);
 }
 
-void FFrm::openFiles(const QStringList& paths) {
-  for (const QString& path : paths) openIntoText1(path);
+// Written on the worker thread for a big text, to a temporary file renamed
+// over the old one at the end: a failed or cancelled Save leaves it whole.
+void FFrm::saveFrom(const Pane& pane, const QString& path, LineEndRules rules) {
+  const auto job = [this, text = pane.text(), path, rules]() -> OperationRunner::Finish {
+    const FileResult saved = WriteTextFile(text, path, ProgressOf(Work::Current()), rules);
+    if (saved.cancelled) return nullptr;
+    return [this, saved, path] {
+      if (saved.ok) {
+        rememberRecentFile(path);
+      } else {
+        dialogs_.ShowMessage(this, path + QStringLiteral(": ") + saved.reason,
+                             QStringLiteral("I can't save file"));
+      }
+    };
+  };
+  runner_->run(this, QStringLiteral("Saving ") + path, pane.length(), job);
 }
+
+// One after the other: each opens once the one before has been appended.
+void FFrm::openEach(Pane& pane, QStringList paths) {
+  if (paths.isEmpty()) return;
+  const QString path = paths.takeFirst();
+  openInto(pane, path, LineEndRules::kOpenAndSave, [this, &pane, paths] { openEach(pane, paths); });
+}
+
+void FFrm::openFiles(const QStringList& paths) { openEach(*Text1, paths); }
 
 void FFrm::loadRecentFiles() {
   if (program_.RecentStore) recent_ = RecentFiles(program_.RecentStore->Load());
@@ -131,7 +161,8 @@ void FFrm::keepRecentFiles() {
 }
 
 void FFrm::openDroppedFiles(Pane& pane, const QStringList& paths) {
-  for (const QString& path : paths) openInto(pane, path);
+  if (runner_->isBusy()) return;  // the panes are read-only while work runs
+  openEach(pane, paths);
 }
 
 }  // namespace molvek

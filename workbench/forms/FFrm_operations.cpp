@@ -1,8 +1,11 @@
 // How the main window runs a row of the operations table on Text1: it reads
 // the inputs the row's function takes from the panes, the row's box or the
-// key box, and writes the result to Text2.
+// key box, and writes the result to Text2. The function runs through the
+// window's OperationRunner: off the GUI thread for a big text, and the result
+// is written here, in one step, once it is done.
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
@@ -14,21 +17,37 @@
 namespace molvek {
 
 void FFrm::runOnText1(const ops::Operation& row) {
+  const QString label = TableText(row.caption);
+  const std::int64_t size = Text1->length();
+  const auto into_text2 = [this](Text result) { Text2->setText(result); };
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
-    Text text = Text1->text();
-    (*op)(text);
-    Text2->setText(text);
+    runner_->runText(
+        this, label, size,
+        [op = *op, text = Text1->text()]() mutable {
+          op(text);
+          return std::move(text);
+        },
+        into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) {
-    Text2->setText((*op)(Text1->text()));
+    runner_->runText(
+        this, label, size, [op = *op, text = Text1->text()] { return op(text); }, into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {
     runWithSecondInput(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) {
     const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
-    Text2->setText((*op)(Text1->text(), state_.Quoting, style, OpTrim->isChecked()));
+    runner_->runText(
+        this, label, size,
+        [op = *op, text = Text1->text(), tables = state_.Quoting, style, trim = OpTrim->isChecked()] {
+          return op(text, tables, style, trim);
+        },
+        into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) {
-    const LinesKept kept = op->run(Text1->text(), op->ignore_case);
-    Text2->setText(kept.text);
-    LDescr->setText(ToQString(RemovedLinesReport(kept.removed)));
+    runner_->runText(
+        this, label, size, [op = *op, text = Text1->text()] { return op.run(text, op.ignore_case); },
+        [this](LinesKept kept) {
+          Text2->setText(kept.text);
+          LDescr->setText(ToQString(RemovedLinesReport(kept.removed)));
+        });
   } else if (const auto* op = ops::FunctionAs<ops::Column>(row)) {
     runColumn(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Appended>(row)) {
@@ -40,8 +59,12 @@ void FFrm::runOnText1(const ops::Operation& row) {
 }
 
 void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
+  const QString label = TableText(row.caption);
   if (row.input == ops::Input::kSecondText) {
-    Text2->setText(op(Text1->text(), Text2->text()));
+    runner_->runText(
+        this, label, Text1->length() + Text2->length(),
+        [op, text = Text1->text(), other = Text2->text()] { return op(text, other); },
+        [this](Text result) { Text2->setText(result); });
     return;
   }
   const QString answer = row.input == ops::Input::kKeyBox
@@ -49,12 +72,15 @@ void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
                              : dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption),
                                                  TableText(row.default_answer));
   if (answer.isEmpty()) return;  // Cancel, OK on an empty field, or an empty key
-  const Text result = op(Text1->text(), ToText(answer));
-  if (result.empty() && !row.not_found.empty()) {
-    dialogs_.ShowMessage(this, answer, TableText(row.not_found));
-    return;
-  }
-  Text2->setText(result);
+  runner_->runText(
+      this, label, Text1->length(), [op, text = Text1->text(), key = ToText(answer)] { return op(text, key); },
+      [this, &row, answer](Text result) {
+        if (result.empty() && !row.not_found.empty()) {
+          dialogs_.ShowMessage(this, answer, TableText(row.not_found));
+          return;
+        }
+        Text2->setText(result);
+      });
 }
 
 // Two boxes, the column number first; a box can't easily be given a TAB, so
@@ -69,7 +95,12 @@ void FFrm::runColumn(const ops::Operation& row, ops::Column op) {
     return;
   }
   const QString separator = dialogs_.AskInput(this, TableText(op.separator_prompt), TableText(row.box_caption));
-  Text2->setText(op.run(Text1->text(), *column, ToText(separator)));
+  runner_->runText(
+      this, TableText(row.caption), Text1->length(),
+      [op, text = Text1->text(), column = *column, separator = ToText(separator)] {
+        return op.run(text, column, separator);
+      },
+      [this](Text result) { Text2->setText(result); });
 }
 
 // A pattern the operation refuses shows why in a box, and the panes stay as
@@ -78,12 +109,16 @@ void FFrm::runWithPattern(const ops::Operation& row, ops::WithPattern op) {
   const QString pattern =
       dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption), TableText(row.default_answer));
   if (pattern.isEmpty()) return;  // Cancel, or OK on an empty field
-  const PatternOutcome outcome = op(Text1->text(), ToText(pattern));
-  if (!outcome.error.empty()) {
-    dialogs_.ShowMessage(this, ToQString(outcome.error), TableText(row.box_caption));
-    return;
-  }
-  Text2->setText(outcome.text);
+  runner_->runText(
+      this, TableText(row.caption), Text1->length(),
+      [op, text = Text1->text(), typed = ToText(pattern)] { return op(text, typed); },
+      [this, &row](PatternOutcome outcome) {
+        if (!outcome.error.empty()) {
+          dialogs_.ShowMessage(this, ToQString(outcome.error), TableText(row.box_caption));
+          return;
+        }
+        Text2->setText(outcome.text);
+      });
 }
 
 }  // namespace molvek

@@ -5,6 +5,7 @@
 // its neighbour word in every line, to Text2.
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
@@ -22,12 +23,29 @@ void FFrm::OnOpSel(int index) {
     EtSel->setText(ToQString((*op)(pane->selectionStart(), pane->selectionLength())));
     EtSel->adjustSize();
   } else if (const auto* op = ops::FunctionAs<ops::WholeText>(*row)) {
-    pane->replaceSelection((*op)(pane->selectedText()));
+    runOnSelection(*row, *pane, [op = *op](TextView selected) { return op(selected); });
   } else if (const auto* op = ops::FunctionAs<ops::CheckedNumber>(*row)) {
     const QString answer = dialogs_.AskInput(this, TableText(row->prompt), TableText(row->box_caption),
                                              TableText(row->default_answer));
-    if (const auto n = op->accept(ToText(answer))) pane->replaceSelection(op->run(pane->selectedText(), *n));
+    if (const auto n = op->accept(ToText(answer))) {
+      runOnSelection(*row, *pane, [op = *op, n = *n](TextView selected) { return op.run(selected, n); });
+    }
   }
+}
+
+// Through the runner (off the GUI thread for a big selection); the result
+// takes the place of the selection the operation started on, even if the
+// selection was moved while it ran.
+void FFrm::runOnSelection(const ops::Operation& row, Pane& pane, std::function<Text(TextView)> op) {
+  const std::int64_t start = pane.selectionStart();
+  const std::int64_t length = pane.selectionLength();
+  runner_->runText(
+      this, TableText(row.caption), length,
+      [op = std::move(op), selected = pane.selectedText()] { return op(selected); },
+      [&pane, start, length](Text result) {
+        if (pane.selectionStart() != start || pane.selectionLength() != length) pane.setSelection(start, length);
+        pane.replaceSelection(result);
+      });
 }
 
 void FFrm::OnOpEd(int index) {

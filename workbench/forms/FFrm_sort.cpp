@@ -9,7 +9,7 @@ void FFrm::OnOpLinSort() {
   // OpLin(5), once OnOpLin has given Text2 its start font back: shows the
   // sorting form modally; it sorts Text1 into Text2 at each Ok and is
   // unloaded when closed.
-  auto* form = new Fordre(*Text1, *Text2, dialogs_, this);
+  auto* form = new Fordre(*Text1, *Text2, dialogs_, this, runner_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   sort_form_ = form;
   form->exec();

@@ -2,6 +2,7 @@
 
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
@@ -15,11 +16,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -39,15 +42,31 @@ constexpr std::array<std::pair<const char*, SortKind>, 3> kOrders{{
 
 }  // namespace
 
-Fordre::Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent)
+Fordre::Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent, OperationRunner* runner)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       source_(source),
       result_(result),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      runner_(runner) {
   setObjectName(QStringLiteral("Fordre"));
   setWindowTitle(QStringLiteral("Sorting"));
   buildControls();
   Load();
+  if (runner_) connect(runner_, &OperationRunner::busyChanged, this, &Fordre::lockForWork);
+}
+
+void Fordre::lockForWork(bool busy) {
+  for (QWidget* control : std::initializer_list<QWidget*>{LstNL, PSentit, OkOrd, LstOrdre, TxtCamp, TxtSep}) {
+    control->setEnabled(!busy);
+  }
+}
+
+void Fordre::reject() {
+  if (runner_ && runner_->isBusy()) {
+    runner_->cancel();
+    return;
+  }
+  QDialog::reject();
 }
 
 void Fordre::buildControls() {
@@ -140,17 +159,32 @@ void Fordre::OnOkOrd() {
   const SortOrder direction = OpSent[0]->isChecked() ? SortOrder::kAscending : SortOrder::kDescending;
   const auto options = chosenOptions(direction);
   if (!options) return;
-  const auto too_large = [&] {
-    dialogs_.ShowMessage(this,
-                         QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
-                         QStringLiteral("Sorting"));
+  // The job holds copies of all it reads: the form may be closed while it runs.
+  const QPointer<QWidget> form(this);
+  QWidget* const main_window = parentWidget();
+  Dialogs& dialogs = dialogs_;
+  const OperationRunner::Finish too_large = [&dialogs, form, main_window, typed] {
+    dialogs.ShowMessage(form ? form.data() : main_window,
+                        QStringLiteral("Paragraphs of %1 lines would make a text too large to hold.").arg(typed),
+                        QStringLiteral("Sorting"));
   };
-  try {
-    result_.setText(kSort(source_.text(), *lines, *options));
-  } catch (const std::length_error&) {
-    too_large();
-  } catch (const std::bad_alloc&) {
-    too_large();
+  const bool own_separator = options->separator.data() == separator_.data();
+  auto sort = [text = source_.text(), lines_per_block = *lines, options = *options, separator = separator_,
+               own_separator, &result = result_, too_large]() mutable -> OperationRunner::Finish {
+    if (own_separator) options.separator = separator;
+    try {
+      auto sorted = std::make_shared<Text>(kSort(text, lines_per_block, options));
+      return [sorted, &result] { result.setText(*sorted); };
+    } catch (const std::length_error&) {
+      return too_large;
+    } catch (const std::bad_alloc&) {
+      return too_large;
+    }
+  };
+  if (runner_) {
+    runner_->run(this, TableText(ops::kOkOrd.caption), source_.length(), std::move(sort));
+  } else if (const OperationRunner::Finish finish = sort()) {
+    finish();
   }
 }
 

@@ -23,16 +23,24 @@ class QRadioButton;
 namespace molvek {
 
 class Dialogs;
+class OperationRunner;
 class Pane;
 
 class Fordre : public QDialog {
   Q_OBJECT
 
  public:
-  // Sorts `source` (the main window's Text1) into `result` (its Text2).
-  Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Sorts `source` (the main window's Text1) into `result` (its Text2),
+  // through `runner` when given (a big text off the GUI thread), else at once.
+  Fordre(Pane& source, Pane& result, Dialogs& dialogs, QWidget* parent = nullptr,
+         OperationRunner* runner = nullptr);
+
+ protected:
+  // Escape (or the close box) while a sort runs cancels the sort; the window stays.
+  void reject() override;
 
  private:
+  void lockForWork(bool busy);
   void buildControls();
   void Load();
   void OnOkOrd();
@@ -42,6 +50,7 @@ class Fordre : public QDialog {
   Pane& source_;
   Pane& result_;
   Dialogs& dialogs_;
+  OperationRunner* runner_;
 
   // Controls, named as their objectName.
   QLabel* Label1 = nullptr;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "workbench/text/text.h"
+#include "workbench/text/work.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -43,13 +45,35 @@ struct SortItem {
   return p;
 }
 
-// Runs task(0) .. task(count - 1), each on its own thread (task(0) on this one).
+// The sorts tell their progress in two halves of twice the text's size:
+// cutting the text into blocks (by the offset reached), then writing the result.
+[[nodiscard]] inline std::int64_t SortProgressTotal(std::size_t text_size) {
+  return 2 * static_cast<std::int64_t>(text_size);
+}
+
+// Runs task(0) .. task(count - 1), each on its own thread (task(0) on this
+// one), every one under this thread's Work; the first exception a task
+// throws (WorkCancelled) comes out here once all have ended.
 inline void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
+  const Work& work = Work::Current();
+  work.ThrowIfCancelled();
+  std::vector<std::exception_ptr> failures(count);
+  auto run = [&](std::size_t i) {
+    try {
+      const WorkScope scope(work);
+      task(i);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
   threads.reserve(count);
-  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(task, i);
-  if (count > 0) task(0);
+  for (std::size_t i = 1; i < count; ++i) threads.emplace_back(run, i);
+  if (count > 0) run(0);
   for (auto& t : threads) t.join();
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 // The cores this process may run on: those of its affinity mask where the
@@ -84,10 +108,24 @@ std::size_t SplitPoint(const T* a, std::size_t na, const T* b, std::size_t nb, s
   return lo;
 }
 
+// `less` that asks the thread's Work every 65,536 comparisons whether to
+// stop, so that a sort is cancelled in a few milliseconds.
+template <typename Less>
+struct CancellableLess {
+  const Less* less;
+  const Work* work;
+  template <typename T>
+  bool operator()(const T& a, const T& b) const {
+    thread_local std::uint32_t count = 0;
+    if ((++count & 0xFFFF) == 0) work->ThrowIfCancelled();
+    return (*less)(a, b);
+  }
+};
+
 // std::sort of `items` by `less` on several threads: runs sorted apart, then
 // merged pairwise, each merge cut into pieces so that all threads work.
 template <typename T, typename Less>
-void ParallelSort(std::vector<T>& items, const Less& less) {
+void ParallelSortBy(std::vector<T>& items, const Less& less) {
   const std::size_t n = items.size();
   const std::size_t parts = ThreadsFor(n);
   if (parts == 1) {
@@ -124,6 +162,17 @@ void ParallelSort(std::vector<T>& items, const Less& less) {
   if (from != items.data()) {
     RunTasks(parts,
              [&](std::size_t i) { std::copy(from + bounds[i], from + bounds[i + 1], items.data() + bounds[i]); });
+  }
+}
+
+// ParallelSortBy, checking the Work of this thread while it sorts when there is one.
+template <typename T, typename Less>
+void ParallelSort(std::vector<T>& items, const Less& less) {
+  const Work& work = Work::Current();
+  if (&work == &Work::None()) {
+    ParallelSortBy(items, less);
+  } else {
+    ParallelSortBy(items, CancellableLess<Less>{&less, &work});
   }
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/text/regex.h"
 
 #include "workbench/text/lines.h"
+#include "workbench/text/work.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -151,12 +152,17 @@ PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
   PatternOutcome outcome;
   try {
     const Regex regex(pattern);
+    const Work& work = Work::Current();
+    const auto total = static_cast<std::int64_t>(text.size());
     LineWalker walker(text);
+    std::size_t lines = 0;
     for (TextView line; walker.Next(line);) {
+      if (Work::AtCheck(++lines)) work.Check(OffsetIn(text, line), total);
       if (!keep(regex.Matches(line))) continue;
       outcome.text.append(line);
       outcome.text.append(kLineBreak);
     }
+    work.Progress(total, total);
   } catch (const RegexError& error) {
     outcome = PatternOutcome{.text = {}, .error = error.Message()};
   }

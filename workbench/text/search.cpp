@@ -3,6 +3,7 @@
 #include "workbench/text/blanks.h"
 #include "workbench/text/fragment_search.h"
 #include "workbench/text/letter_case.h"
+#include "workbench/text/work.h"
 
 #include <algorithm>
 
@@ -185,8 +186,10 @@ std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, Searc
   const auto length = static_cast<std::int64_t>(what.size());
   PieceSearch search(pieces, what, options.match_case, options.whole_word, kSearchPieceUnits);
   ReplaceAllEdit all;
+  const Work& work = Work::Current();
   std::int64_t copied_to = 0;  // the end of the last replaced span
   for (auto found = search.First(lo, hi); found; found = search.First(copied_to, hi)) {
+    if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) work.Check(*found - lo, hi - lo);
     const auto one = PlanReplacement(pieces, *found, length, fields, range);
     if (!one) break;  // no end marker after this one, nor after any later one
     if (all.count == 0) {
@@ -199,6 +202,7 @@ std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, Searc
     copied_to = one->start + one->length;
     ++all.count;
   }
+  work.Progress(hi - lo, hi - lo);
   if (all.count == 0) return std::nullopt;
   all.edit.length = copied_to - all.edit.start;
   all.edit.caret = all.edit.start + static_cast<std::int64_t>(all.edit.inserted.size());

@@ -4,6 +4,7 @@
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/parallel_sort.h"
+#include "workbench/text/work.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -125,7 +126,9 @@ void RewriteKeys(KeyedBlocks& blocks, void (*append)(TextView key, Text& out)) {
   rewritten.reserve(blocks.keys.size() + blocks.keys.size() / 2);
   std::vector<std::size_t> starts{0};
   starts.reserve(blocks.key_starts.size());
+  const Work& work = Work::Current();
   for (std::size_t b = 0; b < blocks.Count(); ++b) {
+    if (Work::AtCheck(b)) work.ThrowIfCancelled();
     append(blocks.Key(b), rewritten);
     rewritten.push_back(kCR);
     starts.push_back(rewritten.size());
@@ -145,8 +148,11 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
   blocks.text.reserve(text.size() + 2 * static_cast<std::size_t>(lines + padding));
   blocks.keys.reserve(n == 1 ? text.size() : 0);
   blocks.key_starts.push_back(0);
+  const Work& work = Work::Current();
   TextView line;
   for (std::int64_t i = 0; walker.Next(line); ++i) {
+    if (Work::AtCheck(static_cast<std::size_t>(i)))
+      work.Check(OffsetIn(text, line), SortProgressTotal(text.size()));
     if (i % n == 0) {
       blocks.starts.push_back(blocks.text.size());
       blocks.keys.append(KeyOf(line, options)).push_back(kCR);
@@ -158,7 +164,9 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
     for (std::int64_t i = 0; i < padding; ++i) blocks.text.append(kLineBreak);
   }
   blocks.starts.push_back(blocks.text.size());
+  work.ThrowIfCancelled();
   UpperInPlace(blocks.keys);  // all at once
+  work.ThrowIfCancelled();
   if (options.order == SortKind::kNatural) RewriteKeys(blocks, AppendNaturalKey);
   if (options.order == SortKind::kNumeric) RewriteKeys(blocks, AppendNumericKey);
   return blocks;
@@ -210,13 +218,21 @@ Text SortBlocks(TextView text, std::int64_t lines_per_block, const SortOptions& 
   if (options.order == SortKind::kExact && options.key_field == 0) {
     return SortParagraphs(text, lines_per_block, options.direction);
   }
+  const Work& work = Work::Current();
   const KeyedBlocks blocks = CutBlocks(text, lines_per_block, options);
   const std::vector<std::size_t> order = SortedOrder(blocks, options.direction == SortOrder::kDescending);
+  const std::int64_t total = SortProgressTotal(text.size());
+  work.Check(total / 2, total);
   Text out;
   out.reserve(blocks.text.size());
-  for (std::size_t b : order) {
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t b = order[k];
+    if (Work::AtCheck(k))
+      work.Check(total / 2 + total / 2 * static_cast<std::int64_t>(k) / static_cast<std::int64_t>(order.size()),
+                 total);
     out.append(TextView(blocks.text).substr(blocks.starts[b], blocks.starts[b + 1] - blocks.starts[b]));
   }
+  work.Progress(total, total);
   return out;
 }
 

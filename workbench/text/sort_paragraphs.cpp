@@ -4,6 +4,7 @@
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/parallel_sort.h"
+#include "workbench/text/work.h"
 
 #include <algorithm>
 #include <bit>
@@ -111,10 +112,13 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   blocks.key_lengths.reserve(block_count);
   blocks.keys.reserve(n == 1 ? text.size() : 0);
 
+  const Work& work = Work::Current();
+  const std::int64_t total = SortProgressTotal(text.size());
   std::size_t regular_end = 0;
   TextView line;
   for (std::uint64_t i = 0; i < regular_lines; ++i) {
     walker.Next(line);
+    if (Work::AtCheck(i)) work.Check(OffsetIn(text, line), total);
     const auto offset = static_cast<std::size_t>(line.data() - text.data());
     if (i % n == 0) {
       blocks.starts.push_back(offset);
@@ -132,6 +136,7 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
     blocks.tail.reserve(text.size() - regular_end + 2 * (rest + padding));
     for (std::uint64_t i = 0; i < rest; ++i) {
       walker.Next(line);
+      if (Work::AtCheck(i)) work.Check(OffsetIn(text, line), total);
       if (i % n == 0) {
         blocks.starts.push_back(regular_end + blocks.tail.size());
         AddKey(blocks, line);
@@ -142,7 +147,9 @@ Blocks SplitIntoBlocks(TextView text, std::uint64_t n) {
   }
   blocks.starts.push_back(regular_end + blocks.tail.size());
   blocks.key_starts.push_back(blocks.keys.size());
+  work.ThrowIfCancelled();
   UpperInPlace(blocks.keys);
+  work.ThrowIfCancelled();
   std::size_t controls = 0;
   for (char16_t c : blocks.keys) controls += c < kBlank;
   blocks.keys_hold_controls = controls > blocks.Count();  // more than the separators
@@ -248,8 +255,10 @@ Text Concatenate(const Blocks& blocks, const std::function<std::size_t(std::size
   for (std::size_t part = 0; part < parts; ++part) sizes[part + 1] += sizes[part];
   RunTasks(parts, [&](std::size_t part) {
     const auto [from, to] = range(part);
+    const Work& work = Work::Current();
     char16_t* at = out.data() + sizes[part];
     for (std::size_t k = from; k < to; ++k) {
+      if (Work::AtCheck(k - from)) work.ThrowIfCancelled();
       const std::size_t b = block_at(k);
       at = std::copy_n(blocks.TextOf(b), blocks.LengthOf(b), at);
     }
@@ -270,7 +279,9 @@ std::vector<std::size_t> AscendingOrder(const Ranks& ranks) {
   RankSet taken(ranks.distinct);
   std::vector<std::size_t> value(n);
   std::vector<std::size_t> first(ranks.distinct + 1, 0);
+  const Work& work = Work::Current();
   for (std::size_t b = 0; b < n; ++b) {
+    if (Work::AtCheck(b)) work.ThrowIfCancelled();
     const std::size_t r = ranks.rank[b];
     const std::size_t largest = taken.Largest(ranks.limit[b] - 1);
     value[b] = largest != kNone && largest > r ? largest : r;
@@ -288,7 +299,9 @@ std::vector<std::size_t> DescendingOrder(const Ranks& ranks) {
   const std::size_t n = ranks.rank.size();
   RankSet groups(ranks.distinct);
   std::vector<std::size_t> head(ranks.distinct, kNone), tail(ranks.distinct, kNone), next(n, kNone);
+  const Work& work = Work::Current();
   for (std::size_t b = 0; b < n; ++b) {
+    if (Work::AtCheck(b)) work.ThrowIfCancelled();
     const std::size_t r = ranks.rank[b];
     std::size_t last = b;
     for (std::size_t hi = ranks.limit[b] - 1;;) {
@@ -324,6 +337,8 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   const std::size_t n = blocks.Count();
   if (n == 0) return Text();
 
+  const Work& work = Work::Current();
+  const std::int64_t total = SortProgressTotal(text.size());
   const ByKey less{&blocks};
   std::vector<SortItem> items(n);
   const bool byte_units = UnitsFitInBytes(blocks.keys);
@@ -333,14 +348,17 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
       items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
   });
   ParallelSort(items, less);
+  work.Check(total / 2, total);
 
   // The result is written once the keys are no longer needed: they go first,
   // so that the text, its keys and the result are never held all at once.
   auto sorted_order = [&] {
     ReleaseKeys(blocks);
-    if (direction == SortOrder::kAscending)
-      return Concatenate(blocks, [&](std::size_t k) { return items[k].block; });
-    return Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
+    Text out = direction == SortOrder::kAscending
+                   ? Concatenate(blocks, [&](std::size_t k) { return items[k].block; })
+                   : Concatenate(blocks, [&](std::size_t k) { return items[n - 1 - k].block; });
+    work.Progress(total, total);
+    return out;
   };
   if (!blocks.keys_hold_controls) return sorted_order();
 
@@ -365,7 +383,9 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   ranks.limit.resize(n);
   std::vector<char> part_between(parts, 0);
   RunTasks(parts, [&](std::size_t part) {
+    const Work& task_work = Work::Current();
     for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
+      if (Work::AtCheck(g)) task_work.ThrowIfCancelled();
       for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
         const std::size_t b = items[k].block;
         const TextView query = blocks.Query(b);
@@ -389,7 +409,9 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   ReleaseKeys(blocks);
   const std::vector<std::size_t> order =
       direction == SortOrder::kAscending ? AscendingOrder(ranks) : DescendingOrder(ranks);
-  return Concatenate(blocks, [&](std::size_t k) { return order[k]; });
+  Text out = Concatenate(blocks, [&](std::size_t k) { return order[k]; });
+  work.Progress(total, total);
+  return out;
 }
 
 std::optional<std::int64_t> ParseLinesPerBlock(TextView typed) {

@@ -1,0 +1,163 @@
+// A 100 MB sort in the real main window (offscreen), through the sorting
+// window's Ok and the window's OperationRunner, with a 10 ms timer on the
+// event loop. It prints, for a run to its end: the gap of the click itself
+// (the sorting window reads Text1 on the GUI thread), the worst gap while
+// the worker sorts (target 50 ms), and the gap of writing the result to
+// Text2; and for runs cancelled at several moments: the time from the click
+// of the dialog's Cancel to the panes being writable again (target 100 ms),
+// and to the end of the worker thread (it stops at its next check and lets
+// go of its copies of the text).
+//
+//   build/bench/bench_window_runner        (MOLVEK_BENCH_MB sets the size; 100 by default)
+#include "bench/big_text.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
+#include "workbench/app/ProgramState.h"
+#include "workbench/app/WorkProgressDialog.h"
+#include "workbench/forms/FFrm.h"
+#include "workbench/forms/Fordre.h"
+#include "workbench/pane/Pane.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class NoDialogs : public molvek::Dialogs {
+ public:
+  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void ShowMessage(QWidget*, const QString& message, const QString&) override {
+    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message));
+    std::abort();
+  }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return {}; }
+};
+
+// The times, in ms since the start, at which a 10 ms timer fired.
+struct Ticks {
+  QElapsedTimer clock;
+  std::vector<double> at;
+  QTimer timer;
+  Ticks() {
+    clock.start();
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] { at.push_back(Now()); });
+    timer.start();
+  }
+  [[nodiscard]] double Now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+  // The longest gap between two ticks that lies within [from, to].
+  [[nodiscard]] double WorstGap(double from, double to) const {
+    double worst = 0;
+    for (std::size_t i = 1; i < at.size(); ++i) {
+      if (at[i - 1] < from || at[i] > to) continue;
+      worst = std::max(worst, at[i] - at[i - 1]);
+    }
+    return worst;
+  }
+  // The gap around the moment `t`.
+  [[nodiscard]] double GapAround(double t) const {
+    for (std::size_t i = 1; i < at.size(); ++i) {
+      if (at[i - 1] <= t && t <= at[i]) return at[i] - at[i - 1];
+    }
+    return 0;
+  }
+};
+
+void Spin(const std::function<bool()>& until) {
+  while (!until()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+bool Writable(const molvek::Pane* pane) {
+  return !qobject_cast<QsciScintilla*>(pane->editorWidget())->isReadOnly();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  NoDialogs dialogs;
+  molvek::ProgramState program;
+  auto window = std::make_unique<molvek::FFrm>(dialogs, program);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* runner = window->findChild<molvek::OperationRunner*>();
+  const molvek::Text text = molvek::bench::ShortLines(molvek::bench::TextSizeFromEnvironment());
+  window->text1()->setText(text);
+  std::printf("text: %zu characters, %lld lines; runner threshold %lld characters\n", text.size(),
+              static_cast<long long>(window->text1()->lineCount()), static_cast<long long>(runner->threshold()));
+
+  // Each run clicks Ok in the sorting window; `during` runs while the worker sorts.
+  const auto sort_once = [&](const std::function<void(Ticks&)>& during) {
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      auto* ok = form->findChild<QPushButton*>(QStringLiteral("OkOrd"));
+      Ticks ticks;
+      window->text2()->setText(molvek::TextView());
+      double written = -1;
+      const auto connection =
+          QObject::connect(window->text2(), &molvek::Pane::textChanged, [&] { written = ticks.Now(); });
+      double ended = -1;
+      const auto end_connection = QObject::connect(runner, &molvek::OperationRunner::busyChanged, [&](bool busy) {
+        if (!busy) ended = ticks.Now();
+      });
+      QCoreApplication::processEvents();
+      const double clicked = ticks.Now();
+      ok->click();
+      const double returned = ticks.Now();
+      during(ticks);
+      Spin([&] { return !runner->isBusy(); });
+      QCoreApplication::processEvents();
+      if (written >= 0) {
+        std::printf(
+            "  run to its end: %.0f ms; the click (Text1 read here) %.0f ms; worst gap while the worker "
+            "sorted %.1f ms; the gap of writing Text2 %.0f ms\n",
+            written - clicked, returned - clicked, ticks.WorstGap(returned + 15, ended - 1),
+            ticks.GapAround(written));
+      }
+      QObject::disconnect(connection);
+      QObject::disconnect(end_connection);
+      form->close();
+    });
+    window->findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
+  };
+
+  std::printf("a sort to its end, 3 runs:\n");
+  for (int run = 0; run < 3; ++run) sort_once([](Ticks&) {});
+
+  std::printf("cancelled (from the click of Cancel to both panes writable again):\n");
+  for (int wait_ms : {600, 900, 1200, 1500, 1800}) {
+    sort_once([&](Ticks& ticks) {
+      const double started = ticks.Now();
+      Spin([&] { return ticks.Now() - started >= wait_ms || !runner->isBusy(); });
+      molvek::WorkProgressDialog* progress = runner->progressDialog();
+      if (progress == nullptr) {
+        std::printf("  at %d ms: the sort had ended\n", wait_ms);
+        return;
+      }
+      const int percent = progress->value();
+      const double cancelled = ticks.Now();
+      progress->findChild<QPushButton*>()->click();  // the dialog is gone once the work has ended
+      Spin([&] { return !runner->isBusy() && Writable(window->text1()) && Writable(window->text2()); });
+      const double usable = ticks.Now();
+      Spin([&] { return !runner->isWorkerRunning(); });
+      const double stopped = ticks.Now();
+      std::printf(
+          "  at %d ms (%d %% done): usable again after %.1f ms; the worker thread ended after %.1f ms; Text2 %s\n",
+          wait_ms, percent, usable - cancelled, stopped - cancelled,
+          window->text2()->length() == 0 ? "unchanged" : "CHANGED");
+    });
+  }
+  window.reset();
+  return 0;
+}

@@ -1,0 +1,354 @@
+// Long work in the real main window: with the runner's threshold lowered, a
+// modest text runs off the GUI thread as a big one would. The window keeps
+// answering (a timer fires while the work runs), the progress dialog's real
+// Cancel leaves both panes as they were, a run to its end writes exactly
+// what the synchronous run writes, a failure shows its message, and while
+// work runs the controls that start work are off, the panes read-only, no
+// second operation starts, and closing the window cancels it first.
+#include "platform/qt_text.h"
+#include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/window_helpers.h"
+#include "workbench/app/OperationRunner.h"
+#include "workbench/app/ProgramState.h"
+#include "workbench/app/WorkProgressDialog.h"
+#include "workbench/forms/FFrm.h"
+#include "workbench/forms/Fordre.h"
+#include "workbench/pane/Pane.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+using molvek::FFrm;
+using molvek::OperationRunner;
+using molvek::Text;
+using molvek::testing::HoldWork;
+using molvek::testing::RunnerOf;
+using molvek::testing::WaitForWork;
+
+namespace {
+
+// A few thousand lines with empty, repeated, upper and lower case ones.
+Text Sample() {
+  Text text;
+  for (int i = 0; i < 3000; ++i) {
+    text += u"Line " + molvek::ToText(QString::number((i * 37) % 1000)) + (i % 4 ? u" apple" : u" PEAR");
+    text += i % 9 == 0 ? u"\r\n\r\n" : u"\r\n";
+  }
+  return text;
+}
+
+// The progress dialog once it shows, or null after `timeout_ms`.
+molvek::WorkProgressDialog* ShownProgress(const FFrm& window, int timeout_ms = 5000) {
+  OperationRunner* runner = RunnerOf(window);
+  QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, timeout_ms);
+  return runner->progressDialog();
+}
+
+QPushButton* CancelButtonOf(QWidget* dialog) { return dialog->findChild<QPushButton*>(); }
+
+bool IsReadOnly(const molvek::Pane* pane) {
+  return qobject_cast<QsciScintilla*>(pane->editorWidget())->isReadOnly();
+}
+
+// How an operation is started from the window: a button, a menu entry.
+using Start = std::function<void(FFrm&)>;
+
+Start Click(const char* name) {
+  return [name](FFrm& w) { QTest::mouseClick(w.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton); };
+}
+Start Choose(const char* name) {
+  return [name](FFrm& w) { w.findChild<QAction*>(QLatin1String(name))->trigger(); };
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Start)
+
+class TestRunner : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void smallTextsRunAtOnce();
+  void theWindowAnswersAndCancelLeavesBothPanes_data();
+  void theWindowAnswersAndCancelLeavesBothPanes();
+  void aRunToItsEndWritesWhatTheSynchronousRunWrites_data();
+  void aRunToItsEndWritesWhatTheSynchronousRunWrites();
+  void theSortingWindowRunsThroughTheRunner();
+  void aFailedOpenShowsItsMessage();
+  void whileWorkRunsNothingElseStartsAndTheControlsAreOff();
+  void closingWhileWorkRunsCancelsItFirst();
+
+ private:
+  std::unique_ptr<FFrm> MakeWindow(molvek::testing::ScriptedDialogs& dialogs, molvek::ProgramState& program) {
+    auto window = std::make_unique<FFrm>(dialogs, program);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+    return window;
+  }
+  OperationRunner* runner() const { return RunnerOf(*window_); }
+
+  molvek::testing::ScriptedDialogs dialogs_;
+  molvek::ProgramState program_;
+  std::unique_ptr<FFrm> window_;
+};
+
+void TestRunner::init() {
+  dialogs_ = {};
+  program_ = molvek::ProgramState();
+  window_ = MakeWindow(dialogs_, program_);
+  QVERIFY(runner());
+  runner()->setThreshold(1000);  // the sample is far above it
+}
+
+void TestRunner::cleanup() {
+  window_.reset();
+  molvek::testing::CloseVisibleWindows();
+}
+
+// At the threshold and below, the result is there when the click returns.
+void TestRunner::smallTextsRunAtOnce() {
+  runner()->setThreshold(OperationRunner::kThreshold);
+  HoldWork(*window_);  // a job on the worker thread would never end
+  window_->text1()->setText(Sample());
+  QTest::mouseClick(window_->findChild<QPushButton*>("Bt(1)"), Qt::LeftButton);
+  QVERIFY(!runner()->isBusy());
+  QCOMPARE(window_->text2()->length(), window_->text1()->length());
+  QVERIFY(window_->text2()->text() != window_->text1()->text());
+}
+
+void TestRunner::theWindowAnswersAndCancelLeavesBothPanes_data() {
+  QTest::addColumn<Start>("start");
+  QTest::newRow("Bt(1) upper case") << Click("Bt(1)");
+  QTest::newRow("OpLin(17) repeated lines") << Choose("OpLin(17)");
+  QTest::newRow("OpLin(19) counted removal") << Choose("OpLin(19)");
+}
+
+void TestRunner::theWindowAnswersAndCancelLeavesBothPanes() {
+  QFETCH(Start, start);
+  const Text text1 = Sample();
+  const Text text2 = u"the result before\r\nstays";
+  window_->text1()->setText(text1);
+  window_->text2()->setText(text2);
+  const QString status = window_->findChild<QLabel*>("LDescr")->text();
+  HoldWork(*window_);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(10);
+  connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start();
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  // Not before half a second, and the event loop runs meanwhile.
+  QTest::qWait(200);
+  QVERIFY(runner()->progressDialog() == nullptr);
+  molvek::WorkProgressDialog* progress = ShownProgress(*window_);
+  QVERIFY(progress);
+  QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+  QTest::mouseClick(CancelButtonOf(progress), Qt::LeftButton);
+  // The window is usable at once; the worker stops soon after.
+  QVERIFY(!runner()->isBusy());
+  QVERIFY(window_->findChild<QPushButton*>("Bt(1)")->isEnabled());
+  QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 1000));
+  QTest::qWait(20);  // anything the worker might still post
+  QVERIFY(window_->text1()->text() == text1);
+  QVERIFY(window_->text2()->text() == text2);
+  QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), status);
+  QVERIFY(!IsReadOnly(window_->text1()));
+  QVERIFY(window_->findChild<QPushButton*>("Bt(1)")->isEnabled());
+}
+
+void TestRunner::aRunToItsEndWritesWhatTheSynchronousRunWrites_data() {
+  QTest::addColumn<Start>("start");
+  QTest::addColumn<QStringList>("answers");
+  QTest::newRow("Bt(0) lower case, in place") << Click("Bt(0)") << QStringList();
+  QTest::newRow("Bt(4) paragraph") << Click("Bt(4)") << QStringList();
+  QTest::newRow("Bt(8) letters behind Text1") << Click("Bt(8)") << QStringList();
+  QTest::newRow("OpLin(12) lines without, a box") << Choose("OpLin(12)") << QStringList{"pear"};
+  QTest::newRow("OpLin(4) lines with, nothing found") << Choose("OpLin(4)") << QStringList{"plum"};
+  QTest::newRow("OpLin(19) counted removal") << Choose("OpLin(19)") << QStringList();
+  QTest::newRow("OpLin(21) column") << Choose("OpLin(21)") << QStringList{"2", " "};
+  QTest::newRow("OpLin(22) pattern") << Choose("OpLin(22)") << QStringList{"^Line [0-9]+0 "};
+  QTest::newRow("OpLin(23) refused pattern") << Choose("OpLin(23)") << QStringList{"(unclosed"};
+  QTest::newRow("OpLin(9) two panes") << Choose("OpLin(9)") << QStringList();
+  const auto select_then = [](const char* name) {
+    return Start([name](FFrm& w) {
+      w.text1()->setSelection(10, 20000);
+      w.findChild<QAction*>(QLatin1String(name))->trigger();
+    });
+  };
+  QTest::newRow("OpSel(2) reverse the selection") << select_then("OpSel(2)") << QStringList();
+  QTest::newRow("OpSel(3) groups, a box") << select_then("OpSel(3)") << QStringList{"3"};
+}
+
+void TestRunner::aRunToItsEndWritesWhatTheSynchronousRunWrites() {
+  QFETCH(Start, start);
+  QFETCH(QStringList, answers);
+  const Text text2 = u"second\r\npane\r\n";
+  // The same operation in a window of its own, with the usual threshold.
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  expected->text1()->setText(Sample());
+  expected->text2()->setText(text2);
+  expected_dialogs.input_answers = answers;
+  start(*expected);
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+
+  window_->text1()->setText(Sample());
+  window_->text2()->setText(text2);
+  dialogs_.input_answers = answers;
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  start(*window_);
+  const bool ran_apart = runner()->isBusy();
+  release->store(true);
+  QVERIFY(WaitForWork(*window_));
+  // Bt(8) appends a constant: nothing to wait for.
+  if (QTest::currentDataTag() != QLatin1String("Bt(8) letters behind Text1")) QVERIFY(ran_apart);
+  QVERIFY(window_->text1()->text() == expected->text1()->text());
+  QVERIFY(window_->text2()->text() == expected->text2()->text());
+  QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->findChild<QLabel*>("LDescr")->text());
+  QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
+}
+
+void TestRunner::theSortingWindowRunsThroughTheRunner() {
+  const Text text1 = Sample();
+  window_->text1()->setText(text1);
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  expected->text1()->setText(text1);
+  const auto sort_in = [](FFrm& window, const std::function<void(QWidget*)>& steps) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      if (qobject_cast<molvek::Fordre*>(form) == nullptr) return;
+      shown = true;
+      form->findChild<QComboBox*>("LstOrdre")->setCurrentIndex(1);  // natural
+      steps(form);
+      form->close();
+    });
+    window.findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
+    return shown;
+  };
+  QVERIFY(sort_in(*expected, [](QWidget* form) {
+    QTest::mouseClick(form->findChild<QPushButton*>("OkOrd"), Qt::LeftButton);
+  }));
+
+  HoldWork(*window_);
+  bool ok_was_off = false, cancelled_first = false;
+  QVERIFY(sort_in(*window_, [&](QWidget* form) {
+    auto* ok = form->findChild<QPushButton*>("OkOrd");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ok_was_off = runner()->isBusy() && !ok->isEnabled();
+    // The first run is cancelled from its dialog; the second goes to its end.
+    molvek::WorkProgressDialog* progress = ShownProgress(*window_);
+    if (progress == nullptr) return;
+    QTest::mouseClick(CancelButtonOf(progress), Qt::LeftButton);
+    cancelled_first = WaitForWork(*window_, 1000) && window_->text2()->length() == 0;
+    runner()->setWorkerGate({});
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(WaitForWork(*window_));
+  }));
+  QVERIFY(ok_was_off);
+  QVERIFY(cancelled_first);
+  QVERIFY(window_->text2()->text() == expected->text2()->text());
+  QVERIFY(window_->text1()->text() == text1);
+}
+
+void TestRunner::aFailedOpenShowsItsMessage() {
+  runner()->setThreshold(-1);  // every file, even an empty one, goes to the worker
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing.txt");
+  window_->text1()->setText(u"kept");
+  dialogs_.file_answers = {missing};
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  window_->findChild<QAction*>("OpFtx(1)")->trigger();
+  QVERIFY(runner()->isBusy());
+  release->store(true);
+  QVERIFY(WaitForWork(*window_));
+  QCOMPARE(dialogs_.Messages().size(), 1);
+  QVERIFY2(dialogs_.Messages()[0].startsWith("I can't open file: " + missing + ": "),
+           qPrintable(dialogs_.Messages()[0]));
+  QVERIFY(window_->text1()->text() == Text(u"kept"));
+}
+
+void TestRunner::whileWorkRunsNothingElseStartsAndTheControlsAreOff() {
+  const Text text1 = Sample();
+  window_->text1()->setText(text1);
+  auto* selection_menu = window_->findChild<QMenu*>("OpSelec");
+  QVERIFY(selection_menu);
+  QVERIFY(!selection_menu->menuAction()->isEnabled());  // nothing selected yet
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  QTest::mouseClick(window_->findChild<QPushButton*>("Bt(1)"), Qt::LeftButton);
+  QVERIFY(runner()->isBusy());
+
+  for (const char* name : {"Bt(0)", "Bt(5)", "BtXtr"}) {
+    QVERIFY2(!window_->findChild<QPushButton*>(name)->isEnabled(), name);
+  }
+  for (const char* name : {"OpLin(0)", "OpLin(5)", "OpFtx(1)", "OpFtx(3)", "OpCerc", "OpSel(1)", "OpEd(0)"}) {
+    QVERIFY2(!window_->findChild<QAction*>(name)->isEnabled(), name);
+  }
+  QVERIFY(!window_->findChild<QLineEdit*>("IdClau")->isEnabled());
+  QVERIFY(IsReadOnly(window_->text1()) && IsReadOnly(window_->text2()));
+  // Typing into a pane changes nothing; a second operation does not start.
+  QVERIFY(molvek::testing::FocusPane(window_->text1()));
+  QTest::keyClicks(window_->text1()->editorWidget(), "typed");
+  QVERIFY(window_->text1()->text() == text1);
+  QTest::mouseClick(window_->findChild<QPushButton*>("Bt(0)"), Qt::LeftButton);
+  window_->findChild<QAction*>("OpLin(0)")->trigger();
+  bool second_ran = false;
+  QVERIFY(!runner()->run(window_.get(), "second", 0, [&]() -> OperationRunner::Finish {
+    second_ran = true;
+    return nullptr;
+  }));
+  QVERIFY(!second_ran);
+
+  release->store(true);
+  QVERIFY(WaitForWork(*window_));
+  // The first operation's result, upper case, and the window as it was.
+  QCOMPARE(window_->text2()->length(), window_->text1()->length());
+  QVERIFY(window_->text2()->text() != text1);
+  QVERIFY(window_->findChild<QPushButton*>("Bt(0)")->isEnabled());
+  QVERIFY(window_->findChild<QAction*>("OpLin(0)")->isEnabled());
+  QVERIFY(window_->findChild<QLineEdit*>("IdClau")->isEnabled());
+  QVERIFY(!selection_menu->menuAction()->isEnabled());  // still nothing selected
+  QVERIFY(!IsReadOnly(window_->text1()) && !IsReadOnly(window_->text2()));
+}
+
+void TestRunner::closingWhileWorkRunsCancelsItFirst() {
+  const Text text2 = u"result";
+  window_->text1()->setText(Sample());
+  window_->text2()->setText(text2);
+  HoldWork(*window_);  // only a cancel lets the job go
+  QTest::mouseClick(window_->findChild<QPushButton*>("Bt(1)"), Qt::LeftButton);
+  QVERIFY(runner()->isBusy());
+  QVERIFY(window_->close());
+  QVERIFY(!window_->isVisible());
+  QVERIFY(!runner()->isBusy());
+  QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 1000));
+  QTest::qWait(20);
+  QVERIFY(window_->text2()->text() == text2);
+}
+
+QTEST_MAIN(TestRunner)
+#include "tst_runner.moc"
