@@ -7,6 +7,7 @@
 #include "tests/gui/support/examples.h"
 #include "tests/gui/support/find_child.h"
 #include "tests/gui/support/window_helpers.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -35,6 +36,7 @@ class TestUndo : public QObject {
   void operationIsUndoneWholeAndRedone_data();
   void operationIsUndoneWholeAndRedone();
   void typingAfterAnOperationIsUndoneFirst();
+  void operationOffTheGuiThreadIsOneStep();
   void aNewEditEndsTheRedo();
   void useResultAsSourceIsOneStepOfBothPanes();
   void newIsUndoneInBothPanes();
@@ -117,6 +119,20 @@ void TestUndo::operationIsUndoneWholeAndRedone() {
   key(text2(), static_cast<Qt::Key>(redoKey), Qt::KeyboardModifiers(redoModifiers));
   QCOMPARE(textOf(text2()), result);
   QCOMPARE(textOf(text1()), T("Été¶deux\rTrois"));  // the source is never touched
+}
+
+// A result that the runner wrote from its worker thread is a step as any.
+void TestUndo::operationOffTheGuiThreadIsOneStep() {
+  molvek::testing::RunnerOf(*window_)->setThreshold(0);
+  text1()->setText(molvek::ToText(T("b¶a")));
+  text2()->setText(u"before");
+  click("Bt(1)");
+  QVERIFY(molvek::testing::WaitForWork(*window_));
+  QCOMPARE(textOf(text2()), T("B¶A"));
+  key(text2(), Qt::Key_Z);
+  QCOMPARE(textOf(text2()), QString("before"));
+  key(text2(), Qt::Key_Y);
+  QCOMPARE(textOf(text2()), T("B¶A"));
 }
 
 // Typed edits of the result come back off first, then the operation.
