@@ -117,6 +117,41 @@ void BM_OpenIntoText1(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenIntoText1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Save of Text1 holding the text, through the File menu: the pane's bytes
+// copied here, written on the runner's worker thread. Beside it, what that
+// copy costs on the GUI thread, and what reading the text in UTF-16 cost.
+void BM_SaveText1(benchmark::State& state) {
+  Fixture& f = Shared();
+  f.window->text1()->setText(f.text);
+  const QString source = f.dialogs.path;
+  f.dialogs.path = f.dir.filePath("saved.txt");
+  QAction* save = f.window->findChild<QAction*>(QStringLiteral("OpFtx(3)"));
+  const auto* runner = f.window->findChild<molvek::OperationRunner*>();
+  for (auto _ : state) {
+    save->trigger();
+    while (runner->isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  f.dialogs.path = source;
+  f.window->text1()->setText(molvek::TextView());
+}
+BENCHMARK(BM_SaveText1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaneStoredBytes(benchmark::State& state) {
+  Fixture& f = Shared();
+  f.window->text1()->setText(f.text);
+  for (auto _ : state) benchmark::DoNotOptimize(f.window->text1()->storedBytes());
+  f.window->text1()->setText(molvek::TextView());
+}
+BENCHMARK(BM_PaneStoredBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaneText(benchmark::State& state) {
+  Fixture& f = Shared();
+  f.window->text1()->setText(f.text);
+  for (auto _ : state) benchmark::DoNotOptimize(f.window->text1()->text());
+  f.window->text1()->setText(molvek::TextView());
+}
+BENCHMARK(BM_PaneText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,5 +1,7 @@
 #include "workbench/app/text_files.h"
 
+#include "workbench/pane/stored_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -131,6 +133,43 @@ TEST(TextFiles, CancelledReadAndWriteChangeNothing) {
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(Contents(path), old);
 }
+
+// Save from the pane's stored bytes writes exactly what Save of its text
+// writes, with both line-end rules, also where the bytes are not the text's
+// UTF-8 (a byte the editor reads as U+FFFD) and the text is written instead.
+struct StoredSaveCase {
+  const char* name;
+  std::string stored;
+};
+void PrintTo(const StoredSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFromStoredBytes : public ::testing::TestWithParam<StoredSaveCase> {};
+
+TEST_P(SaveFromStoredBytes, WritesWhatSaveOfTheTextWrites) {
+  QTemporaryDir dir;
+  const Text text = FromStored(GetParam().stored);
+  for (const LineEndRules rules : {LineEndRules::kOpenAndSave, LineEndRules::kUnix}) {
+    ASSERT_TRUE(WriteTextFile(text, dir.filePath("from_text"), {}, rules).ok);
+    ASSERT_TRUE(WriteStoredTextFile(GetParam().stored, dir.filePath("from_bytes"), {}, rules).ok);
+    EXPECT_EQ(Contents(dir.filePath("from_bytes")), Contents(dir.filePath("from_text")))
+        << (rules == LineEndRules::kUnix ? "as Unix text" : "as Save");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFromStoredBytes,
+                         ::testing::Values(StoredSaveCase{"empty", ""}, StoredSaveCase{"lines", "one\r\ntwo\r\n"},
+                                           StoredSaveCase{"no_final_break", "one\r\ntwo"},
+                                           StoredSaveCase{"lone_cr_and_lf",
+                                                          "a\xFE"
+                                                          "b\r\nc\xFF"
+                                                          "d"},
+                                           StoredSaveCase{"ends_with_lone_cr", "a\xFE"},
+                                           StoredSaveCase{"accents_and_astral",
+                                                          "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"},
+                                           StoredSaveCase{"replacement_character", "x\xEF\xBF\xBDy"},
+                                           StoredSaveCase{"malformed_byte", "a\xC3(\r\nb"},
+                                           StoredSaveCase{"cut_sequence_at_the_end", "ab\xE2\x82"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace molvek

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/text_file.h"
 
 #include <QStringList>
@@ -119,6 +120,25 @@ FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProg
   }
   const std::string_view pieces[] = {bytes, tail};
   return SaveFileBytes(path, pieces, HalfOf(progress, 1));
+}
+
+FileResult WriteStoredTextFile(std::string stored, const QString& path, const FileProgress& progress,
+                               LineEndRules rules) {
+  StoredBreaksToBytesInPlace(stored);
+  if (!RoundTripsUnchanged(stored)) {
+    // Not the bytes the codec writes for the text (bytes the editor reads as
+    // U+FFFD, a system code page other than UTF-8): the text itself is written.
+    const Text text = FromStored(stored);
+    stored = std::string();
+    return WriteTextFile(text, path, progress, rules);
+  }
+  std::string_view tail = SaveAddsLineBreak(std::string_view(stored)) ? "\r\n" : "";
+  if (rules == LineEndRules::kUnix) {
+    UnixFileFromPaneTextInPlace(stored);
+    if (!tail.empty()) tail = "\n";
+  }
+  const std::string_view pieces[] = {stored, tail};
+  return SaveFileBytes(path, pieces, progress);
 }
 
 }  // namespace molvek

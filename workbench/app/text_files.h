@@ -66,5 +66,12 @@ void AppendPaneFile(PaneFile file, Pane& pane);
 // LF (LF alone with `LineEndRules::kUnix`), replacing any file of that name.
 [[nodiscard]] FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress = {},
                                        LineEndRules rules = LineEndRules::kOpenAndSave);
+// The same for the pane text whose stored bytes (stored_form.h, Pane::storedBytes)
+// these are, which it takes over: written from the bytes themselves where
+// they are the file's bytes but for the lone CRs and LFs (valid UTF-8 where
+// the system writes UTF-8), else through the text.
+[[nodiscard]] FileResult WriteStoredTextFile(std::string stored, const QString& path,
+                                             const FileProgress& progress = {},
+                                             LineEndRules rules = LineEndRules::kOpenAndSave);
 
 }  // namespace molvek

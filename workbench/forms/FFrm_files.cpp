@@ -97,8 +97,8 @@ void FFrm::noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNot
 // Written on the worker thread for a big text, to a temporary file renamed
 // over the old one at the end: a failed or cancelled Save leaves it whole.
 void FFrm::saveFrom(const Pane& pane, const QString& path, LineEndRules rules) {
-  const auto job = [this, text = pane.text(), path, rules]() -> OperationRunner::Finish {
-    const FileResult saved = WriteTextFile(text, path, ProgressOf(Work::Current()), rules);
+  const auto job = [this, stored = pane.storedBytes(), path, rules]() mutable -> OperationRunner::Finish {
+    const FileResult saved = WriteStoredTextFile(std::move(stored), path, ProgressOf(Work::Current()), rules);
     if (saved.cancelled) return nullptr;
     return [this, saved, path] {
       if (saved.ok) {

@@ -96,6 +96,8 @@ void Pane::appendUtf8(std::string utf8) {
   appendText(*text);
 }
 
+std::string Pane::storedBytes() const { return std::string(editor_->storedBytes(0, editor_->byteLength())); }
+
 std::int64_t Pane::length() const { return editor_->unitCount(); }
 
 std::int64_t Pane::lineCount() const {

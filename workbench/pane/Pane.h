@@ -50,6 +50,10 @@ class Pane : public QWidget {
   // without being widened to UTF-16 and narrowed again.
   void appendUtf8(std::string utf8);
 
+  // A copy of the bytes the editor holds for the text (stored_form.h): a
+  // third of the whole text in UTF-16 for a writer that needs only its bytes.
+  [[nodiscard]] std::string storedBytes() const;
+
   // Number of characters (UTF-16 units, CR LF as two).
   [[nodiscard]] std::int64_t length() const;
   // `CountLines` of the text.

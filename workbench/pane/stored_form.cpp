@@ -169,6 +169,13 @@ bool StoreUtf8InPlace(std::string& bytes) {
   return true;
 }
 
+void StoredBreaksToBytesInPlace(std::string& bytes) {
+  for (char& b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    b = u == kStoredLoneCR ? '\r' : u == kStoredLoneLF ? '\n' : b;
+  }
+}
+
 std::string ToStored(TextView text) {
   std::string out;
   AppendStored(text, 0, text.size(), out);
