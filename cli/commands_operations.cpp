@@ -194,7 +194,29 @@ int RunColumn(const Context& ctx, const Operation& row, ops::Column op) {
   return kRan;
 }
 
+// The row's byte form on a source of valid UTF-8 (and a second text of
+// valid UTF-8): no decoding, no encoding, one pass. False, with nothing
+// written, where the decoded path must run instead.
+bool RanOnUtf8(const Context& ctx, const Operation& row) {
+  std::string other;
+  std::string second;
+  if (row.input == Input::kAnswer || row.input == Input::kKeyBox) {
+    other = EncodeUtf8(ctx.ArgFragment(0, row.subcommand.arguments));
+  } else if (row.input == Input::kSecondText) {
+    second = ctx.ReadNamedInput(0);
+    if (DetectEncoding(second) != Encoding::kUtf8) return false;
+    other = std::move(second);
+  }
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  if (DetectEncoding(bytes) != Encoding::kUtf8) return false;
+  ByteOutput out([&](std::string_view piece) { ctx.WriteBytes(piece); });
+  if (!row.on_utf8(bytes, other, out)) return false;
+  out.Flush();
+  return true;
+}
+
 int RunRow(const Context& ctx, const Operation& row) {
+  if (row.on_utf8 != nullptr && row.not_found.empty() && RanOnUtf8(ctx, row)) return kRan;
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) return RunInSlices(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return RunWholeText(ctx, row, *op);
   if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {

@@ -1,0 +1,187 @@
+// The byte forms of the operations (the rows' on_utf8) give, byte for byte,
+// the UTF-8 of what the rows' functions give on the decoded text: on random
+// texts of every kind of character, on texts long enough to cross the
+// blocks and slices they work in, and through molvek-text on sources that
+// are not valid UTF-8, which take the decoded path.
+#include "workbench/text/byte_lines.h"
+#include "platform/codec.h"
+#include "tests/cli/cli_support.h"
+#include "tests/test_locale.h"
+#include "workbench/ops/operations.h"
+#include "workbench/text/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace molvek {
+namespace {
+
+using cli::testing::RunCli;
+
+// Pieces a random text is made of: ASCII, Latin-1, other BMP letters (some
+// whose lower case is shorter or longer in UTF-8: U+0130, U+212A, U+1E9E),
+// letters beyond U+FFFF (one with a lower case), blanks, lone CR and LF,
+// line breaks, and words the operations look for.
+const std::vector<Text> kPieces = {
+    u"a",      u"K",      u"\u212A",     u"\u00E9",     u"\u00C9", u"\u0130", u"\u0131",       u"\u03A3",
+    u"\u1E9E", u"\u4E2D", u"\U0001F600", u"\U00010400", u" ",      u"\r",     u"\n",           u"\r\n",
+    u"\r\n",   u"\r\n",   u"\r\n\r\n",   u"separators", u"kappa",  u"KAPPA",  u"\r\U0001F600", u"\r\u00E9",
+};
+
+Text RandomText(std::mt19937& rng, std::size_t max_pieces) {
+  Text text;
+  const std::size_t count = rng() % (max_pieces + 1);
+  for (std::size_t i = 0; i < count; ++i) text += kPieces[rng() % kPieces.size()];
+  return text;
+}
+
+// The answers and second texts the rows are given.
+const std::vector<Text> kAnswers = {u"kappa",      u"K",  u"\u00E9", u"i",
+                                    u"\U00010428", u"\r", u"\n",     u"x\u00E9\U0001F600"};
+
+// What the row's decoded path writes for `text` and `other`.
+std::string DecodedResult(const ops::Operation& row, const Text& text, const Text& other) {
+  if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return EncodeUtf8((*op)(text));
+  if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) return EncodeUtf8((*op)(text, other));
+  if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
+    Text mapped = text;
+    (*op)(mapped);
+    return EncodeUtf8(mapped);
+  }
+  ADD_FAILURE() << row.control << ": a byte form for a shape this test does not know";
+  return {};
+}
+
+std::string ByteResult(const ops::Operation& row, std::string_view text, std::string_view other) {
+  std::string written;
+  {
+    ByteOutput out([&](std::string_view piece) { written += piece; });
+    EXPECT_TRUE(row.on_utf8(text, other, out)) << row.control;
+  }
+  return written;
+}
+
+std::vector<const ops::Operation*> RowsWithByteForms() {
+  std::vector<const ops::Operation*> rows;
+  for (std::span<const ops::Operation> table : ops::kAllTables) {
+    for (const ops::Operation& row : table) {
+      if (row.on_utf8 != nullptr) rows.push_back(&row);
+    }
+  }
+  return rows;
+}
+
+class ByteForms : public ::testing::Test {
+ protected:
+  void SetUp() override { UseCaseTestLocale(); }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+  // Every row on `text`, with every answer (or a random second text).
+  static void ExpectSameOn(const Text& text, std::mt19937& rng) {
+    const std::string bytes = EncodeUtf8(text);
+    for (const ops::Operation* row : RowsWithByteForms()) {
+      std::vector<Text> others = {Text()};
+      if (row->input == ops::Input::kAnswer) others = kAnswers;
+      if (row->input == ops::Input::kSecondText) others = {RandomText(rng, 12), Text(), text};
+      for (const Text& other : others) {
+        if (NeedsAstralCase(text + other)) continue;
+        ASSERT_EQ(ByteResult(*row, bytes, EncodeUtf8(other)), DecodedResult(*row, text, other))
+            << row->control << " on \"" << bytes << "\" with \"" << EncodeUtf8(other) << "\"";
+      }
+    }
+  }
+};
+
+TEST_F(ByteForms, EveryRowHasOneForItsSubcommand) {
+  // The byte forms are molvek-text's: a row with one has a subcommand.
+  for (const ops::Operation* row : RowsWithByteForms()) EXPECT_FALSE(row->subcommand.name.empty()) << row->control;
+  EXPECT_GE(RowsWithByteForms().size(), 12u);
+}
+
+// Small texts that once told the paths apart, and the edges of the line model.
+TEST_F(ByteForms, GiveTheDecodedResultsOnEdges) {
+  std::mt19937 rng(7);
+  for (const Text& text :
+       std::vector<Text>{u"", u"\r", u"\n", u"\r\n", u"a\r", u"a\rb", u"a\rbc", u"a\r\u00E9", u"a\r\U0001F600",
+                         u"\r\r\n", u"a\r\n\r\n\r\nb", u"\r\U0001F600\r\U0001F600b",
+                         u"x\r\U0001F600y\r\U0001F600z\r\U0001F600", u"a\r\n\r", u"\r\n\r\nx",
+                         u"\u0130stanbul\r\nKAPPA\u212A\r\n", u"separatorseparators"}) {
+    ExpectSameOn(text, rng);
+  }
+}
+
+TEST_F(ByteForms, GiveTheDecodedResultsOnRandomTexts) {
+  std::mt19937 rng(2026);
+  for (int round = 0; round < 400; ++round) ExpectSameOn(RandomText(rng, 30), rng);
+}
+
+// Long enough for several blocks of the key search and slices of the case
+// mapping, whose cuts then fall beside characters of every length.
+TEST_F(ByteForms, GiveTheDecodedResultsAcrossBlocks) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3; ++round) ExpectSameOn(RandomText(rng, 60000), rng);
+}
+
+TEST(Utf8LineWalker, GivesTheLinesOfTheLineModel) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 500; ++round) {
+    const Text text = RandomText(rng, 20);
+    const std::string bytes = EncodeUtf8(text);
+    LineWalker expected(text);
+    Utf8LineWalker walker(bytes);
+    EXPECT_EQ(walker.Count(), expected.Count()) << bytes;
+    std::string_view line, with_break;
+    for (TextView want; expected.Next(want);) {
+      ASSERT_TRUE(walker.Next(line, with_break)) << bytes;
+      EXPECT_EQ(line, EncodeUtf8(want)) << bytes;
+      EXPECT_TRUE(with_break == line || with_break == std::string(line) + "\r\n") << bytes;
+      EXPECT_EQ(walker.Remaining(), expected.Remaining()) << bytes;
+    }
+    EXPECT_FALSE(walker.Next(line, with_break)) << bytes;
+  }
+}
+
+TEST(ByteOutput, WritesWhatItWasGivenInOrder) {
+  const std::string source(100000, 's');
+  std::string written;
+  int writes = 0;
+  {
+    ByteOutput out([&](std::string_view piece) {
+      written += piece;
+      ++writes;
+    });
+    for (std::size_t at = 0; at < source.size(); at += 1000)
+      out.AppendSource(std::string_view(source).substr(at, 1000));
+    out.Append("-");
+    out.AppendSource(std::string_view(source).substr(0, 10));
+    out.Append(std::string(300000, 'b'));
+  }
+  EXPECT_EQ(written, source + "-" + source.substr(0, 10) + std::string(300000, 'b'));
+  EXPECT_LE(writes, 4);  // the joined run, the buffer, the long piece
+}
+
+// Sources that are not valid UTF-8 (read as Windows-1252): molvek-text
+// gives what the decoded path gives. (A second text of such bytes for
+// interleave: lines_test.cpp.)
+TEST(ByteFormsThroughTheProgram, TakeTheDecodedPathForOtherBytes) {
+  const std::string source = "caf\xE9\r\nKAPPA\r\n\r\n\r\nkappa x\r\nkappa x\r\nseparators\xFF\r\n\r\x80";
+  for (const ops::Operation* row : RowsWithByteForms()) {
+    if (row->input == ops::Input::kSecondText) continue;
+    std::vector<std::string> args = {std::string(row->subcommand.name)};
+    Text other;
+    if (row->input == ops::Input::kAnswer) {
+      args.push_back("KAPPA");
+      other = u"KAPPA";
+    }
+    const auto result = RunCli(args, source);
+    EXPECT_EQ(result.status, 0) << row->control << result.err;
+    EXPECT_EQ(result.out, DecodedResult(*row, DecodeText(source), other)) << row->control;
+  }
+}
+
+}  // namespace
+}  // namespace molvek
