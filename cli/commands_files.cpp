@@ -29,10 +29,42 @@ int FileFailure(const Context& ctx, std::string_view what, const QString& reason
 
 constexpr std::string_view kUnix = "--unix";
 
+// Windows-1252 recoded to UTF-8 a slice at a time into one buffer, each
+// slice given to `take`: a big file is never recoded whole.
+class RecodedSlices {
+ public:
+  explicit RecodedSlices(std::string_view bytes) : bytes_(bytes) {}
+  // The next slice, or the empty view at the end.
+  std::string_view Next() {
+    constexpr std::size_t kSlice = std::size_t{1} << 18;
+    const std::string_view slice = bytes_.substr(0, kSlice);
+    bytes_.remove_prefix(slice.size());
+    Windows1252ToUtf8Into(slice, recoded_);
+    return recoded_;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::string recoded_;
+};
+
+// True when recoding these bytes is Windows-1252 to UTF-8, slice by slice.
+bool RecodesAsWindows1252(std::string_view bytes) { return DetectEncoding(bytes) == Encoding::kWindows1252; }
+
 // What "Open" (or "Open Unix text") appends to an empty pane from a file of these bytes.
 int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   const bool unchanged = RoundTripsUnchanged(bytes);
   const bool unix_text = ctx.HasOption(kUnix);
+  if (!unchanged && !unix_text && RecodesAsWindows1252(bytes)) {
+    // Recoding keeps CR and LF the bytes 13 and 10, so the line ends are
+    // those of the bytes as they are.
+    if (const auto tail = OpenTailIfUnchanged(bytes)) {
+      RecodedSlices slices(bytes);
+      for (std::string_view slice; !(slice = slices.Next()).empty();) ctx.WriteBytes(slice);
+      ctx.WriteBytes(*tail);
+      return kRan;
+    }
+  }
   if (unchanged && !unix_text) {
     if (const auto tail = OpenTailIfUnchanged(bytes)) {
       ctx.WriteBytes(bytes);
@@ -63,9 +95,32 @@ int ReadFile(const Context& ctx) {
   return WriteWhatOpenAppends(ctx, file->Bytes());
 }
 
+// Save of a Windows-1252 source: recoded and written a slice at a time.
+int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
+  const std::string_view tail = SaveAddsLineBreak(bytes) ? "\r\n" : "";
+  RecodedSlices slices(bytes);
+  if (ctx.NamesStandardStream(0)) {
+    for (std::string_view slice; !(slice = slices.Next()).empty();) ctx.WriteBytes(slice);
+    ctx.WriteBytes(tail);
+    return kRan;
+  }
+  bool tail_given = false;
+  const FileResult saved = SaveFileBytes(PathArgument(ctx), [&]() -> std::string_view {
+    const std::string_view slice = slices.Next();
+    if (!slice.empty() || tail_given) return slice;
+    tail_given = true;
+    return tail;
+  });
+  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  return kRan;
+}
+
 int WriteFile(const Context& ctx) {
   std::string storage;
   std::string_view bytes = ctx.ReadSourceBytes();
+  if (!ctx.HasOption(kUnix) && !RoundTripsUnchanged(bytes) && RecodesAsWindows1252(bytes)) {
+    return WriteRecodedFile(ctx, bytes);
+  }
   if (!RoundTripsUnchanged(bytes)) {
     storage = RecodeText(bytes);
     bytes = storage;

@@ -1,4 +1,6 @@
+#include "platform/codec.h"
 #include "tests/cli/cli_support.h"
+#include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,25 @@ TEST(CliFiles, WriteFileTakesASourceFile) {
   ExpectWroteOnly(RunCli({"write-file", scratch.Path("out.txt"), scratch.Path("in.txt")}, "ignored"), "");
   EXPECT_EQ(scratch.Read("out.txt"), "x\r\n");
   ExpectUsageLine(RunCli({"read-file", scratch.Path("in.txt"), scratch.Path("in.txt")}, ""));
+}
+
+// Windows-1252 files longer than the slices they are recoded in, with and
+// without a lone CR, give what decoding and encoding the whole file give.
+TEST(CliFiles, RecodesALongWindows1252FileAsAWhole) {
+  Scratch scratch;
+  std::string text;
+  for (int i = 0; text.size() < (700u << 10); ++i)
+    text += "caf\xE9 \x80 \x9F \xFF line " + std::to_string(i) + "\r\n";
+  for (const std::string& bytes : {text, text + "no break at the end", text + "lone\rcr\r\n"}) {
+    std::string opened = RecodeText(bytes);
+    PaneTextFromFileInPlace(opened);
+    scratch.Write("in.txt", bytes);
+    EXPECT_EQ(RunCli({"read-file", scratch.Path("in.txt")}, "").out, opened);
+    const std::string saved = RecodeText(bytes) + (SaveAddsLineBreak(std::string_view(bytes)) ? "\r\n" : "");
+    ASSERT_EQ(RunCli({"write-file", scratch.Path("out.txt")}, bytes).status, kRan);
+    EXPECT_EQ(scratch.Read("out.txt"), saved);
+    EXPECT_EQ(RunCli({"write-file", "-"}, bytes).out, saved);
+  }
 }
 
 struct FailureCase {

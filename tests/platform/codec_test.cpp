@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace molvek {
 namespace {
 
@@ -74,6 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Boundaries,
                                            BoundaryCase{"first_character_longer_than_the_piece", kMixed, 6, 7, 10},
                                            BoundaryCase{"ascii", "abcdef", 2, 4, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The table and the sixteen-byte copies against the plain path, on random
+// bytes of every value at every offset, into one buffer reused from a long
+// text to a short one and back.
+TEST(Codec, RecodesSlicesIntoOneBufferAsTheWholeIsRecoded) {
+  std::mt19937 rng(1252);
+  std::string out;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(rng() % 200, 'a');
+    for (char& b : bytes) {
+      const unsigned pick = rng() % 4;
+      b = static_cast<char>(pick == 0 ? rng() % 256 : pick == 1 ? 0x80 + rng() % 32 : 'a' + rng() % 26);
+    }
+    Windows1252ToUtf8Into(bytes, out);
+    ASSERT_EQ(out, EncodeUtf8(DecodeWindows1252(bytes))) << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace molvek

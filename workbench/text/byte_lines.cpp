@@ -78,17 +78,26 @@ BreakCounts CountBreaks(std::string_view text) {
   BreakCounts counts;
   std::size_t i = 0;
 #if defined(__SSE2__)
+  // Per byte lane (at most 255 rounds), then added up.
   const __m128i cr = _mm_set1_epi8(kCrByte);
   const __m128i lf = _mm_set1_epi8(kLfByte);
-  for (; i + 17 <= n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const __m128i is_cr = _mm_cmpeq_epi8(here, cr);
-    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(is_cr));
-    if (crs == 0) continue;
-    const auto pairs = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is_cr, _mm_cmpeq_epi8(next, lf))));
-    counts.crs += __builtin_popcount(crs);
-    counts.pairs += __builtin_popcount(pairs);
+  const __m128i zero = _mm_setzero_si128();
+  const auto add_lanes = [&](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::int64_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::int64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  while (i + 17 <= n) {
+    __m128i cr_lanes = zero;
+    __m128i pair_lanes = zero;
+    for (int round = 0; round < 255 && i + 17 <= n; ++round, i += 16) {
+      const __m128i is_cr = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), cr);
+      const __m128i next_lf = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), lf);
+      cr_lanes = _mm_sub_epi8(cr_lanes, is_cr);
+      pair_lanes = _mm_sub_epi8(pair_lanes, _mm_and_si128(is_cr, next_lf));
+    }
+    counts.crs += add_lanes(cr_lanes);
+    counts.pairs += add_lanes(pair_lanes);
   }
 #endif
   for (; i < n; ++i) {
