@@ -65,8 +65,23 @@ bool IsValidUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    i += AsciiPrefix(p + i, n - i);
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the next one from 0x80 up, with no call
+    // between: in a text of accented words the runs of ASCII are short.
+    while (i + 16 <= n) {
+      const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+      if (high != 0) {
+        i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        break;
+      }
+      i += 16;
+    }
     if (i >= n) break;
+#endif
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t len = Utf8SequenceLength(p + i, n - i);
     if (len == 0) return false;
     i += len;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -127,6 +128,62 @@ std::size_t FindUtf8LineBreak(std::string_view text, std::size_t from) {
   }
   return std::string_view::npos;
 }
+
+// The first occurrence of a fixed string of bytes: candidates filtered on its
+// first and last bytes sixteen at a time, then compared. (A common first
+// byte, 'o' of "omega", makes a plain find compare at nearly every byte.)
+// A text that makes it compare too much (aaa...ab against aaa...) is
+// finished with a Boyer-Moore search, so it stays linear.
+class ByteFinder {
+ public:
+  explicit ByteFinder(std::string_view key) : key_(key) {}
+
+  [[nodiscard]] std::size_t Find(std::string_view text, std::size_t from = 0) const {
+    const std::size_t m = key_.size();
+    const std::size_t n = text.size();
+    if (m == 0) return from <= n ? from : std::string_view::npos;
+    if (from > n || n - from < m) return std::string_view::npos;
+    if (m == 1) return text.find(key_[0], from);
+    const char* s = text.data();
+    const std::size_t end = n - m + 1;  // candidates start in [from, end)
+    std::size_t i = from;
+    std::size_t verified = 0;  // bytes compared for candidates that failed
+    const auto too_many = [&] { return verified > 4 * (i - from) + 64 * m + 1024; };
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(key_[0]);
+    const __m128i last = _mm_set1_epi8(key_[m - 1]);
+    for (; i + 16 <= end; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+      auto bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      while (bits != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
+        if (std::memcmp(s + at + 1, key_.data() + 1, m - 2) == 0) return at;
+        verified += m;
+        bits &= bits - 1;
+      }
+      if (too_many()) return FindBoyerMoore(text, i + 16);
+    }
+#endif
+    for (; i < end; ++i) {
+      if (s[i] != key_[0] || s[i + m - 1] != key_[m - 1]) continue;
+      if (std::memcmp(s + i + 1, key_.data() + 1, m - 2) == 0) return i;
+      verified += m;
+      if (too_many()) return FindBoyerMoore(text, i + 1);
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  [[nodiscard]] std::size_t FindBoyerMoore(std::string_view text, std::size_t from) const {
+    const auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
+                                text.end(), std::boyer_moore_searcher(key_.begin(), key_.end()));
+    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+  }
+
+  std::string_view key_;
+};
 
 }  // namespace
 
@@ -251,9 +308,10 @@ class Utf8CaseMapper {
   bool Map(std::string_view text, std::string& lowered) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    // ASCII runs take no more room than they had; other characters are given
-    // room as they come (an ASCII letter could lower to three bytes).
-    lowered.resize(n + 8);
+    // ASCII runs take no more room than they had (and a block of sixteen
+    // bytes stored whole); other characters are given room as they come (an
+    // ASCII letter could lower to three bytes).
+    lowered.resize(n + kSlack);
     std::size_t at = 0;
     bool aligned = true;
     std::size_t i = 0;
@@ -262,7 +320,7 @@ class Utf8CaseMapper {
       i += run;
       at += run;
       if (i >= n) break;
-      if (at + 4 + (n - i) > lowered.size()) lowered.resize(at + 4 + 2 * (n - i));
+      if (at + kSlack + (n - i) > lowered.size()) lowered.resize(at + kSlack + 2 * (n - i));
       const std::size_t length = SequenceLength(p[i]);
       const char32_t c = length == 1 ? ascii_[p[i]] : MapOne(CodePointAt(p + i, length));
       const std::size_t written = PutCodePoint(c, lowered.data() + at);
@@ -285,12 +343,16 @@ class Utf8CaseMapper {
     const __m128i before_a = _mm_set1_epi8(static_cast<char>(first - 1));
     const __m128i after_z = _mm_set1_epi8(static_cast<char>(last + 1));
     const __m128i shift = _mm_set1_epi8(delta);
+    // Every block is stored mapped (a byte from 0x80 up compares as negative
+    // and stays as it is); the run ends at the first such byte, and what
+    // was stored behind it is written again.
     for (; i + 16 <= n; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      if (_mm_movemask_epi8(v) != 0) break;
-      // Signed comparisons are right for bytes below 0x80.
-      const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(v, _mm_and_si128(upper, shift)));
+      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(v, _mm_and_si128(letter, shift)));
+      if (const int high = _mm_movemask_epi8(v); high != 0) {
+        return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+      }
     }
 #endif
     for (; i < n && p[i] < 0x80; ++i) {
@@ -306,6 +368,7 @@ class Utf8CaseMapper {
     return slot.to;
   }
 
+  static constexpr std::size_t kSlack = 32;
   static constexpr std::size_t kSlots = 64;
   struct Slot {
     char32_t from = 0;  // 0 is ASCII, never asked for: an empty slot
@@ -332,11 +395,11 @@ constexpr std::size_t kLowerBlock = std::size_t{1} << 16;
 // The lines of a block (whole lines, each with its CR LF) that don't hold
 // the key: the lowered block is searched, and only the lines around an
 // occurrence are looked at.
-void RemoveLinesWithInBlock(std::string_view block, std::string_view lowered, std::string_view key,
+void RemoveLinesWithInBlock(std::string_view block, std::string_view lowered, const ByteFinder& key,
                             ByteOutput& out) {
   std::size_t pos = 0;
   while (pos < block.size()) {
-    const std::size_t hit = lowered.find(key, pos);
+    const std::size_t hit = key.Find(lowered, pos);
     if (hit == std::string_view::npos) {
       out.AppendSource(block.substr(pos));
       return;
@@ -487,6 +550,29 @@ void MapCase(std::string_view text, Utf8CaseMapper::CharMap map, ByteOutput& out
 
 }  // namespace
 
+bool Utf8Holds(std::string_view text, std::string_view key, bool ignore_case) {
+  if (!ignore_case) return ByteFinder(key).Find(text) != std::string_view::npos;
+  Utf8CaseMapper lowerer;
+  std::string lowered_key;
+  lowerer.Map(key, lowered_key);
+  const ByteFinder finder(lowered_key);
+  // Each block starts on a character and takes in the characters that an
+  // occurrence ending in the next block could start with: the block before
+  // overlaps it by the lowered key's length in characters of the text.
+  const std::size_t overlap = lowered_key.size() * 4;
+  std::string lowered;
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t to = std::min(text.size(), from + kLowerBlock + overlap);
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    lowerer.Map(text.substr(from, to - from), lowered);
+    if (finder.Find(lowered) != std::string_view::npos) return true;
+    if (to == text.size()) break;
+    from += kLowerBlock;
+    while ((static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  }
+  return false;
+}
+
 bool Utf8Lower(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
   MapCase(text, LowerChar, out);
   return true;
@@ -516,13 +602,14 @@ bool Utf8RemoveLinesWith(std::string_view text, std::string_view other, ByteOutp
   const std::string_view body = walker.Body();
   // A key with a CR or LF could span lines in a block: such a key goes line by line.
   const bool blocks = !key.empty() && key.find_first_of("\r\n") == std::string::npos;
+  const ByteFinder finder(key);
   std::string lowered;
   for (std::size_t from = 0; from < body.size();) {
     const std::size_t pair = FindUtf8LineBreak(body, std::min(body.size(), from + kLowerBlock) - 2);
     const std::size_t to = pair + 2;
     const std::string_view block = body.substr(from, to - from);
     if (blocks && lowerer.Map(block, lowered)) {
-      RemoveLinesWithInBlock(block, lowered, key, out);
+      RemoveLinesWithInBlock(block, lowered, finder, out);
     } else {
       RemoveLinesWithLineByLine(block, key, lowerer, scratch, out);
     }

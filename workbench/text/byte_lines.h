@@ -134,6 +134,11 @@ bool Utf8Upper(std::string_view text, std::string_view other, ByteOutput& out);
 // SeparatorsToLines (replace.h).
 bool Utf8SeparatorsToLines(std::string_view text, std::string_view other, ByteOutput& out);
 
+// Whether valid UTF-8 `text` holds `key` (valid UTF-8, not empty) anywhere:
+// with `ignore_case`, whether ToLower of the text holds ToLower of the key,
+// both lowered a block at a time as Utf8RemoveLinesWith lowers them.
+[[nodiscard]] bool Utf8Holds(std::string_view text, std::string_view key, bool ignore_case);
+
 // The UTF-8 of ToLower of the text of valid UTF-8 `text`, into `lowered`
 // (replaced); true when every character kept its length in bytes, so that a
 // position in `lowered` is the same position in `text`.
