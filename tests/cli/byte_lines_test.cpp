@@ -8,6 +8,7 @@
 #include "tests/cli/cli_support.h"
 #include "tests/test_locale.h"
 #include "workbench/ops/operations.h"
+#include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,36 @@ TEST_F(ByteForms, GiveTheDecodedResultsOnRandomTexts) {
 TEST_F(ByteForms, GiveTheDecodedResultsAcrossBlocks) {
   std::mt19937 rng(11);
   for (int round = 0; round < 3; ++round) ExpectSameOn(RandomText(rng, 60000), rng);
+}
+
+// Whether a text holds a key at all, as find asks it first: the answer of
+// searching the decoded text, lowered or not, for keys that fall across the
+// blocks the text is lowered in, and for a key that makes a plain filter
+// compare at every byte.
+TEST_F(ByteForms, TellWhetherATextHoldsAKeyAsTheDecodedTextDoes) {
+  std::mt19937 rng(17);
+  const auto expect_same = [](const Text& text, const Text& key) {
+    if (NeedsAstralCase(text + key)) return;
+    const std::string bytes = EncodeUtf8(text);
+    EXPECT_EQ(Utf8Holds(bytes, EncodeUtf8(key), true), ToLower(text).find(ToLower(key)) != Text::npos)
+        << EncodeUtf8(key);
+    EXPECT_EQ(Utf8Holds(bytes, EncodeUtf8(key), false), text.find(key) != Text::npos) << EncodeUtf8(key);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const Text text = RandomText(rng, 30);
+    for (const Text& key : kAnswers) expect_same(text, key);
+    expect_same(text, RandomText(rng, 3) + u"a");
+  }
+  // A key on each side of every place near the first block's end (64 KB).
+  const Text filler(65536 - 40, u'x');
+  for (std::size_t shift = 0; shift < 48; ++shift) {
+    for (const Text& key : {Text(u"\u00C9COLE"), Text(u"\U00010400\u212A"), Text(u"\u0130I")}) {
+      expect_same(filler + Text(shift, u'\u00E9') + key + u"\r\n", ToLower(key));
+      expect_same(filler + Text(shift, u'y') + key, key);
+    }
+  }
+  expect_same(Text(200000, u'a'), Text(300, u'a') + u"b");
+  expect_same(Text(200000, u'a') + u"b", Text(300, u'a') + u"b");
 }
 
 TEST(Utf8LineWalker, GivesTheLinesOfTheLineModel) {
