@@ -175,6 +175,26 @@ TEST(CliFiles, RecodesALongWindows1252FileAsAWhole) {
   }
 }
 
+// A CR on either side of every place near 256 KB and 512 KB, with and
+// without an LF behind it, in UTF-8 and in Windows-1252: what "Open" of the
+// whole file appends.
+TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
+  Scratch scratch;
+  for (const std::string accent : {"\xC3\xA9", "\xE9"}) {
+    for (std::size_t at : {(256u << 10) - 2, (256u << 10) - 1, 256u << 10, (512u << 10) - 1}) {
+      for (const std::string after : {"\n", "x", ""}) {
+        std::string bytes(at, 'a');
+        bytes.replace(10, accent.size(), accent);
+        bytes += "\r" + after + "tail";
+        std::string opened = RecodeText(bytes);
+        PaneTextFromFileInPlace(opened);
+        scratch.Write("in.txt", bytes);
+        ASSERT_EQ(RunCli({"read-file", scratch.Path("in.txt")}, "").out, opened) << at << " " << after;
+      }
+    }
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // "DIR" stands for the scratch folder
