@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,13 +58,17 @@ std::string DecodedResult(const ops::Operation& row, const Text& text, const Tex
   return {};
 }
 
-std::string ByteResult(const ops::Operation& row, std::string_view text, std::string_view other) {
+// What the byte form writes, or nothing when it refuses (having written nothing).
+std::optional<std::string> ByteResult(const ops::Operation& row, std::string_view text, std::string_view other) {
   std::string written;
+  bool ran = false;
   {
     ByteOutput out([&](std::string_view piece) { written += piece; });
-    EXPECT_TRUE(row.on_utf8(text, other, out)) << row.control;
+    ran = row.on_utf8(text, other, out);
   }
-  return written;
+  if (ran) return written;
+  EXPECT_EQ(written, "") << row.control << ": refused after writing";
+  return std::nullopt;
 }
 
 std::vector<const ops::Operation*> RowsWithByteForms() {
@@ -90,7 +95,13 @@ class ByteForms : public ::testing::Test {
       if (row->input == ops::Input::kSecondText) others = {RandomText(rng, 12), Text(), text};
       for (const Text& other : others) {
         if (NeedsAstralCase(text + other)) continue;
-        ASSERT_EQ(ByteResult(*row, bytes, EncodeUtf8(other)), DecodedResult(*row, text, other))
+        const std::optional<std::string> result = ByteResult(*row, bytes, EncodeUtf8(other));
+        if (!result) {
+          // The one refusal: a key with a CR or LF, which could match across lines.
+          ASSERT_NE(other.find_first_of(u"\r\n"), Text::npos) << row->control << " refused";
+          continue;
+        }
+        ASSERT_EQ(*result, DecodedResult(*row, text, other))
             << row->control << " on \"" << bytes << "\" with \"" << EncodeUtf8(other) << "\"";
       }
     }

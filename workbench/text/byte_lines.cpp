@@ -626,6 +626,131 @@ bool Utf8RemoveLinesWith(std::string_view text, std::string_view other, ByteOutp
   return true;
 }
 
+namespace {
+
+// The pieces of a block (ending with CR LF, or at the end of the text) that
+// hold the key, each once and followed by CR LF: the lowered block is
+// searched, and only the pieces around an occurrence are looked at.
+void CollectLinesWithInBlock(std::string_view block, std::string_view lowered, const ByteFinder& key,
+                             ByteOutput& out) {
+  std::size_t pos = 0;
+  while (pos < block.size()) {
+    const std::size_t hit = key.Find(lowered, pos);
+    if (hit == std::string_view::npos) return;
+    const std::size_t before = block.substr(pos, hit - pos).rfind(kUtf8LineBreak);
+    const std::size_t line_start = before == std::string_view::npos ? pos : pos + before + 2;
+    const std::size_t line_end = FindUtf8LineBreak(block, hit);
+    if (line_end == std::string_view::npos) {
+      out.Append(block.substr(line_start));
+      out.Append(kUtf8LineBreak);
+      return;
+    }
+    out.AppendSource(block.substr(line_start, line_end + 2 - line_start));
+    pos = line_end + 2;
+  }
+}
+
+void CollectLinesWithLineByLine(std::string_view block, std::string_view key, Utf8CaseMapper& lowerer,
+                                std::string& scratch, ByteOutput& out) {
+  for (std::size_t pos = 0; pos < block.size();) {
+    const std::size_t br = FindUtf8LineBreak(block, pos);
+    const std::size_t end = br == std::string_view::npos ? block.size() : br;
+    const std::string_view line = block.substr(pos, end - pos);
+    if (LineHoldsKey(line, key, lowerer, scratch)) {
+      if (br == std::string_view::npos) {
+        out.Append(line);
+        out.Append(kUtf8LineBreak);
+      } else {
+        out.AppendSource(block.substr(pos, br + 2 - pos));
+      }
+    }
+    pos = end + 2;
+  }
+}
+
+// Calls `take` for each piece of the text between CR LF pairs, with whether
+// a pair follows it.
+template <typename Take>
+void ForEachPiece(std::string_view text, Take take) {
+  std::size_t start = 0;
+  for (std::size_t br; (br = FindUtf8LineBreak(text, start)) != std::string_view::npos; start = br + 2) {
+    take(text.substr(start, br - start), true);
+  }
+  take(text.substr(start), false);
+}
+
+}  // namespace
+
+bool Utf8CollectLinesWith(std::string_view text, std::string_view other, ByteOutput& out) {
+  if (other.empty()) return true;  // the empty key takes nothing
+  Utf8CaseMapper lowerer;
+  std::string key;
+  lowerer.Map(other, key);
+  if (key.find_first_of("\r\n") != std::string::npos) return false;
+  const ByteFinder finder(key);
+  std::string lowered;
+  std::string scratch;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t pair = FindUtf8LineBreak(text, std::min(text.size(), from + kLowerBlock) - 1);
+    const std::size_t to = pair == std::string_view::npos ? text.size() : pair + 2;
+    const std::string_view block = text.substr(from, to - from);
+    if (lowerer.Map(block, lowered)) {
+      CollectLinesWithInBlock(block, lowered, finder, out);
+    } else {
+      CollectLinesWithLineByLine(block, key, lowerer, scratch, out);
+    }
+    from = to;
+  }
+  return true;
+}
+
+bool Utf8JoinLines(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
+  Utf8LineWalker walker(text);
+  for (std::string_view line, with_break; walker.Next(line, with_break);) out.AppendSource(line);
+  return true;
+}
+
+bool Utf8InsertEmptyLines(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
+  ForEachPiece(text, [&](std::string_view piece, bool paired) {
+    out.AppendSource(std::string_view(piece.data(), piece.size() + (paired ? 2 : 0)));
+    if (paired) out.Append(kUtf8LineBreak);
+  });
+  return true;
+}
+
+bool Utf8RemoveRightSpaces(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
+  ForEachPiece(text, [&](std::string_view piece, bool paired) {
+    const std::size_t keep = piece.find_last_not_of(' ');
+    const std::size_t kept = keep == std::string_view::npos ? 0 : keep + 1;
+    if (paired && kept == piece.size()) {
+      out.AppendSource(std::string_view(piece.data(), piece.size() + 2));
+      return;
+    }
+    out.AppendSource(piece.substr(0, kept));
+    if (paired) out.Append(kUtf8LineBreak);
+  });
+  return true;
+}
+
+bool Utf8RemoveLeftSpaces(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
+  const auto strip = [](std::string_view s, char c) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == c) ++i;
+    return s.substr(i);
+  };
+  ForEachPiece(text, [&](std::string_view piece, bool paired) {
+    // Leading TABs, then leading blanks, then leading TABs again.
+    const std::string_view clean = strip(strip(strip(piece, '\t'), ' '), '\t');
+    if (paired) {
+      out.AppendSource(std::string_view(clean.data(), clean.size() + 2));
+    } else {
+      out.Append(clean);
+      out.Append(kUtf8LineBreak);
+    }
+  });
+  return true;
+}
+
 bool Utf8PrefixLines(std::string_view text, std::string_view other, ByteOutput& out) {
   WrapLines(text, other, {}, out);
   return true;

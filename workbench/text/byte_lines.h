@@ -116,6 +116,15 @@ bool Utf8RemoveRepeatedLines(std::string_view text, std::string_view other, Byte
 // RemoveLinesWith, `other` the key: the key and the text lowered with the
 // letter case of letter_case.h, ASCII a block at a time.
 bool Utf8RemoveLinesWith(std::string_view text, std::string_view other, ByteOutput& out);
+// CollectLinesWith (line_filters.h), `other` the key; false for a key with
+// a CR or LF, which an occurrence across lines could match.
+bool Utf8CollectLinesWith(std::string_view text, std::string_view other, ByteOutput& out);
+// JoinLines (line_layout.h), InsertEmptyLines (line_insert.h),
+// RemoveRightSpaces (line_cleanup.h), RemoveLeftSpaces (left_spaces.h).
+bool Utf8JoinLines(std::string_view text, std::string_view other, ByteOutput& out);
+bool Utf8InsertEmptyLines(std::string_view text, std::string_view other, ByteOutput& out);
+bool Utf8RemoveRightSpaces(std::string_view text, std::string_view other, ByteOutput& out);
+bool Utf8RemoveLeftSpaces(std::string_view text, std::string_view other, ByteOutput& out);
 // PrefixLines and SuffixLines (line_insert.h), `other` the fragment.
 bool Utf8PrefixLines(std::string_view text, std::string_view other, ByteOutput& out);
 bool Utf8SuffixLines(std::string_view text, std::string_view other, ByteOutput& out);
