@@ -45,17 +45,22 @@ Text RandomText(std::mt19937& rng, std::size_t max_pieces) {
 const std::vector<Text> kAnswers = {u"kappa",      u"K",  u"\u00E9", u"i",
                                     u"\U00010428", u"\r", u"\n",     u"x\u00E9\U0001F600"};
 
-// What the row's decoded path writes for `text` and `other`.
-std::string DecodedResult(const ops::Operation& row, const Text& text, const Text& other) {
-  if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return EncodeUtf8((*op)(text));
-  if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) return EncodeUtf8((*op)(text, other));
+// What the row's function gives for `text` and `other`.
+Text DecodedText(const ops::Operation& row, const Text& text, const Text& other) {
+  if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return (*op)(text);
+  if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) return (*op)(text, other);
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
     Text mapped = text;
     (*op)(mapped);
-    return EncodeUtf8(mapped);
+    return mapped;
   }
   ADD_FAILURE() << row.control << ": a byte form for a shape this test does not know";
   return {};
+}
+
+// The same in UTF-8, as the byte form must write it.
+std::string DecodedResult(const ops::Operation& row, const Text& text, const Text& other) {
+  return EncodeUtf8(DecodedText(row, text, other));
 }
 
 // What the byte form writes, or nothing when it refuses (having written nothing).
@@ -221,7 +226,7 @@ TEST(ByteFormsThroughTheProgram, TakeTheDecodedPathForOtherBytes) {
     }
     const auto result = RunCli(args, source);
     EXPECT_EQ(result.status, 0) << row->control << result.err;
-    EXPECT_EQ(result.out, DecodedResult(*row, DecodeText(source), other)) << row->control;
+    EXPECT_EQ(result.out, EncodeText(DecodedText(*row, DecodeText(source), other))) << row->control;
   }
 }
 
