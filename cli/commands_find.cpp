@@ -1,8 +1,8 @@
 // find: the occurrence that "Find next" accepts.
 #include "cli/commands.h"
 #include "platform/codec.h"
-#include "workbench/text/byte_lines.h"
 #include "workbench/text/search.h"
+#include "workbench/text/utf8_search.h"
 
 namespace molvek::cli {
 namespace {

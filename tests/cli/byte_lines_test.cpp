@@ -10,6 +10,7 @@
 #include "workbench/ops/operations.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf8_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "workbench/text/byte_lines.h"
 
 #include "workbench/text/letter_case.h"
+#include "workbench/text/utf8_search.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,14 +59,6 @@ namespace {
 constexpr char kCrByte = '\r';
 constexpr char kLfByte = '\n';
 
-// The length of the UTF-8 sequence its lead byte starts (valid UTF-8).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
 // How many CR bytes the text holds, and how many of them a LF follows.
 struct BreakCounts {
   std::int64_t crs = 0;
@@ -112,7 +104,7 @@ BreakCounts CountBreaks(std::string_view text) {
 // Whether the bytes behind the last CR decode to at least two UTF-16 units.
 bool TwoUnitsOrMore(std::string_view tail) {
   if (tail.empty()) return false;
-  const std::size_t first = SequenceLength(static_cast<unsigned char>(tail[0]));
+  const std::size_t first = Utf8LeadLength(static_cast<unsigned char>(tail[0]));
   return first == 4 || tail.size() > first;
 }
 
@@ -129,62 +121,6 @@ std::size_t FindUtf8LineBreak(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-// The first occurrence of a fixed string of bytes: candidates filtered on its
-// first and last bytes sixteen at a time, then compared. (A common first
-// byte, 'o' of "omega", makes a plain find compare at nearly every byte.)
-// A text that makes it compare too much (aaa...ab against aaa...) is
-// finished with a Boyer-Moore search, so it stays linear.
-class ByteFinder {
- public:
-  explicit ByteFinder(std::string_view key) : key_(key) {}
-
-  [[nodiscard]] std::size_t Find(std::string_view text, std::size_t from = 0) const {
-    const std::size_t m = key_.size();
-    const std::size_t n = text.size();
-    if (m == 0) return from <= n ? from : std::string_view::npos;
-    if (from > n || n - from < m) return std::string_view::npos;
-    if (m == 1) return text.find(key_[0], from);
-    const char* s = text.data();
-    const std::size_t end = n - m + 1;  // candidates start in [from, end)
-    std::size_t i = from;
-    std::size_t verified = 0;  // bytes compared for candidates that failed
-    const auto too_many = [&] { return verified > 4 * (i - from) + 64 * m + 1024; };
-#if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi8(key_[0]);
-    const __m128i last = _mm_set1_epi8(key_[m - 1]);
-    for (; i + 16 <= end; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-      auto bits = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-      while (bits != 0) {
-        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
-        if (std::memcmp(s + at + 1, key_.data() + 1, m - 2) == 0) return at;
-        verified += m;
-        bits &= bits - 1;
-      }
-      if (too_many()) return FindBoyerMoore(text, i + 16);
-    }
-#endif
-    for (; i < end; ++i) {
-      if (s[i] != key_[0] || s[i + m - 1] != key_[m - 1]) continue;
-      if (std::memcmp(s + i + 1, key_.data() + 1, m - 2) == 0) return i;
-      verified += m;
-      if (too_many()) return FindBoyerMoore(text, i + 1);
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  [[nodiscard]] std::size_t FindBoyerMoore(std::string_view text, std::size_t from) const {
-    const auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
-                                text.end(), std::boyer_moore_searcher(key_.begin(), key_.end()));
-    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
-  }
-
-  std::string_view key_;
-};
-
 }  // namespace
 
 // ---- Utf8LineWalker
@@ -199,6 +135,7 @@ Utf8LineWalker::Utf8LineWalker(std::string_view text) : text_(text) {
     const std::size_t last_cr = text.rfind(kCrByte);
     lines_after_ = (counts.crs - counts.pairs) + (TwoUnitsOrMore(text.substr(last_cr + 1)) ? 1 : 0);
   }
+  pairs_ = counts.pairs;
   count_ = counts.pairs + lines_after_;
 }
 
@@ -208,6 +145,7 @@ bool Utf8LineWalker::Next(std::string_view& line, std::string_view& with_break) 
     line = text_.substr(pos_, br - pos_);
     with_break = text_.substr(pos_, br + 2 - pos_);
     pos_ = br + 2;
+    ++given_pairs_;
     return true;
   }
   if (given_after_ >= lines_after_) return false;
@@ -217,11 +155,7 @@ bool Utf8LineWalker::Next(std::string_view& line, std::string_view& with_break) 
   return true;
 }
 
-std::int64_t Utf8LineWalker::Remaining() const {
-  if (pos_ >= body_end_) return lines_after_ - given_after_;
-  // Lines of the body not given yet: the pairs behind pos_.
-  return CountBreaks(text_.substr(pos_, body_end_ - pos_)).pairs + lines_after_;
-}
+std::int64_t Utf8LineWalker::Remaining() const { return (pairs_ - given_pairs_) + (lines_after_ - given_after_); }
 
 namespace {
 
@@ -246,140 +180,6 @@ void WrapLines(std::string_view text, std::string_view before, std::string_view 
     out.Append(kUtf8LineBreak);
   }
 }
-
-// ---- letter case on UTF-8
-
-// The code point of the valid sequence of `length` bytes at p.
-char32_t CodePointAt(const unsigned char* p, std::size_t length) {
-  switch (length) {
-    case 1: return p[0];
-    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    default:
-      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
-             (p[3] & 0x3F);
-  }
-}
-
-// Writes `c` in UTF-8; returns how many bytes it took.
-std::size_t PutCodePoint(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
-// Maps the letter case of UTF-8 with LowerChar or UpperChar, the mappings of
-// ToLower and ToUpper: ASCII through a table made of it (sixteen bytes at a
-// time when the table moves only the 26 letters by 32), other characters
-// through their last mappings.
-class Utf8CaseMapper {
- public:
-  using CharMap = char32_t (*)(char32_t);
-  explicit Utf8CaseMapper(CharMap map = LowerChar) : map_(map) {
-    const char32_t first = map == UpperChar ? 'a' : 'A';
-    shift_from_ = static_cast<char>(first);
-    plain_ = true;
-    for (char32_t c = 0; c < 128; ++c) {
-      ascii_[c] = map(c);
-      const bool letter = c >= first && c < first + 26;
-      plain_ = plain_ && ascii_[c] == (letter ? (first == 'A' ? c + 32 : c - 32) : c);
-    }
-  }
-
-  // The mapped text into `lowered` (replaced); true when every character
-  // kept its length in bytes.
-  bool Map(std::string_view text, std::string& lowered) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    // ASCII runs take no more room than they had (and a block of sixteen
-    // bytes stored whole); other characters are given room as they come (an
-    // ASCII letter could lower to three bytes).
-    lowered.resize(n + kSlack);
-    std::size_t at = 0;
-    bool aligned = true;
-    std::size_t i = 0;
-    while (i < n) {
-      const std::size_t run = plain_ ? MapAsciiRun(p + i, n - i, lowered.data() + at) : 0;
-      i += run;
-      at += run;
-      if (i >= n) break;
-      if (at + kSlack + (n - i) > lowered.size()) lowered.resize(at + kSlack + 2 * (n - i));
-      const std::size_t length = SequenceLength(p[i]);
-      const char32_t c = length == 1 ? ascii_[p[i]] : MapOne(CodePointAt(p + i, length));
-      const std::size_t written = PutCodePoint(c, lowered.data() + at);
-      aligned = aligned && written == length;
-      at += written;
-      i += length;
-    }
-    lowered.resize(at);
-    return aligned;
-  }
-
- private:
-  // Maps the leading run of ASCII bytes (plain table); returns its length.
-  std::size_t MapAsciiRun(const unsigned char* p, std::size_t n, char* out) const {
-    const char first = shift_from_;
-    const char last = static_cast<char>(first + 25);
-    const char delta = first == 'A' ? 32 : -32;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i before_a = _mm_set1_epi8(static_cast<char>(first - 1));
-    const __m128i after_z = _mm_set1_epi8(static_cast<char>(last + 1));
-    const __m128i shift = _mm_set1_epi8(delta);
-    // Every block is stored mapped (a byte from 0x80 up compares as negative
-    // and stays as it is); the run ends at the first such byte, and what
-    // was stored behind it is written again.
-    for (; i + 16 <= n; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(v, _mm_and_si128(letter, shift)));
-      if (const int high = _mm_movemask_epi8(v); high != 0) {
-        return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-      }
-    }
-#endif
-    for (; i < n && p[i] < 0x80; ++i) {
-      const auto c = static_cast<char>(p[i]);
-      out[i] = static_cast<char>(c >= first && c <= last ? c + delta : c);
-    }
-    return i;
-  }
-
-  char32_t MapOne(char32_t c) {
-    Slot& slot = slots_[c % kSlots];
-    if (slot.from != c) slot = {c, map_(c)};
-    return slot.to;
-  }
-
-  static constexpr std::size_t kSlack = 32;
-  static constexpr std::size_t kSlots = 64;
-  struct Slot {
-    char32_t from = 0;  // 0 is ASCII, never asked for: an empty slot
-    char32_t to = 0;
-  };
-  CharMap map_;
-  std::array<char32_t, 128> ascii_{};
-  char shift_from_ = 'A';
-  bool plain_ = true;
-  std::array<Slot, kSlots> slots_{};
-};
 
 // Whether a line holds the lowered key, lowering the line first.
 bool LineHoldsKey(std::string_view line, std::string_view lowered_key, Utf8CaseMapper& lowerer,
@@ -437,7 +237,7 @@ struct UnitPlace {
 // follows it, or between the halves of a four-byte one.
 UnitPlace BehindBreak(std::string_view text, std::size_t cr) {
   if (cr + 1 >= text.size()) return {text.size(), false};
-  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[cr + 1]));
+  const std::size_t length = Utf8LeadLength(static_cast<unsigned char>(text[cr + 1]));
   if (length == 4) return {cr + 1, true};
   return {std::min(text.size(), cr + 1 + length), false};
 }
@@ -452,7 +252,7 @@ class HalvesJoiner {
   void Add(UnitPlace from, UnitPlace to) {
     std::size_t begin = from.byte;
     if (from.low_half) {
-      const char32_t c = CodePointAt(Bytes(from.byte), 4);
+      const char32_t c = Utf8CodePointAt(Bytes(from.byte), 4);
       const char16_t low = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
       if (open_high_ != 0) {
         PutPair(open_high_, low);
@@ -466,7 +266,7 @@ class HalvesJoiner {
     }
     if (to.low_half) {
       if (to.byte > begin) out_.AppendSource(text_.substr(begin, to.byte - begin));
-      const char32_t c = CodePointAt(Bytes(to.byte), 4);
+      const char32_t c = Utf8CodePointAt(Bytes(to.byte), 4);
       open_high_ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
     } else if (to.byte > begin) {
       out_.AppendSource(text_.substr(begin, to.byte - begin));
@@ -487,7 +287,7 @@ class HalvesJoiner {
   void PutPair(char16_t high, char16_t low) {
     char bytes[4];
     const char32_t c = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
-    out_.Append(std::string_view(bytes, PutCodePoint(c, bytes)));
+    out_.Append(std::string_view(bytes, PutUtf8CodePoint(c, bytes)));
   }
 
   std::string_view text_;
@@ -527,11 +327,6 @@ void AlternateLines(std::string_view text, bool even, ByteOutput& out) {
 
 }  // namespace
 
-bool LowerUtf8(std::string_view text, std::string& lowered) {
-  Utf8CaseMapper lowerer;
-  return lowerer.Map(text, lowered);
-}
-
 namespace {
 
 // The text mapped a slice at a time, each slice cut at a character boundary.
@@ -549,29 +344,6 @@ void MapCase(std::string_view text, Utf8CaseMapper::CharMap map, ByteOutput& out
 }
 
 }  // namespace
-
-bool Utf8Holds(std::string_view text, std::string_view key, bool ignore_case) {
-  if (!ignore_case) return ByteFinder(key).Find(text) != std::string_view::npos;
-  Utf8CaseMapper lowerer;
-  std::string lowered_key;
-  lowerer.Map(key, lowered_key);
-  const ByteFinder finder(lowered_key);
-  // Each block starts on a character and takes in the characters that an
-  // occurrence ending in the next block could start with: the block before
-  // overlaps it by the lowered key's length in characters of the text.
-  const std::size_t overlap = lowered_key.size() * 4;
-  std::string lowered;
-  for (std::size_t from = 0; from < text.size();) {
-    std::size_t to = std::min(text.size(), from + kLowerBlock + overlap);
-    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
-    lowerer.Map(text.substr(from, to - from), lowered);
-    if (finder.Find(lowered) != std::string_view::npos) return true;
-    if (to == text.size()) break;
-    from += kLowerBlock;
-    while ((static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
-  }
-  return false;
-}
 
 bool Utf8Lower(std::string_view text, std::string_view /*other*/, ByteOutput& out) {
   MapCase(text, LowerChar, out);

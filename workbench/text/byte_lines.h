@@ -101,7 +101,9 @@ class Utf8LineWalker {
   std::size_t body_end_ = 0;
   std::int64_t lines_after_ = 0;
   std::int64_t count_ = 0;
+  std::int64_t pairs_ = 0;  // the lines of the body
   std::size_t pos_ = 0;
+  std::int64_t given_pairs_ = 0;
   std::int64_t given_after_ = 0;
 };
 
@@ -142,15 +144,5 @@ bool Utf8Lower(std::string_view text, std::string_view other, ByteOutput& out);
 bool Utf8Upper(std::string_view text, std::string_view other, ByteOutput& out);
 // SeparatorsToLines (replace.h).
 bool Utf8SeparatorsToLines(std::string_view text, std::string_view other, ByteOutput& out);
-
-// Whether valid UTF-8 `text` holds `key` (valid UTF-8, not empty) anywhere:
-// with `ignore_case`, whether ToLower of the text holds ToLower of the key,
-// both lowered a block at a time as Utf8RemoveLinesWith lowers them.
-[[nodiscard]] bool Utf8Holds(std::string_view text, std::string_view key, bool ignore_case);
-
-// The UTF-8 of ToLower of the text of valid UTF-8 `text`, into `lowered`
-// (replaced); true when every character kept its length in bytes, so that a
-// position in `lowered` is the same position in `text`.
-bool LowerUtf8(std::string_view text, std::string& lowered);
 
 }  // namespace molvek
