@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "platform/codec.h"
 #include "workbench/text/search.h"
+#include "workbench/text/utf8_search.h"
 
 namespace molvek::cli {
 namespace {
@@ -21,7 +22,12 @@ int Find(const Context& ctx) {
   if (ctx.HasOption("--regex")) return FindRegex(ctx, what, from);
   const SearchOptions options{.match_case = ctx.HasOption("--match-case"),
                               .whole_word = ctx.HasOption("--whole-word")};
-  const auto found = FindNext(ctx.ReadSource(), what, from, options);
+  // A source of valid UTF-8 that holds no occurrence at all is answered
+  // without decoding it; one that holds some is decoded and searched.
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  const bool absent =
+      DetectEncoding(bytes) == Encoding::kUtf8 && !Utf8Holds(bytes, EncodeUtf8(what), !options.match_case);
+  const auto found = absent ? std::nullopt : FindNext(ctx.ReadSource(), what, from, options);
   if (!found) {
     ctx.WriteError(EncodeText(NotFoundMessage(what, options.match_case)));
     return kNotFound;

@@ -194,7 +194,33 @@ int RunColumn(const Context& ctx, const Operation& row, ops::Column op) {
   return kRan;
 }
 
+// The row's byte form on a source of valid UTF-8 (and a second text of
+// valid UTF-8): no decoding, no encoding, one pass. The status, or nothing,
+// with nothing written, where the decoded path must run instead.
+std::optional<int> RunOnUtf8(const Context& ctx, const Operation& row) {
+  std::string other;
+  if (row.input == Input::kAnswer || row.input == Input::kKeyBox) {
+    other = EncodeUtf8(ctx.ArgFragment(0, row.subcommand.arguments));
+  } else if (row.input == Input::kSecondText) {
+    other = ctx.ReadNamedInput(0);
+    if (DetectEncoding(other) != Encoding::kUtf8) return std::nullopt;
+  }
+  const std::string_view bytes = ctx.ReadSourceBytes();
+  if (DetectEncoding(bytes) != Encoding::kUtf8) return std::nullopt;
+  ByteOutput out([&](std::string_view piece) { ctx.WriteBytes(piece); });
+  if (!row.on_utf8(bytes, other, out)) return std::nullopt;
+  out.Flush();
+  if (!row.not_found.empty() && !out.Wrote()) {
+    ctx.WriteError(std::string(row.not_found) + " " + ctx.Args()[0]);
+    return kNotFound;
+  }
+  return kRan;
+}
+
 int RunRow(const Context& ctx, const Operation& row) {
+  if (row.on_utf8 != nullptr) {
+    if (const std::optional<int> status = RunOnUtf8(ctx, row)) return *status;
+  }
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) return RunInSlices(ctx, *op);
   if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) return RunWholeText(ctx, row, *op);
   if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {

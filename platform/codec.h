@@ -75,8 +75,12 @@ void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
 // `CharacterBoundaryBefore` for UTF-8.
 [[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
-// EncodeUtf8(DecodeWindows1252(bytes)) in one pass.
+// EncodeUtf8(DecodeWindows1252(bytes)) in one pass, through a table; runs of
+// ASCII sixteen bytes at a time.
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
+// The same into `out`, replacing its text and reusing its storage: a big
+// text recoded a slice at a time (any byte is a character boundary).
+void Windows1252ToUtf8Into(std::string_view bytes, std::string& out);
 // Both into `out`, replacing its text and reusing its storage; false, with
 // `out` undefined, for bytes that aren't valid UTF-8.
 [[nodiscard]] bool DecodeUtf8Into(std::string_view bytes, std::u16string& out);

@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 #include "platform/utf8.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -19,13 +20,6 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// Number of bytes below 0x80; a branch-free loop that vectorises.
-std::size_t CountBelow0x80(const unsigned char* p, std::size_t n) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < n; ++i) count += p[i] < 0x80;
-  return count;
-}
 
 }  // namespace
 
@@ -71,8 +65,23 @@ bool IsValidUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    i += AsciiPrefix(p + i, n - i);
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the next one from 0x80 up, with no call
+    // between: in a text of accented words the runs of ASCII are short.
+    while (i + 16 <= n) {
+      const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+      if (high != 0) {
+        i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        break;
+      }
+      i += 16;
+    }
     if (i >= n) break;
+#endif
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t len = Utf8SequenceLength(p + i, n - i);
     if (len == 0) return false;
     i += len;
@@ -138,23 +147,116 @@ std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::si
   return cut;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
+namespace {
+
+// The UTF-8 of each byte from 0x80 up read as Windows-1252: its bytes and how many.
+struct Utf8Bytes {
+  unsigned char bytes[3];
+  unsigned char length;
+};
+
+constexpr std::array<Utf8Bytes, 128> MakeWindows1252Table() {
+  std::array<Utf8Bytes, 128> table{};
+  for (unsigned b = 0x80; b <= 0xFF; ++b) {
+    const char16_t c = b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+    Utf8Bytes& entry = table[b - 0x80];
+    if (c < 0x800) {
+      entry = {{static_cast<unsigned char>(0xC0 | (c >> 6)), static_cast<unsigned char>(0x80 | (c & 0x3F)), 0}, 2};
+    } else {
+      entry = {{static_cast<unsigned char>(0xE0 | (c >> 12)), static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)),
+                static_cast<unsigned char>(0x80 | (c & 0x3F))},
+               3};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Utf8Bytes, 128> kWindows1252Utf8 = MakeWindows1252Table();
+
+// Room an output needs past its end: a block of ASCII is stored whole before
+// the count of its ASCII bytes is known.
+constexpr std::size_t kStoreSlack = 16;
+
+}  // namespace
+
+void Windows1252ToUtf8Into(std::string_view bytes, std::string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  // Every byte from 0x80 up gives two or three bytes.
-  std::string out(n + 2 * (n - CountBelow0x80(p, n)), '\0');
+  // Every byte from 0x80 up takes two bytes, some of 0x80..0x9F three: two
+  // counts sixteen bytes at a time, and a look at the table only where there
+  // are bytes of 0x80..0x9F.
+  std::size_t high = 0;
+  std::size_t below_0xa0 = 0;
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // Per byte lane (at most 255 rounds), then added up.
+  const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i zero = _mm_setzero_si128();
+  const auto add_lanes = [&](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  while (k + 16 <= n) {
+    __m128i high_lanes = zero;
+    __m128i c1_lanes = zero;
+    for (int round = 0; round < 255 && k + 16 <= n; ++round, k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      high_lanes = _mm_sub_epi8(high_lanes, _mm_cmplt_epi8(v, zero));
+      c1_lanes = _mm_sub_epi8(c1_lanes, _mm_cmpeq_epi8(_mm_and_si128(v, top3), c1));
+    }
+    high += add_lanes(high_lanes);
+    below_0xa0 += add_lanes(c1_lanes);
+  }
+#endif
+  for (; k < n; ++k) {
+    high += p[k] >= 0x80;
+    below_0xa0 += (p[k] & 0xE0) == 0x80;
+  }
+  std::size_t size = n + high;
+  if (below_0xa0 != 0) {
+    for (std::size_t i = 0; i < n; ++i)
+      size += (p[i] & 0xE0) == 0x80 ? kWindows1252Utf8[p[i] & 0x7F].length - 2 : 0;
+  }
+  out.resize(size + kStoreSlack);
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::size_t i = 0;
-  while (i < n) {
-    const std::size_t run = AsciiPrefix(p + i, n - i);
-    std::memcpy(o, p + i, run);
-    o += run;
-    i += run;
-    if (i >= n) break;
-    const unsigned char b = p[i++];
-    o = PutUtf8(b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b), o);
+#if defined(__SSE2__)
+  // Sixteen bytes are copied at once, and the output moves on by the ASCII
+  // bytes in front of the first other one.
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    const int high = _mm_movemask_epi8(v);
+    if (high == 0) {
+      i += 16;
+      o += 16;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    i += ascii;
+    o += ascii;
+    const Utf8Bytes& c = kWindows1252Utf8[p[i++] & 0x7F];
+    std::memcpy(o, c.bytes, 3);
+    o += c.length;
   }
-  out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+#endif
+  for (; i < n; ++i) {
+    if (p[i] < 0x80) {
+      *o++ = p[i];
+    } else {
+      const Utf8Bytes& c = kWindows1252Utf8[p[i] & 0x7F];
+      std::memcpy(o, c.bytes, 3);
+      o += c.length;
+    }
+  }
+  out.resize(size);
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  Windows1252ToUtf8Into(bytes, out);
   return out;
 }
 

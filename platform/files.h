@@ -67,6 +67,11 @@ class MappedFile {
 [[nodiscard]] FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> pieces,
                                        const FileProgress& progress = {});
 
+// The same with the bytes made while the file is written: `next` gives each
+// piece in turn (valid until it is called again), then the empty view. A
+// piece that is empty ends the file, so a caller gives none in between.
+[[nodiscard]] FileResult SaveFileBytes(const QString& path, const std::function<std::string_view()>& next);
+
 // Makes one folder (its parent must exist).
 [[nodiscard]] FileResult MakeFolder(const QString& path);
 

@@ -66,13 +66,12 @@ std::optional<MappedFile> MappedFile::Map(const QString& path, QString* reason) 
   return mapped;
 }
 
-FileResult SaveFileBytes(const QString& path, std::string_view bytes, const FileProgress& progress) {
-  const std::string_view pieces[] = {bytes};
-  return SaveFileBytes(path, pieces, progress);
-}
+namespace {
 
-FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> pieces,
-                         const FileProgress& progress) {
+// Writes the pieces `next_piece` gives, until it gives none, into a new file that
+// replaces the one at `path`; `total` is what progress is told of.
+FileResult SavePieces(const QString& path, const std::function<std::optional<std::string_view>()>& next_piece,
+                      std::int64_t total, const FileProgress& progress) {
   const QFileInfo info(path);
   // QFileInfo::exists follows links: a dangling link is a new file.
   if (const QString why = NotAFileReason(info); !why.isEmpty()) return {false, false, why};
@@ -83,10 +82,9 @@ FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> 
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly)) return {false, false, file.errorString()};
 
-  std::int64_t total = 0;
-  for (std::string_view piece : pieces) total += static_cast<std::int64_t>(piece.size());
   std::int64_t done = 0;
-  for (std::string_view piece : pieces) {
+  while (const std::optional<std::string_view> next = next_piece()) {
+    std::string_view piece = *next;
     while (!piece.empty()) {
       // A write can come back short with no error (Qt 6.4 reports only a
       // write that wrote nothing at all), and a short file would then still
@@ -111,6 +109,37 @@ FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> 
   }
   if (!file.commit()) return {false, false, file.errorString()};
   return {true, false, QString()};
+}
+
+}  // namespace
+
+FileResult SaveFileBytes(const QString& path, std::string_view bytes, const FileProgress& progress) {
+  const std::string_view pieces[] = {bytes};
+  return SaveFileBytes(path, pieces, progress);
+}
+
+FileResult SaveFileBytes(const QString& path, std::span<const std::string_view> pieces,
+                         const FileProgress& progress) {
+  std::int64_t total = 0;
+  for (std::string_view piece : pieces) total += static_cast<std::int64_t>(piece.size());
+  std::size_t next = 0;
+  return SavePieces(
+      path,
+      [&]() -> std::optional<std::string_view> {
+        if (next >= pieces.size()) return std::nullopt;
+        return pieces[next++];
+      },
+      total, progress);
+}
+
+FileResult SaveFileBytes(const QString& path, const std::function<std::string_view()>& next) {
+  return SavePieces(path,
+                    [&]() -> std::optional<std::string_view> {
+                      const std::string_view piece = next();
+                      if (piece.empty()) return std::nullopt;
+                      return piece;
+                    },
+                    0, {});
 }
 
 FileResult MakeFolder(const QString& path) {

@@ -1,4 +1,6 @@
+#include "platform/codec.h"
 #include "tests/cli/cli_support.h"
+#include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,45 @@ TEST(CliFiles, WriteFileTakesASourceFile) {
   ExpectWroteOnly(RunCli({"write-file", scratch.Path("out.txt"), scratch.Path("in.txt")}, "ignored"), "");
   EXPECT_EQ(scratch.Read("out.txt"), "x\r\n");
   ExpectUsageLine(RunCli({"read-file", scratch.Path("in.txt"), scratch.Path("in.txt")}, ""));
+}
+
+// Windows-1252 files longer than the slices they are recoded in, with and
+// without a lone CR, give what decoding and encoding the whole file give.
+TEST(CliFiles, RecodesALongWindows1252FileAsAWhole) {
+  Scratch scratch;
+  std::string text;
+  for (int i = 0; text.size() < (700u << 10); ++i)
+    text += "caf\xE9 \x80 \x9F \xFF line " + std::to_string(i) + "\r\n";
+  for (const std::string& bytes : {text, text + "no break at the end", text + "lone\rcr\r\n"}) {
+    std::string opened = RecodeText(bytes);
+    PaneTextFromFileInPlace(opened);
+    scratch.Write("in.txt", bytes);
+    EXPECT_EQ(RunCli({"read-file", scratch.Path("in.txt")}, "").out, opened);
+    const std::string saved = RecodeText(bytes) + (SaveAddsLineBreak(std::string_view(bytes)) ? "\r\n" : "");
+    ASSERT_EQ(RunCli({"write-file", scratch.Path("out.txt")}, bytes).status, kRan);
+    EXPECT_EQ(scratch.Read("out.txt"), saved);
+    EXPECT_EQ(RunCli({"write-file", "-"}, bytes).out, saved);
+  }
+}
+
+// A CR on either side of every place near 256 KB and 512 KB, with and
+// without an LF behind it, in UTF-8 and in Windows-1252: what "Open" of the
+// whole file appends.
+TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
+  Scratch scratch;
+  for (const std::string accent : {"\xC3\xA9", "\xE9"}) {
+    for (std::size_t at : {(256u << 10) - 2, (256u << 10) - 1, 256u << 10, (512u << 10) - 1}) {
+      for (const std::string after : {"\n", "x", ""}) {
+        std::string bytes(at, 'a');
+        bytes.replace(10, accent.size(), accent);
+        bytes += "\r" + after + "tail";
+        std::string opened = RecodeText(bytes);
+        PaneTextFromFileInPlace(opened);
+        scratch.Write("in.txt", bytes);
+        ASSERT_EQ(RunCli({"read-file", scratch.Path("in.txt")}, "").out, opened) << at << " " << after;
+      }
+    }
+  }
 }
 
 struct FailureCase {

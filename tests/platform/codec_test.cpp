@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace molvek {
 namespace {
 
@@ -74,6 +78,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Boundaries,
                                            BoundaryCase{"first_character_longer_than_the_piece", kMixed, 6, 7, 10},
                                            BoundaryCase{"ascii", "abcdef", 2, 4, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sixteen-byte check of whole texts against decoding them one character
+// at a time: an invalid sequence (a stray continuation, an overlong form, a
+// surrogate, one cut short) at every offset of runs of ASCII and of valid
+// characters, the end of the text included.
+TEST(Codec, TellsValidUtf8AsDecodingDoes) {
+  const std::vector<std::string> kValid = {"a", "abcdefghijklmnop", "\xC3\xA9", "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> kInvalid = {"\x80",     "\xC0\xAF",         "\xED\xA0\x80",
+                                             "\xE2\x82", "\xF4\x90\x80\x80", "\xFF"};
+  std::mt19937 rng(8);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    for (std::size_t k = rng() % 12; k > 0; --k) bytes += kValid[rng() % kValid.size()];
+    if (round % 2 == 0) bytes.insert(rng() % (bytes.size() + 1), kInvalid[rng() % kInvalid.size()]);
+    for (std::size_t k = rng() % 3; k > 0; --k) bytes += kValid[rng() % kValid.size()];
+    std::u16string decoded;
+    ASSERT_EQ(IsValidUtf8(bytes), DecodeUtf8Into(bytes, decoded)) << "round " << round;
+  }
+}
+
+// The table and the sixteen-byte copies against the plain path, on random
+// bytes of every value at every offset, into one buffer reused from a long
+// text to a short one and back.
+TEST(Codec, RecodesSlicesIntoOneBufferAsTheWholeIsRecoded) {
+  std::mt19937 rng(1252);
+  std::string out;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(rng() % 200, 'a');
+    for (char& b : bytes) {
+      const unsigned pick = rng() % 4;
+      b = static_cast<char>(pick == 0 ? rng() % 256 : pick == 1 ? 0x80 + rng() % 32 : 'a' + rng() % 26);
+    }
+    Windows1252ToUtf8Into(bytes, out);
+    ASSERT_EQ(out, EncodeUtf8(DecodeWindows1252(bytes))) << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace molvek

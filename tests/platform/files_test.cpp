@@ -32,6 +32,25 @@ TEST(Files, SavesAndReadsBytesExactly) {
   EXPECT_EQ(Contents(path), "second");
 }
 
+// Pieces made while the file is written: each written after the one before,
+// up to the first empty one; a place that can't be written gives its reason.
+TEST(Files, SavesPiecesMadeWhileWriting) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("made.txt");
+  const std::vector<std::string> pieces = {"first ", std::string(3u << 20, 'x'), "\r\n", "", "never"};
+  std::size_t next = 0;
+  std::string piece;
+  ASSERT_TRUE(SaveFileBytes(path, [&]() -> std::string_view {
+                piece = pieces[next++];
+                return piece;
+              }).ok);
+  EXPECT_EQ(Contents(path), pieces[0] + pieces[1] + pieces[2]);
+  EXPECT_EQ(next, 4u);  // asked no more after the empty piece
+  const FileResult r = SaveFileBytes(dir.filePath("no/such/folder/x.txt"), [] { return std::string_view("x"); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+}
+
 TEST(Files, RefusesAFolderAndKeepsIt) {
   QTemporaryDir dir;
   const QString folder = dir.filePath("sub");

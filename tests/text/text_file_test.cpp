@@ -159,6 +159,22 @@ TEST(TextFile, ByteRulesMatchTheTextRules) {
   }
 }
 
+// Long enough for the sixteen-byte count of lone CRs, with CRs at every
+// place in a block, the last byte of a block and of the text included.
+TEST(TextFile, TailIfUnchangedSeesEveryLoneCrOfALongText) {
+  std::mt19937 rng(13);
+  const char kBytes[] = {'a', 'a', 'a', '\r', '\n'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(rng() % 100, 'a');
+    for (char& b : bytes) b = kBytes[rng() % sizeof kBytes];
+    bool lone_cr = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      lone_cr = lone_cr || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+    }
+    ASSERT_EQ(OpenTailIfUnchanged(bytes).has_value(), !lone_cr) << "round " << round;
+  }
+}
+
 TEST(TextFile, TailIfUnchangedOnlyWithoutLoneCr) {
   EXPECT_EQ(OpenTailIfUnchanged("a\r\nb"), std::optional<std::string_view>("\r\n"));
   EXPECT_EQ(OpenTailIfUnchanged("a\nb\r\n"), std::optional<std::string_view>(""));

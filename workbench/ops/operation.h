@@ -5,6 +5,7 @@
 // box, argv and standard input). See docs/operations.md.
 #pragma once
 
+#include "workbench/text/byte_lines.h"
 #include "workbench/text/line_repeats.h"
 #include "workbench/text/quoting.h"
 #include "workbench/text/regex.h"
@@ -53,6 +54,11 @@ struct Column {
 using WithPattern = PatternOutcome (*)(TextView text, TextView pattern);
 using Function = std::variant<WholeText, InPlace, TwoTexts, Appended, Paragraph, Span, Sort, CheckedNumber,
                               CountedRemoval, Column, WithPattern>;
+// The same operation on the UTF-8 bytes of the text (byte_lines.h), which
+// molvek-text takes for a source of valid UTF-8: `other` is the answer or
+// the second text in UTF-8. It writes what encoding the function's result
+// gives, or returns false having written nothing.
+using OnUtf8 = bool (*)(std::string_view text, std::string_view other, ByteOutput& out);
 
 // Where the operation's second input comes from.
 enum class Input {
@@ -99,6 +105,7 @@ struct Operation {
   std::string_view answer_rule{};
   Subcommand subcommand{};
   Function function{};
+  OnUtf8 on_utf8 = nullptr;  // null: molvek-text decodes the text and runs `function`
 };
 
 // The row of `index` in `table`, or null when there is none: a handler

@@ -1,5 +1,9 @@
 #include "workbench/text/text_file.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace molvek {
 namespace {
 
@@ -16,7 +20,30 @@ std::size_t CountLoneCR(std::basic_string_view<Char> text) {
   const std::size_t n = text.size();
   if (n == 0) return 0;
   std::size_t lone = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) lone += (text[i] == Char('\r')) & (text[i + 1] != Char('\n'));
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (sizeof(Char) == 1) {
+    // Bytes: sixteen CRs looked at at once, each against the byte behind it;
+    // the lone ones summed per byte lane (at most 255 rounds), then added up.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 17 <= n) {
+      __m128i lanes = zero;
+      for (int round = 0; round < 255 && i + 17 <= n; ++round, i += 16) {
+        const __m128i is_cr =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), cr);
+        const __m128i next_lf =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1)), lf);
+        lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(next_lf, is_cr));
+      }
+      const __m128i sums = _mm_sad_epu8(lanes, zero);
+      lone += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+              static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+  }
+#endif
+  for (; i + 1 < n; ++i) lone += (text[i] == Char('\r')) & (text[i + 1] != Char('\n'));
   return lone + (text[n - 1] == Char('\r'));
 }
 
