@@ -1,5 +1,6 @@
 #include "workbench/forms/Fordre.h"
 
+#include "platform/collation_locale.h"
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/center_on_screen.h"
@@ -7,6 +8,7 @@
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/text/collation.h"
 #include "workbench/text/sort_orders.h"
 
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,11 +34,21 @@ namespace {
 constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
 
 // The choices of LstOrdre, in the order of the list.
-constexpr std::array<std::pair<const char*, SortKind>, 3> kOrders{{
+constexpr std::array<std::pair<const char*, SortKind>, 4> kOrders{{
     {"Exact", SortKind::kExact},
     {"Natural (2 before 10)", SortKind::kNatural},
     {"Numeric", SortKind::kNumeric},
+    {"Locale", SortKind::kLocale},
 }};
+constexpr int kLocaleChoice = 3;
+
+// Without ICU the locale choice stays in the list, greyed, saying why.
+void MarkLocaleUnavailable(QComboBox* list) {
+  list->setItemText(kLocaleChoice, QStringLiteral("Locale (not available in this build)"));
+  if (auto* model = qobject_cast<QStandardItemModel*>(list->model())) {
+    model->item(kLocaleChoice)->setEnabled(false);
+  }
+}
 
 }  // namespace
 
@@ -124,6 +137,7 @@ void Fordre::Load() {
   for (int i = 1; i <= 6; ++i) LstNL->addItem(QString::number(i));
   LstNL->setCurrentIndex(0);
   for (const auto& [caption, order] : kOrders) LstOrdre->addItem(QString::fromUtf8(caption));
+  if (!LocaleOrderAvailable()) MarkLocaleUnavailable(LstOrdre);
   LstOrdre->setCurrentIndex(0);
   OpSent[0]->setChecked(true);
 }
@@ -151,6 +165,8 @@ void Fordre::OnOkOrd() {
     too_large();
   } catch (const std::bad_alloc&) {
     too_large();
+  } catch (const std::runtime_error& error) {  // no collator for the locale
+    dialogs_.ShowMessage(this, QString::fromStdString(error.what()), QStringLiteral("Sorting"));
   }
 }
 
@@ -158,6 +174,10 @@ std::optional<SortOptions> Fordre::chosenOptions(SortOrder direction) {
   SortOptions options;
   options.direction = direction;
   options.order = kOrders[static_cast<std::size_t>(std::max(0, LstOrdre->currentIndex()))].second;
+  if (options.order == SortKind::kLocale) {
+    locale_ = IcuLocaleId(CollationLocaleName());
+    options.locale = locale_;
+  }
   const QString field = TxtCamp->text();
   if (!field.trimmed().isEmpty()) {
     const auto number = ParseLinesPerBlock(ToText(field));
