@@ -110,6 +110,40 @@ std::optional<RegexMatch> Regex::Find(TextView text, std::size_t from) const {
   return match;
 }
 
+std::optional<RegexSpan> Regex::FindNonEmpty(TextView text, std::size_t from) const {
+  const int found = pcre2_match(compiled_->code, Units(text), text.size(), from, PCRE2_NOTEMPTY, compiled_->data,
+                                compiled_->limits);
+  if (found == PCRE2_ERROR_NOMATCH) return std::nullopt;
+  if (found < 0) ThrowMatchFailure(found);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(compiled_->data);
+  return RegexSpan{ovector[0], ovector[1] - ovector[0]};
+}
+
+Text Regex::Expand(TextView text, std::size_t match_start, TextView replacement) const {
+  // Matched again, anchored where the match starts: the same match, since
+  // PCRE2 takes the same first choice at the same place.
+  constexpr std::uint32_t kOptions =
+      PCRE2_ANCHORED | PCRE2_NOTEMPTY | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+  Text out(replacement.size() + 16, u'\0');
+  for (;;) {
+    PCRE2_SIZE length = out.size();
+    const int replaced =
+        pcre2_substitute(compiled_->code, Units(text), text.size(), match_start, kOptions, compiled_->data,
+                         compiled_->limits, Units(replacement), replacement.size(),
+                         reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
+    if (replaced == PCRE2_ERROR_NOMEMORY) {
+      out.assign(length, u'\0');
+      continue;
+    }
+    if (replaced < 0) {
+      if (IsReplacementFault(replaced)) throw RegexError(u"Bad replacement: " + Reason(replaced));
+      ThrowMatchFailure(replaced);
+    }
+    out.resize(length);
+    return out;
+  }
+}
+
 bool Regex::Matches(TextView text) const {
   const int found =
       pcre2_match(compiled_->code, Units(text), text.size(), 0, 0, compiled_->data, compiled_->limits);
@@ -141,6 +175,8 @@ Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count)
     return out;
   }
 }
+
+bool RegexAvailable() { return true; }
 
 namespace {
 

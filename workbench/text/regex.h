@@ -58,6 +58,13 @@ class Regex {
   // The first match that starts at or after `from`, or none. Throws
   // RegexError when the match runs into the limits.
   [[nodiscard]] std::optional<RegexMatch> Find(TextView text, std::size_t from = 0) const;
+  // The first match of at least one character that starts at or after
+  // `from`, as a span, or none. Throws RegexError at the limits.
+  [[nodiscard]] std::optional<RegexSpan> FindNonEmpty(TextView text, std::size_t from) const;
+  // What `replacement` gives for the match FindNonEmpty finds at
+  // `match_start` ("$1" its group 1, as in ReplaceAll). Throws RegexError
+  // for a bad replacement or at the limits.
+  [[nodiscard]] Text Expand(TextView text, std::size_t match_start, TextView replacement) const;
   // True when `text` holds a match.
   [[nodiscard]] bool Matches(TextView text) const;
   // `text` with every match replaced: "$1" or "${1}" is group 1, "$$" a
@@ -68,6 +75,9 @@ class Regex {
   struct Compiled;
   std::unique_ptr<Compiled> compiled_;
 };
+
+// Whether this build has regular expressions (not the Windows build).
+[[nodiscard]] bool RegexAvailable();
 
 // The result of an operation that takes a pattern: the text it gives, or the
 // message why it gives nothing (then `text` is empty and nothing changes).
