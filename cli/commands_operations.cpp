@@ -7,6 +7,7 @@
 #include "workbench/ops/operations.h"
 #include "workbench/text/collation.h"
 #include "workbench/text/columns.h"
+#include "workbench/text/regex.h"
 #include "workbench/text/sort_orders.h"
 
 #include <algorithm>
@@ -117,9 +118,28 @@ int RunCheckedNumber(const Context& ctx, const Operation& row, ops::CheckedNumbe
   return kRan;
 }
 
+// The lines matching a pattern, or not, from the source read in pieces. The
+// result is kept, encoded, until the end: a pattern stopped at the limits in
+// a late piece still writes nothing but its message.
+int FilterLinesByPattern(const Context& ctx, bool keep_matching) {
+  std::string out;
+  out.reserve(ctx.ReadSourceBytes().size());  // room for the kept lines as a rule
+  try {
+    PatternLineFilter filter(ctx.ArgFragment(0, "PATTERN"), keep_matching);
+    ctx.ReadSourceInPieces([&](TextView piece) { out += EncodeText(filter.Take(piece)); });
+    out += EncodeText(filter.Finish());
+  } catch (const RegexError& error) {
+    throw UsageError(EncodeUtf8(error.Message()));
+  }
+  ctx.WriteBytes(out);
+  return kRan;
+}
+
 // A pattern the operation refuses (bad, or stopped at the limits) writes
 // nothing but the message, and the status is that of a usage error.
 int RunWithPattern(const Context& ctx, ops::WithPattern op) {
+  if (op == ExtractLinesMatching || op == RemoveLinesMatching)
+    return FilterLinesByPattern(ctx, op == ExtractLinesMatching);
   const PatternOutcome outcome = op(ctx.ReadSource(), ctx.ArgFragment(0, "PATTERN"));
   if (!outcome.error.empty()) throw UsageError(EncodeUtf8(outcome.error));
   ctx.WriteText(outcome.text);

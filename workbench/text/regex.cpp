@@ -1,10 +1,13 @@
 #include "workbench/text/regex.h"
 
+#include "workbench/text/fragment_search.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <string>
 
 namespace molvek {
@@ -180,19 +183,165 @@ bool RegexAvailable() { return true; }
 
 namespace {
 
-// The lines for which `keep` says yes, each followed by CR LF, or the message
-// of the pattern's failure.
-template <typename Keep>
-PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
+// Characters that stand for themselves wherever they are in a pattern.
+bool IsPlain(char16_t c) {
+  if (c >= u'a' && c <= u'z') return true;
+  if (c >= u'A' && c <= u'Z') return true;
+  if (c >= u'0' && c <= u'9') return true;
+  if (c >= 0x80) return !IsHighSurrogate(c) && !IsLowSurrogate(c);
+  return TextView(u" !\"%&',-/:;<=>@_~").find(c) != TextView::npos;
+}
+
+bool IsQuantifier(char16_t c) { return c == u'*' || c == u'+' || c == u'?' || c == u'{'; }
+
+// The plain characters a pattern starts with, which every match then starts
+// with; empty when there is an alternative anywhere (its other branches
+// need not start so) or no such character. A quantifier after the run takes
+// its last character, which then need not be there.
+Text RequiredPrefix(TextView pattern) {
+  if (pattern.find(u'|') != TextView::npos) return {};
+  std::size_t n = 0;
+  while (n < pattern.size() && IsPlain(pattern[n])) ++n;
+  if (n < pattern.size() && IsQuantifier(pattern[n]) && n > 0) --n;
+  return Text(pattern.substr(0, n));
+}
+
+// The CRs of a text and, of them, those followed by an LF, in one
+// branch-free pass that the compiler vectorises.
+struct BreakCounts {
+  std::int64_t crs = 0;
+  std::int64_t pairs = 0;
+};
+BreakCounts CountBreaks(TextView text) {
+  if (text.empty()) return {};
+  const char16_t* p = text.data();
+  const std::size_t last = text.size() - 1;
+  BreakCounts counts;
+  // Sums in 16-bit lanes over blocks that can't overflow them.
+  constexpr std::size_t kBlock = 32768;
+  for (std::size_t from = 0; from < last; from += kBlock) {
+    const std::size_t to = std::min(last, from + kBlock);
+    std::uint16_t crs = 0;
+    std::uint16_t pairs = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const auto cr = static_cast<std::uint16_t>(p[i] == kCR);
+      crs = static_cast<std::uint16_t>(crs + cr);
+      pairs = static_cast<std::uint16_t>(pairs + (cr & static_cast<std::uint16_t>(p[i + 1] == kLF)));
+    }
+    counts.crs += crs;
+    counts.pairs += pairs;
+  }
+  counts.crs += p[last] == kCR;
+  return counts;
+}
+
+}  // namespace
+
+struct PatternLineFilter::State {
+  Regex regex;
+  bool keep_matching;
+  Text prefix;
+  FragmentFinder prefix_finder;
+  bool plain;  // the pattern is its prefix: a line that holds it matches
+  // What the pieces so far hold, for the lines of the end (CountLinesGiven).
+  std::int64_t crs = 0;
+  std::int64_t line_breaks = 0;
+  std::int64_t after_last_cr = 0;
+  bool empty = true;
+  Text rest;  // what follows the last CR LF
+
+  State(TextView pattern, bool keep)
+      : regex(pattern),
+        keep_matching(keep),
+        prefix(RequiredPrefix(pattern)),
+        prefix_finder(prefix),
+        plain(!prefix.empty() && prefix.size() == pattern.size()) {}
+
+  bool Kept(TextView line) const { return regex.Matches(line) == keep_matching; }
+
+  // The lines of body[from, to) (whole lines, each followed by CR LF in
+  // `body`), one by one.
+  void EachLine(TextView body, std::size_t from, std::size_t to, Text& out) const {
+    while (from < to) {
+      const std::size_t end = FindLineBreak(body, from);
+      const TextView line = body.substr(from, end - from);
+      if (Kept(line)) out.append(body.substr(from, end + 2 - from));
+      from = end + 2;
+    }
+  }
+
+  // The same, skipping the lines without the prefix: they match nothing.
+  void LinesWithPrefix(TextView body, Text& out) const {
+    const TextView searched = body;
+    std::size_t from = 0;       // the first line not yet decided
+    std::size_t kept_from = 0;  // lines kept without a match, not yet written
+    while (from < body.size()) {
+      const std::size_t at = prefix_finder.Find(searched, from);
+      if (at == kNotFound) break;
+      const std::size_t before = body.substr(from, at - from).rfind(kLineBreak);
+      const std::size_t start = before == TextView::npos ? from : from + before + 2;
+      const std::size_t end = FindLineBreak(body, at);
+      const bool matched = plain || regex.Matches(body.substr(start, end - start));
+      if (keep_matching && matched) out.append(body.substr(start, end + 2 - start));
+      if (!keep_matching && matched) {
+        out.append(body.substr(kept_from, start - kept_from));
+        kept_from = end + 2;
+      }
+      from = end + 2;
+    }
+    if (!keep_matching) out.append(body.substr(kept_from));
+  }
+};
+
+PatternLineFilter::PatternLineFilter(TextView pattern, bool keep_matching)
+    : state_(std::make_unique<State>(pattern, keep_matching)) {}
+PatternLineFilter::~PatternLineFilter() = default;
+
+Text PatternLineFilter::Take(TextView piece) {
+  State& s = *state_;
+  if (piece.empty()) return {};
+  const BreakCounts counts = CountBreaks(piece);
+  const std::int64_t crs = counts.crs;
+  s.crs += crs;
+  s.after_last_cr = crs == 0 ? s.after_last_cr + static_cast<std::int64_t>(piece.size())
+                             : static_cast<std::int64_t>(piece.size() - piece.rfind(kCR) - 1);
+  s.empty = false;
+  const std::size_t last_break = piece.rfind(kLineBreak);
+  const std::size_t body_end = last_break == TextView::npos ? 0 : last_break + 2;
+  const TextView body = piece.substr(0, body_end);
+  s.line_breaks += counts.pairs;  // a pair is never cut: the piece ends with one or is the last
+  s.rest.assign(piece.substr(body_end));
+  Text out;
+  if (s.prefix.empty()) {
+    s.EachLine(body, 0, body.size(), out);
+  } else {
+    s.LinesWithPrefix(body, out);
+  }
+  return out;
+}
+
+Text PatternLineFilter::Finish() {
+  State& s = *state_;
+  // The lines after the pieces between CR LF pairs: the last piece, when the
+  // line count reaches it, then the empty lines that lone CRs add.
+  const std::int64_t lines = CountLinesGiven(s.crs, s.empty, s.after_last_cr) - s.line_breaks;
+  Text out;
+  for (std::int64_t i = 0; i < lines; ++i) {
+    const TextView line = i == 0 ? TextView(s.rest) : TextView();
+    if (s.Kept(line)) out.append(line).append(kLineBreak);
+  }
+  return out;
+}
+
+namespace {
+
+// The lines for which the filter says yes, or the message of the pattern's failure.
+PatternOutcome KeepLines(TextView text, TextView pattern, bool keep_matching) {
   PatternOutcome outcome;
   try {
-    const Regex regex(pattern);
-    LineWalker walker(text);
-    for (TextView line; walker.Next(line);) {
-      if (!keep(regex.Matches(line))) continue;
-      outcome.text.append(line);
-      outcome.text.append(kLineBreak);
-    }
+    PatternLineFilter filter(pattern, keep_matching);
+    outcome.text = filter.Take(text);
+    outcome.text += filter.Finish();
   } catch (const RegexError& error) {
     outcome = PatternOutcome{.text = {}, .error = error.Message()};
   }
@@ -201,13 +350,9 @@ PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
 
 }  // namespace
 
-PatternOutcome ExtractLinesMatching(TextView text, TextView pattern) {
-  return KeepLines(text, pattern, [](bool matched) { return matched; });
-}
+PatternOutcome ExtractLinesMatching(TextView text, TextView pattern) { return KeepLines(text, pattern, true); }
 
-PatternOutcome RemoveLinesMatching(TextView text, TextView pattern) {
-  return KeepLines(text, pattern, [](bool matched) { return !matched; });
-}
+PatternOutcome RemoveLinesMatching(TextView text, TextView pattern) { return KeepLines(text, pattern, false); }
 
 PatternOutcome ReplaceAllMatches(TextView text, TextView pattern, TextView replacement) {
   try {

@@ -87,6 +87,36 @@ struct PatternOutcome {
   std::int64_t count = 0;  // the occurrences replaced, for ReplaceAllMatches
 };
 
+// The Lines entries' filter on a text given in pieces, each cut just behind a
+// CR LF (the last one may end anywhere): the lines that hold a match
+// (`keep_matching`) or those that hold none, each followed by CR LF. The
+// results of Take for the pieces in order, then of Finish, put together are
+// those of ExtractLinesMatching or RemoveLinesMatching on the whole text, so
+// that a big text need not be held whole. Lines are those of LineWalker: the
+// pieces between CR LF pairs, then the empty lines that lone CRs add at the
+// end of the text.
+//
+// A pattern that starts with plain characters (not "kappa|x") needs them in
+// every line it matches: only the lines that hold them are matched, the
+// others are found by a vector search between them.
+class PatternLineFilter {
+ public:
+  // Throws RegexError for a bad pattern.
+  PatternLineFilter(TextView pattern, bool keep_matching);
+  ~PatternLineFilter();
+  PatternLineFilter(const PatternLineFilter&) = delete;
+  PatternLineFilter& operator=(const PatternLineFilter&) = delete;
+
+  // The kept lines of `piece` that end with a CR LF. Throws RegexError at the match limits.
+  [[nodiscard]] Text Take(TextView piece);
+  // The kept lines of the end of the text: what follows its last CR LF.
+  [[nodiscard]] Text Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // The lines (pieces between CR LF pairs, as LineWalker gives them) that hold
 // a match, each followed by CR LF.
 [[nodiscard]] PatternOutcome ExtractLinesMatching(TextView text, TextView pattern);

@@ -30,6 +30,12 @@ Text Regex::ReplaceAll(TextView text, TextView /*replacement*/, std::int64_t* /*
 
 bool RegexAvailable() { return false; }
 
+struct PatternLineFilter::State {};
+PatternLineFilter::PatternLineFilter(TextView /*pattern*/, bool /*keep_matching*/) { throw RegexError(kNoRegex); }
+PatternLineFilter::~PatternLineFilter() = default;
+Text PatternLineFilter::Take(TextView /*piece*/) { return {}; }
+Text PatternLineFilter::Finish() { return {}; }
+
 PatternOutcome ExtractLinesMatching(TextView /*text*/, TextView /*pattern*/) {
   return {.text = {}, .error = kNoRegex};
 }
