@@ -126,7 +126,8 @@ int FilterLinesByPattern(const Context& ctx, bool keep_matching) {
   out.reserve(ctx.ReadSourceBytes().size());  // room for the kept lines as a rule
   try {
     PatternLineFilter filter(ctx.ArgFragment(0, "PATTERN"), keep_matching);
-    ctx.ReadSourceInPieces([&](TextView piece) { out += EncodeText(filter.Take(piece)); });
+    // Pieces small enough that the decoded one is still in the cache when searched.
+    ctx.ReadSourceInPieces([&](TextView piece) { out += EncodeText(filter.Take(piece)); }, std::size_t{1} << 16);
     out += EncodeText(filter.Finish());
   } catch (const RegexError& error) {
     throw UsageError(EncodeUtf8(error.Message()));

@@ -235,6 +235,14 @@ BreakCounts CountBreaks(TextView text) {
   return counts;
 }
 
+// The start of the line that holds `at`, a line starting at `from` or later.
+std::size_t LineStart(TextView body, std::size_t from, std::size_t at) {
+  for (std::size_t i = at; i >= from + 2; --i) {
+    if (body[i - 1] == kLF && body[i - 2] == kCR) return i;
+  }
+  return from;
+}
+
 }  // namespace
 
 struct PatternLineFilter::State {
@@ -278,8 +286,7 @@ struct PatternLineFilter::State {
     while (from < body.size()) {
       const std::size_t at = prefix_finder.Find(searched, from);
       if (at == kNotFound) break;
-      const std::size_t before = body.substr(from, at - from).rfind(kLineBreak);
-      const std::size_t start = before == TextView::npos ? from : from + before + 2;
+      const std::size_t start = LineStart(body, from, at);
       const std::size_t end = FindLineBreak(body, at);
       const bool matched = plain || regex.Matches(body.substr(start, end - start));
       if (keep_matching && matched) out.append(body.substr(start, end + 2 - start));
