@@ -89,6 +89,7 @@ class TestFFind : public QObject {
   void closingTheMainWindowClosesTheForm();
   void regexFindsThePatternAndGreysWholeWord();
   void regexReplaceAllWithAGroupIsUndoneInOneStep();
+  void regexOkReplacesTheMatchWithItsGroups();
   void regexFaultSaysWhyAndChangesNothing_data();
   void regexFaultSaysWhyAndChangesNothing();
 
@@ -642,6 +643,26 @@ void TestFFind::regexReplaceAllWithAGroupIsUndoneInOneStep() {
   QVERIFY(activateMainWindow());
   QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(pane->text(), Text(u"on 2026-12-20 and 2027-01-02"));
+}
+
+// OK in replace mode: each match in turn, its groups in the replacement, an
+// edit that Ctrl+Z takes back whole; "Case sensitive" unchecked lets ID match id.
+void TestFFind::regexOkReplacesTheMatchWithItsGroups() {
+  Pane* pane = window_->text1();
+  pane->setText(u"id=7; ID=42;");
+  pane->setSelection(0, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpRegex);
+  TypeReplacement(form, QStringLiteral("$2:$1"));
+  searchFor(form, QStringLiteral("(id)=(\\d+)"));
+  QCOMPARE(pane->text(), Text(u"7:id; ID=42;"));
+  QTest::mouseClick(form->OkCerc, Qt::LeftButton);
+  QCOMPARE(pane->text(), Text(u"7:id; 42:ID;"));
+  QVERIFY(dialogs_.asked.isEmpty());
+  QVERIFY(activateMainWindow());
+  QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane->text(), Text(u"7:id; ID=42;"));
 }
 
 void TestFFind::regexFaultSaysWhyAndChangesNothing_data() {
