@@ -9,7 +9,13 @@
 #   sort --order natural      against  LC_ALL=C sort -s -V        (words and numbers)
 #   sort --order numeric      against  LC_ALL=C sort -s -n        (signed decimal numbers first)
 #   sort --key 2              against  LC_ALL=C sort -s -t TAB -k 2,2   (three TAB fields)
-# Each run checks that the two give the same order.
+# Each run checks that the two give the same order. Last, the locale order on
+# the words file:
+#   sort --order locale       against  sort -s in the same locale
+# with LC_ALL=en_US.UTF-8 where the C library has that locale, else C.UTF-8
+# (then ours collates by ICU's root order, GNU sort by code point: the same
+# work for us, less for it). The orders of ICU and of the C library differ in
+# details, so this row checks nothing but times.
 # usage: bench/compare_sort.sh [SIZE_MB]   (build first: ./test or cmake --build --preset default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -86,3 +92,13 @@ for kind in natural numeric key; do
     "LC_ALL=C $peer $lf > $out.gnu"
   same_order $kind
 done
+
+locale_name=C.UTF-8
+locale -a 2>/dev/null | grep -qixE 'en_US\.utf-?8' && locale_name=en_US.UTF-8
+echo "locale order in $locale_name"
+data="$BENCH_DATA_DIR/sort-words-$mb.txt"
+lf=$(lf_copy "$data")
+compare "sort --order locale" "sort -s ($locale_name)" \
+  "LC_ALL=$locale_name $MOLVEK_TEXT sort --order locale < $data > $out.molvek" \
+  "LC_ALL=$locale_name sort -s $lf > $out.gnu"
+rm -f "$out.molvek" "$out.gnu"

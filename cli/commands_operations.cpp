@@ -3,8 +3,11 @@
 // that function.
 #include "cli/commands.h"
 #include "platform/codec.h"
+#include "platform/collation_locale.h"
 #include "workbench/ops/operations.h"
+#include "workbench/text/collation.h"
 #include "workbench/text/columns.h"
+#include "workbench/text/regex.h"
 #include "workbench/text/sort_orders.h"
 
 #include <algorithm>
@@ -115,9 +118,29 @@ int RunCheckedNumber(const Context& ctx, const Operation& row, ops::CheckedNumbe
   return kRan;
 }
 
+// The lines matching a pattern, or not, from the source read in pieces. The
+// result is kept, encoded, until the end: a pattern stopped at the limits in
+// a late piece still writes nothing but its message.
+int FilterLinesByPattern(const Context& ctx, bool keep_matching) {
+  std::string out;
+  out.reserve(ctx.ReadSourceBytes().size());  // room for the kept lines as a rule
+  try {
+    PatternLineFilter filter(ctx.ArgFragment(0, "PATTERN"), keep_matching);
+    // Pieces small enough that the decoded one is still in the cache when searched.
+    ctx.ReadSourceInPieces([&](TextView piece) { out += EncodeText(filter.Take(piece)); }, std::size_t{1} << 16);
+    out += EncodeText(filter.Finish());
+  } catch (const RegexError& error) {
+    throw UsageError(EncodeUtf8(error.Message()));
+  }
+  ctx.WriteBytes(out);
+  return kRan;
+}
+
 // A pattern the operation refuses (bad, or stopped at the limits) writes
 // nothing but the message, and the status is that of a usage error.
 int RunWithPattern(const Context& ctx, ops::WithPattern op) {
+  if (op == ExtractLinesMatching || op == RemoveLinesMatching)
+    return FilterLinesByPattern(ctx, op == ExtractLinesMatching);
   const PatternOutcome outcome = op(ctx.ReadSource(), ctx.ArgFragment(0, "PATTERN"));
   if (!outcome.error.empty()) throw UsageError(EncodeUtf8(outcome.error));
   ctx.WriteText(outcome.text);
@@ -125,14 +148,19 @@ int RunWithPattern(const Context& ctx, ops::WithPattern op) {
 }
 
 // The order, key field and separator of `sort`; a UsageError for a bad one.
-SortOptions SortOptionsOf(const Context& ctx, Text& separator) {
+SortOptions SortOptionsOf(const Context& ctx, Text& separator, std::string& locale) {
   SortOptions options;
   if (ctx.HasOption(ops::kDescendingOption)) options.direction = SortOrder::kDescending;
   if (const auto value = ctx.Option(ops::kOrderOption)) {
     const auto order = SortKindNamed(*value);
     if (!order)
-      throw UsageError(std::string(ops::kOrderOption) + " must be exact, natural or numeric: '" + *value + "'");
+      throw UsageError(std::string(ops::kOrderOption) + " must be exact, natural, numeric or locale: '" + *value +
+                       "'");
+    if (*order == SortKind::kLocale && !LocaleOrderAvailable())
+      throw UsageError(std::string(ops::kOrderOption) + " locale is not available in this build (it has no ICU)");
     options.order = *order;
+    locale = IcuLocaleId(CollationLocaleName());
+    options.locale = locale;
   }
   if (const auto value = ctx.Option(ops::kKeyOption)) {
     const auto field = ParseLinesPerBlock(DecodeText(*value));
@@ -157,18 +185,22 @@ int RunSort(const Context& ctx, ops::Sort op) {
     lines = *parsed;
   }
   Text separator;
-  const SortOptions options = SortOptionsOf(ctx, separator);
+  std::string locale;
+  const SortOptions options = SortOptionsOf(ctx, separator, locale);
   const auto too_large = [&] {
     return UsageError(lines_option + " " + std::to_string(lines) +
                       " would complete the last paragraph beyond what memory holds");
   };
+  const Text source = ctx.ReadSource();
   Text sorted;
   try {
-    sorted = op(ctx.ReadSource(), lines, options);
+    sorted = op(source, lines, options);
   } catch (const std::length_error&) {
     throw too_large();
   } catch (const std::bad_alloc&) {
     throw too_large();
+  } catch (const std::runtime_error& error) {  // no collator for the locale
+    throw UsageError(std::string(ops::kOrderOption) + " locale: " + error.what());
   }
   ctx.WriteText(sorted);
   return kRan;

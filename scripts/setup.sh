@@ -9,7 +9,7 @@ MOLVEK_WINDOWS_BUILD="$MOLVEK_ROOT/build-windows"
 
 # What building and starting the programs needs.
 MOLVEK_RUN_PACKAGES=(
-  g++ cmake ninja-build pkg-config libpcre2-dev
+  g++ cmake ninja-build pkg-config libpcre2-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev
   fonts-urw-base35
 )

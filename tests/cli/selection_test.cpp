@@ -1,6 +1,12 @@
 #include "tests/cli/cli_support.h"
 
+#include "workbench/text/collation.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace molvek::cli::testing {
 namespace {
@@ -86,7 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"sort_lines_beyond_memory", {"sort", "--lines", "4000000000000000000"}, "memory"},
                       UsageCase{"sort_extra_argument", {"sort", "x", "y"}, "extra"},
                       UsageCase{"sort_order_unknown", {"sort", "--order", "random"}, "--order"},
-                      UsageCase{"sort_order_locale_not_built", {"sort", "--order", "locale"}, "--order"},
                       UsageCase{"sort_key_zero", {"sort", "--key", "0"}, "--key"},
                       UsageCase{"sort_key_letters", {"sort", "--key", "b"}, "--key"},
                       UsageCase{"sort_separator_empty", {"sort", "--key", "2", "--separator", ""}, "--separator"},
@@ -94,6 +99,47 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"selection_past_end", {"selection-data", "4", "3"}, "end"},
                       UsageCase{"selection_not_a_number", {"selection-data", "a", "2"}, "START"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Sets LC_ALL for the life of the object, then puts back what was there.
+class ScopedLcAll {
+ public:
+  explicit ScopedLcAll(const char* value) {
+    if (const char* old = std::getenv("LC_ALL")) saved_ = old;
+    Set(value);
+  }
+  ~ScopedLcAll() { Set(saved_ ? saved_->c_str() : nullptr); }
+  ScopedLcAll(const ScopedLcAll&) = delete;
+  ScopedLcAll& operator=(const ScopedLcAll&) = delete;
+
+ private:
+  static void Set(const char* value) {
+#ifdef _WIN32
+    _putenv_s("LC_ALL", value != nullptr ? value : "");
+#else
+    if (value != nullptr) setenv("LC_ALL", value, 1);
+    else unsetenv("LC_ALL");
+#endif
+  }
+  std::optional<std::string> saved_;
+};
+
+// The locale order is that of LC_ALL (before LC_COLLATE and LANG); a build
+// without ICU refuses it as a usage error that says so.
+TEST(CliSort, LocaleOrderFollowsTheEnvironment) {
+  const std::string source = "\xC3\xA4\r\nz\r\nA";  // ä, z, A
+  if (!LocaleOrderAvailable()) {
+    const Result r = RunCli({"sort", "--order", "locale"}, source);
+    ExpectUsageLine(r);
+    EXPECT_NE(r.err.find("--order locale is not available in this build"), std::string::npos) << r.err;
+    return;
+  }
+  {
+    const ScopedLcAll swedish("sv_SE.UTF-8");
+    ExpectWroteOnly(RunCli({"sort", "--order", "locale"}, source), "A\r\nz\r\n\xC3\xA4\r\n");
+  }
+  const ScopedLcAll german("de_DE.UTF-8");
+  ExpectWroteOnly(RunCli({"sort", "--order", "locale", "--descending"}, source), "z\r\n\xC3\xA4\r\nA\r\n");
+}
 
 TEST(CliSelectionData, EndOfTheSourceCountsCharactersNotBytes) {
   const Result r = RunCli({"selection-data", "2", "2"}, "\xC3\xA9\xC3\xA9\xC3\xA9");  // 6 bytes, 3 characters

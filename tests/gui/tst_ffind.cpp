@@ -87,6 +87,11 @@ class TestFFind : public QObject {
   void replaceAllOnSelectionOnlyKeepsToIt();
   void paneScrollsToWhatWasFound();
   void closingTheMainWindowClosesTheForm();
+  void regexFindsThePatternAndGreysWholeWord();
+  void regexReplaceAllWithAGroupIsUndoneInOneStep();
+  void regexOkReplacesTheMatchWithItsGroups();
+  void regexFaultSaysWhyAndChangesNothing_data();
+  void regexFaultSaysWhyAndChangesNothing();
 
  private:
   // "Find word" with the focus in `pane`, through Ctrl+F in the main window.
@@ -179,6 +184,9 @@ void TestFFind::formControls_data() {
   QTest::newRow("OpSelec") << "OpSelec"
                            << "QCheckBox"
                            << "On selection only" << true;
+  QTest::newRow("OpRegex") << "OpRegex"
+                           << "QCheckBox"
+                           << "Regular expression" << true;
   QTest::newRow("BtRplAll") << "BtRplAll"
                             << "QPushButton"
                             << "Replace all" << false;
@@ -203,7 +211,9 @@ void TestFFind::formControls() {
   QCOMPARE(shown, caption);
   QCOMPARE(control->isEnabled(), enabled);
   if (auto* box = qobject_cast<QCheckBox*>(control)) QVERIFY(!box->isChecked());
-  if (name == "OpWord" || name == "OpMjMn" || name == "OpSelec") QCOMPARE(control->parentWidget(), form->Pops);
+  if (name == "OpWord" || name == "OpMjMn" || name == "OpSelec" || name == "OpRegex") {
+    QCOMPARE(control->parentWidget(), form->Pops);
+  }
   if (name == "Label1") {
     QVERIFY(form->Label1->font().bold());
     QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(128, 0, 0));
@@ -593,6 +603,103 @@ void TestFFind::closingTheMainWindowClosesTheForm() {
   QPointer<FFind> watched(form);
   window_->close();
   QTRY_VERIFY(watched.isNull());
+}
+
+// "Regular expression": the selection is the match; "Whole word only" is
+// greyed while the box is checked, and Find next goes on with the pattern.
+void TestFFind::regexFindsThePatternAndGreysWholeWord() {
+  Pane* pane = window_->text1();
+  pane->setText(u"id 12, ID 345");
+  pane->setSelection(0, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  QVERIFY(form->OpWord->isEnabled());
+  Click(form->OpRegex);
+  QVERIFY(!form->OpWord->isEnabled());
+  searchFor(form, QStringLiteral("id \\d+"));
+  QCOMPARE(pane->selectionStart(), 0);
+  QCOMPARE(pane->selectionLength(), 5);
+  findNext();
+  QCOMPARE(pane->selectionStart(), 7);
+  QCOMPARE(pane->selectionLength(), 6);
+  QVERIFY(dialogs_.asked.isEmpty());
+  Click(form->OpRegex);
+  QVERIFY(form->OpWord->isEnabled());
+  searchFor(form, QStringLiteral("\\d+"));  // now a plain text, not in the pane
+  QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("Not found...: \\d+")});
+}
+
+void TestFFind::regexReplaceAllWithAGroupIsUndoneInOneStep() {
+  Pane* pane = window_->text1();
+  pane->setText(u"on 2026-12-20 and 2027-01-02");
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpRegex);
+  TypeReplacement(form, QStringLiteral("$3.$2.$1"));
+  QTest::keyClicks(form->IdMot, QStringLiteral("(\\d+)-(\\d+)-(\\d+)"));
+  QTest::mouseClick(form->BtRplAll, Qt::LeftButton);
+  QCOMPARE(pane->text(), Text(u"on 20.12.2026 and 02.01.2027"));
+  QCOMPARE(dialogs_.Messages(), QStringList{QStringLiteral("Find (/Replace): 2 occurrences replaced.")});
+  QVERIFY(activateMainWindow());
+  QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane->text(), Text(u"on 2026-12-20 and 2027-01-02"));
+}
+
+// OK in replace mode: each match in turn, its groups in the replacement, an
+// edit that Ctrl+Z takes back whole; "Case sensitive" unchecked lets ID match id.
+void TestFFind::regexOkReplacesTheMatchWithItsGroups() {
+  Pane* pane = window_->text1();
+  pane->setText(u"id=7; ID=42;");
+  pane->setSelection(0, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpRegex);
+  TypeReplacement(form, QStringLiteral("$2:$1"));
+  searchFor(form, QStringLiteral("(id)=(\\d+)"));
+  QCOMPARE(pane->text(), Text(u"7:id; ID=42;"));
+  QTest::mouseClick(form->OkCerc, Qt::LeftButton);
+  QCOMPARE(pane->text(), Text(u"7:id; 42:ID;"));
+  QVERIFY(dialogs_.asked.isEmpty());
+  QVERIFY(activateMainWindow());
+  QTest::keyClick(pane->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(pane->text(), Text(u"7:id; ID=42;"));
+}
+
+void TestFFind::regexFaultSaysWhyAndChangesNothing_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<bool>("replace_all");
+  QTest::addColumn<QString>("message");
+  const QString runaway = QString(40, QChar('a')) + QStringLiteral("!");
+  const QString bad = QStringLiteral("Find (/Replace): Bad pattern at position 3: missing closing parenthesis");
+  const QString stopped =
+      QStringLiteral("Find (/Replace): The pattern was stopped: it backtracks too much (match limit exceeded)");
+  QTest::newRow("bad pattern, OK") << "a(a"
+                                   << "(a" << false << bad;
+  QTest::newRow("bad pattern, Replace all") << "a(a"
+                                            << "(a" << true << bad;
+  QTest::newRow("runaway pattern, OK") << runaway << "^(a+)+$" << false << stopped;
+  QTest::newRow("runaway pattern, Replace all") << runaway << "^(a+)+$" << true << stopped;
+}
+
+void TestFFind::regexFaultSaysWhyAndChangesNothing() {
+  QFETCH(QString, text);
+  QFETCH(QString, pattern);
+  QFETCH(bool, replace_all);
+  QFETCH(QString, message);
+  Pane* pane = window_->text2();
+  pane->setText(molvek::ToText(text));
+  pane->setSelection(1, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  Click(form->OpRegex);
+  TypeReplacement(form, QStringLiteral("x"));
+  QTest::keyClicks(form->IdMot, pattern);
+  QTest::mouseClick(replace_all ? form->BtRplAll : form->OkCerc, Qt::LeftButton);
+  QCOMPARE(dialogs_.Messages(), QStringList{message});
+  QCOMPARE(ToQString(pane->text()), text);
+  QCOMPARE(pane->selectionStart(), 1);
+  QCOMPARE(pane->selectionLength(), 0);
 }
 
 QTEST_MAIN(TestFFind)

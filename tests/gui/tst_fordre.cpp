@@ -7,6 +7,7 @@
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/text/collation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,7 @@ class TestFordre : public QObject {
   void ordersAndKeyStartOff();
   void orderAndKeySort_data();
   void orderAndKeySort();
+  void localeOrderFollowsTheEnvironment();
   void refusedKeyField();
 
  private:
@@ -252,7 +254,9 @@ void TestFordre::ordersAndKeyStartOff() {
     field = Child<QLineEdit>(form, "TxtCamp")->text();
     separator = Child<QLineEdit>(form, "TxtSep")->text();
   }));
-  QCOMPARE(orders, (QStringList{"Exact", "Natural (2 before 10)", "Numeric"}));
+  const QString locale = molvek::LocaleOrderAvailable() ? QStringLiteral("Locale")
+                                                        : QStringLiteral("Locale (not available in this build)");
+  QCOMPARE(orders, (QStringList{"Exact", "Natural (2 before 10)", "Numeric", locale}));
   QCOMPARE(order, QStringLiteral("Exact"));
   QVERIFY(field.isEmpty());
   QVERIFY(separator.isEmpty());
@@ -295,6 +299,28 @@ void TestFordre::orderAndKeySort() {
     ClickOk(form);
   }));
   QCOMPARE(Text2(), expected);
+  QVERIFY(dialogs_.Messages().isEmpty());
+}
+
+// The collation of LC_ALL (before LC_COLLATE and LANG): Swedish puts ä after z,
+// German beside a.
+void TestFordre::localeOrderFollowsTheEnvironment() {
+  if (!molvek::LocaleOrderAvailable()) QSKIP("this build has no locale order");
+  const QByteArray saved = qgetenv("LC_ALL");
+  const bool had = qEnvironmentVariableIsSet("LC_ALL");
+  QStringList results;
+  for (const char* name : {"sv_SE.UTF-8", "de_DE.UTF-8"}) {
+    qputenv("LC_ALL", name);
+    window_->text1()->setText(u"\u00e4\r\nz\r\nA");
+    QVERIFY(withSortingForm([&](QWidget* form) {
+      Child<QComboBox>(form, "LstOrdre")->setCurrentIndex(3);
+      ClickOk(form);
+    }));
+    results << Text2();
+  }
+  if (had) qputenv("LC_ALL", saved);
+  else qunsetenv("LC_ALL");
+  QCOMPARE(results, (QStringList{QStringLiteral("A\r\nz\r\n\u00e4\r\n"), QStringLiteral("A\r\n\u00e4\r\nz\r\n")}));
   QVERIFY(dialogs_.Messages().isEmpty());
 }
 

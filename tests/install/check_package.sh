@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of BUILD (cpack -G DEB, into TREE) and reads it:
 # its name molvek_<version>_<arch>.deb, the control fields (Depends as
-# dpkg-shlibdeps found them, with the Qt Widgets and QScintilla libraries),
+# dpkg-shlibdeps found them, with the Qt Widgets, QScintilla and ICU libraries),
 # and its file list: the files and links of installed_files.txt under /usr,
 # owned by root, and nothing else. Needs no root. Skipped (77) without
 # dpkg-deb or dpkg-shlibdeps (Debian package dpkg-dev).
@@ -41,7 +41,7 @@ description=$(field Description)
   { printf '%s\n' "$description"; fail "Description is no summary line and a long text"; }
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libc6 'libstdc\+\+6' libqt6core6 libqt6gui6 libqt6widgets6 'libqscintilla2-qt6-[0-9]+' qt6-qpa-plugins; do
+for library in libc6 'libstdc\+\+6' 'libicu[0-9]+' libqt6core6 libqt6gui6 libqt6widgets6 'libqscintilla2-qt6-[0-9]+' qt6-qpa-plugins; do
   printf '%s\n' "$depends" | tr ',' '\n' | grep -qE "^ *$library( |$)" || fail "Depends lacks $library"
 done
 

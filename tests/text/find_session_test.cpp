@@ -1,41 +1,18 @@
 #include "workbench/text/find_session.h"
 
 #include "tests/test_locale.h"
+#include "tests/text/fake_pane.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <memory>
 
 namespace molvek {
 namespace {
 
-// A text with a selection, as a pane gives it to the session; it counts the
-// edits, each of which a pane would undo in one step.
-class FakePane final : public SearchableText {
- public:
-  explicit FakePane(Text text, TextSpan selection = {}) : text_(std::move(text)), selection_(selection) {}
+using testing::FakePane;
 
-  [[nodiscard]] std::unique_ptr<TextPieces> Pieces(std::int64_t) const override {
-    return std::make_unique<ViewPieces>(text_);
-  }
-  [[nodiscard]] TextSpan Selection() const override { return selection_; }
-  void Select(TextSpan span) override { selection_ = span; }
-  void ReplaceSelection(TextView text) override {
-    text_.replace(static_cast<std::size_t>(selection_.start), static_cast<std::size_t>(selection_.length), text);
-    selection_ = {selection_.start + static_cast<std::int64_t>(text.size()), 0};
-    ++edits;
-  }
-
-  [[nodiscard]] const Text& text() const { return text_; }
-  int edits = 0;
-
- private:
-  Text text_;
-  TextSpan selection_;
-};
-
-class FindSessionTest : public testing::Test {
+class FindSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseCaseTestLocale();
@@ -84,7 +61,7 @@ struct OkCase {
 };
 void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
 
-class FindSessionOk : public FindSessionTest, public testing::WithParamInterface<OkCase> {};
+class FindSessionOk : public FindSessionTest, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(FindSessionOk, SelectsReplacesOrSays) {
   const OkCase& c = GetParam();
@@ -99,7 +76,7 @@ TEST_P(FindSessionOk, SelectsReplacesOrSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindSessionOk,
-    testing::Values(
+    ::testing::Values(
         OkCase{"finds_from_the_caret", u"one two one", {0, 0}, Search(u"one"), {0, 3}},
         OkCase{"finds_after_the_selection", u"one two one", {0, 3}, Search(u"one"), {8, 3}},
         OkCase{"wraps_around_to_the_start", u"one two one", {8, 3}, Search(u"one"), {0, 3}},

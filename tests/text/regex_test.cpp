@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/text/random_text.h"
+#include "workbench/text/lines.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace molvek {
@@ -21,7 +25,7 @@ struct FindCase {
   std::vector<std::optional<RegexSpan>> groups;  // empty: no match
 };
 
-class RegexFind : public testing::TestWithParam<FindCase> {};
+class RegexFind : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(RegexFind, GivesTheMatchAndItsGroupsInUtf16Units) {
   const FindCase& c = GetParam();
@@ -39,16 +43,15 @@ const char16_t kClef[] = u"\U0001D11E";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegexFind,
-    testing::Values(FindCase{u"(\\d+)-(\\d+)", u"ab 12-345", {RegexSpan{3, 6}, RegexSpan{3, 2}, RegexSpan{6, 3}}},
-                    FindCase{u"(a)|(b)", u"xb", {RegexSpan{1, 1}, std::nullopt, RegexSpan{1, 1}}},
-                    FindCase{u"z", u"abc", {}}, FindCase{u"^.$", kClef, {RegexSpan{0, 2}}},
-                    FindCase{u"a.b", u"a\U0001D11Eb", {RegexSpan{0, 4}}},
-                    FindCase{u"[\U0001D11E]+", u"x\U0001D11E\U0001D11E", {RegexSpan{1, 4}}},
-                    // A lone CR or LF is an ordinary character; only CR LF ends a line.
-                    FindCase{u"a.b", u"a\nb", {RegexSpan{0, 3}}}, FindCase{u"a.b", u"a\rb", {RegexSpan{0, 3}}},
-                    FindCase{u"a.b", u"a\r\nb", {}}, FindCase{u"a$", u"a\n", {}},
-                    FindCase{u"a$", u"a\r\n", {RegexSpan{0, 1}}},
-                    FindCase{u"(?m)^b", u"a\rb\r\nb", {RegexSpan{5, 1}}}));
+    ::testing::Values(
+        FindCase{u"(\\d+)-(\\d+)", u"ab 12-345", {RegexSpan{3, 6}, RegexSpan{3, 2}, RegexSpan{6, 3}}},
+        FindCase{u"(a)|(b)", u"xb", {RegexSpan{1, 1}, std::nullopt, RegexSpan{1, 1}}}, FindCase{u"z", u"abc", {}},
+        FindCase{u"^.$", kClef, {RegexSpan{0, 2}}}, FindCase{u"a.b", u"a\U0001D11Eb", {RegexSpan{0, 4}}},
+        FindCase{u"[\U0001D11E]+", u"x\U0001D11E\U0001D11E", {RegexSpan{1, 4}}},
+        // A lone CR or LF is an ordinary character; only CR LF ends a line.
+        FindCase{u"a.b", u"a\nb", {RegexSpan{0, 3}}}, FindCase{u"a.b", u"a\rb", {RegexSpan{0, 3}}},
+        FindCase{u"a.b", u"a\r\nb", {}}, FindCase{u"a$", u"a\n", {}}, FindCase{u"a$", u"a\r\n", {RegexSpan{0, 1}}},
+        FindCase{u"(?m)^b", u"a\rb\r\nb", {RegexSpan{5, 1}}}));
 
 TEST(Regex, FindStartsAtTheGivenPosition) {
   const Regex regex(u"a");
@@ -62,7 +65,7 @@ struct BadPatternCase {
   TextView message;
 };
 
-class RegexBadPattern : public testing::TestWithParam<BadPatternCase> {};
+class RegexBadPattern : public ::testing::TestWithParam<BadPatternCase> {};
 
 TEST_P(RegexBadPattern, NamesThePositionAndTheReason) {
   EXPECT_EQ(ExtractLinesMatching(u"abc", GetParam().pattern).error, GetParam().message);
@@ -72,12 +75,12 @@ TEST_P(RegexBadPattern, NamesThePositionAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegexBadPattern,
-    testing::Values(BadPatternCase{u"(a", u"Bad pattern at position 3: missing closing parenthesis"},
-                    BadPatternCase{u"a)", u"Bad pattern at position 2: unmatched closing parenthesis"},
-                    BadPatternCase{u"[b-a]", u"Bad pattern at position 4: range out of order in character class"},
-                    BadPatternCase{u"x{2,1}", u"Bad pattern at position 6: numbers out of order in {} quantifier"},
-                    BadPatternCase{u"*",
-                                   u"Bad pattern at position 1: quantifier does not follow a repeatable item"}));
+    ::testing::Values(
+        BadPatternCase{u"(a", u"Bad pattern at position 3: missing closing parenthesis"},
+        BadPatternCase{u"a)", u"Bad pattern at position 2: unmatched closing parenthesis"},
+        BadPatternCase{u"[b-a]", u"Bad pattern at position 4: range out of order in character class"},
+        BadPatternCase{u"x{2,1}", u"Bad pattern at position 6: numbers out of order in {} quantifier"},
+        BadPatternCase{u"*", u"Bad pattern at position 1: quantifier does not follow a repeatable item"}));
 
 TEST(Regex, ARunawayPatternIsStoppedWithAMessage) {
   // Nested repeats over a line that almost matches: without the limits this
@@ -98,7 +101,7 @@ struct LinesCase {
   TextView removed;
 };
 
-class RegexLines : public testing::TestWithParam<LinesCase> {};
+class RegexLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(RegexLines, KeepsOrDropsEachLineThatHoldsAMatch) {
   const LinesCase& c = GetParam();
@@ -111,16 +114,16 @@ TEST_P(RegexLines, KeepsOrDropsEachLineThatHoldsAMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegexLines,
-    testing::Values(LinesCase{u"ab1\r\ncd\r\nx22", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
-                    LinesCase{u"ab1\r\ncd\r\nx22\r\n", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
-                    // Lone CR and LF stay inside their line; as for the other Lines
-                    // operations, a lone CR also counts one more (empty) line at the end.
-                    LinesCase{u"a\nb\r\nc\rd\r\ne", u"^a.b$", u"a\nb\r\n", u"c\rd\r\ne\r\n\r\n"},
-                    LinesCase{u"a\nb\r\nc\rd", u"c\\rd", u"c\rd\r\n", u"a\nb\r\n"},
-                    LinesCase{u"\r\nx\r\n\r\n", u"^$", u"\r\n\r\n", u"x\r\n"},
-                    LinesCase{u"\U0001D11E\r\nab", u"^.$", u"\U0001D11E\r\n", u"ab\r\n"},
-                    LinesCase{u"Apple\r\napple", u"(?i)^A", u"Apple\r\napple\r\n", u""},
-                    LinesCase{u"", u"x", u"", u""}));
+    ::testing::Values(LinesCase{u"ab1\r\ncd\r\nx22", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
+                      LinesCase{u"ab1\r\ncd\r\nx22\r\n", u"\\d+$", u"ab1\r\nx22\r\n", u"cd\r\n"},
+                      // Lone CR and LF stay inside their line; as for the other Lines
+                      // operations, a lone CR also counts one more (empty) line at the end.
+                      LinesCase{u"a\nb\r\nc\rd\r\ne", u"^a.b$", u"a\nb\r\n", u"c\rd\r\ne\r\n\r\n"},
+                      LinesCase{u"a\nb\r\nc\rd", u"c\\rd", u"c\rd\r\n", u"a\nb\r\n"},
+                      LinesCase{u"\r\nx\r\n\r\n", u"^$", u"\r\n\r\n", u"x\r\n"},
+                      LinesCase{u"\U0001D11E\r\nab", u"^.$", u"\U0001D11E\r\n", u"ab\r\n"},
+                      LinesCase{u"Apple\r\napple", u"(?i)^A", u"Apple\r\napple\r\n", u""},
+                      LinesCase{u"", u"x", u"", u""}));
 
 struct ReplaceCase {
   TextView text;
@@ -130,7 +133,7 @@ struct ReplaceCase {
   std::int64_t count;
 };
 
-class RegexReplace : public testing::TestWithParam<ReplaceCase> {};
+class RegexReplace : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(RegexReplace, ReplacesEveryMatchWithItsGroups) {
   const ReplaceCase& c = GetParam();
@@ -142,14 +145,14 @@ TEST_P(RegexReplace, ReplacesEveryMatchWithItsGroups) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegexReplace,
-    testing::Values(ReplaceCase{u"2026-12-20", u"(\\d+)-(\\d+)-(\\d+)", u"$3.$2.$1", u"20.12.2026", 1},
-                    ReplaceCase{u"a1b22c333", u"\\d+", u"<$0>", u"a<1>b<22>c<333>", 3},
-                    ReplaceCase{u"ab", u"(a)(b)", u"${2}1$$", u"b1$", 1},
-                    ReplaceCase{u"abc", u"x", u"y", u"abc", 0}, ReplaceCase{u"abc", u"", u"-", u"-a-b-c-", 4},
-                    ReplaceCase{u"a\U0001D11Eb", u".", u"[$0]", u"[a][\U0001D11E][b]", 3},
-                    ReplaceCase{u"a\r\nb", u"(?m)$", u";", u"a;\r\nb;", 2},
-                    // A longer result than the room first given.
-                    ReplaceCase{u"aaaa", u"a", u"xyzxyz", u"xyzxyzxyzxyzxyzxyzxyzxyz", 4}));
+    ::testing::Values(ReplaceCase{u"2026-12-20", u"(\\d+)-(\\d+)-(\\d+)", u"$3.$2.$1", u"20.12.2026", 1},
+                      ReplaceCase{u"a1b22c333", u"\\d+", u"<$0>", u"a<1>b<22>c<333>", 3},
+                      ReplaceCase{u"ab", u"(a)(b)", u"${2}1$$", u"b1$", 1},
+                      ReplaceCase{u"abc", u"x", u"y", u"abc", 0}, ReplaceCase{u"abc", u"", u"-", u"-a-b-c-", 4},
+                      ReplaceCase{u"a\U0001D11Eb", u".", u"[$0]", u"[a][\U0001D11E][b]", 3},
+                      ReplaceCase{u"a\r\nb", u"(?m)$", u";", u"a;\r\nb;", 2},
+                      // A longer result than the room first given.
+                      ReplaceCase{u"aaaa", u"a", u"xyzxyz", u"xyzxyzxyzxyzxyzxyzxyzxyz", 4}));
 
 TEST(Regex, ABadReplacementGetsAMessageAndNoText) {
   const PatternOutcome outcome = ReplaceAllMatches(u"ab", u"(a)", u"$2");
@@ -193,6 +196,58 @@ TEST(RegexWork, ACancelledFilterStops) {
   const Work work(stop);
   const WorkScope scope(work);
   EXPECT_THROW((void)RemoveLinesMatching(ManyLines(), u"pear"), WorkCancelled);
+}
+
+// ---- The line filter against the plain reading: each line alone ----
+
+// Every line LineWalker gives, matched alone, kept or dropped.
+Text PlainLineFilter(TextView text, TextView pattern, bool keep_matching) {
+  const Regex regex(pattern);
+  Text out;
+  LineWalker walker(text);
+  for (TextView line; walker.Next(line);) {
+    if (regex.Matches(line) == keep_matching) out.append(line).append(kLineBreak);
+  }
+  return out;
+}
+
+// The filter given `text` in pieces cut behind CR LF pairs chosen at random.
+Text FilterInPieces(TextView text, TextView pattern, bool keep_matching, std::mt19937& rng) {
+  PatternLineFilter filter(pattern, keep_matching);
+  Text out;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(kLineBreak); at != TextView::npos; at = text.find(kLineBreak, at + 2)) {
+    if (rng() % 3 != 0) continue;
+    out += filter.Take(text.substr(start, at + 2 - start));
+    start = at + 2;
+  }
+  out += filter.Take(text.substr(start));
+  out += filter.Finish();
+  return out;
+}
+
+// Patterns with a plain start (searched for first) and without one; texts
+// with lone CRs and LFs, which add empty lines at the end, and lines that
+// hold the start without a match.
+TEST(PatternLineFilter, MatchesThePlainReadingWholeAndInPieces) {
+  std::mt19937 rng(20261220);
+  constexpr TextView kAlphabet = u"ab ab1\r\n\r\n\r\n\u00e9";
+  const std::vector<TextView> patterns{u"ab",   u"ab1",  u"ab+",     u"a b", u"b\\d$",  u"^$",
+                                       u"ab|1", u"ab1?", u"\u00e9a", u"x*",  u"(?<=b)1"};
+  for (std::size_t p = 0; p < patterns.size(); ++p) {
+    const TextView pattern = patterns[p];
+    for (int round = 0; round < 300; ++round) {
+      const Text text = testing::RandomText(rng, kAlphabet, 80);
+      for (bool keep : {true, false}) {
+        const Text expected = PlainLineFilter(text, pattern, keep);
+        const PatternOutcome whole =
+            keep ? ExtractLinesMatching(text, pattern) : RemoveLinesMatching(text, pattern);
+        ASSERT_EQ(whole.text, expected) << "pattern " << p << " round " << round;
+        ASSERT_EQ(FilterInPieces(text, pattern, keep, rng), expected)
+            << "in pieces, pattern " << p << " round " << round;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST(SortKindNamed, KnowsTheNames) {
   EXPECT_EQ(SortKindNamed("numeric"), kNumeric);
   EXPECT_EQ(SortKindNamed("exact"), kExact);
   EXPECT_EQ(SortKindNamed("Natural"), std::nullopt);
-  EXPECT_EQ(SortKindNamed("locale"), std::nullopt);
+  EXPECT_EQ(SortKindNamed("locale"), kLocale);
+  EXPECT_EQ(SortKindNamed("Locale"), std::nullopt);
 }
 
 // ---- Differential: against a plain stable insertion sort with plain comparisons ----

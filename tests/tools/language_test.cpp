@@ -135,5 +135,41 @@ TEST(About, CaptionByLanguage) {
   EXPECT_DOUBLE_EQ(CenteredLeft(5190, 2415), 1387.5);
 }
 
+// ---- Captions of the newer controls, from the lines after the first ----
+
+// A Lng.txt that names a language on its first line and gives captions on
+// later ones, with each line end a hand-written file may have, and lines the
+// program must pass over.
+constexpr char kLngWithCaptions[] =
+    "cat,FFind.OpRegex,first line\r\n"  // the language line: its other items are not captions
+    "FFind.OpRegex, \"Expressi\xC3\xB3 regular\" \r\n"
+    "Fordre.LstOrdre(3),Local\r"
+    "FFrm.OpLin(22),\"Extreure, si coincideix\"\n"
+    "FFrm.OpLin(0),Not one of them\r\n"  // a control the program always had
+    "FFind.BtRplAll\r\n"                 // no caption
+    "Fordre.Label3,\r\n"                 // an empty one
+    "some note the user keeps here\r\n";
+
+TEST(CaptionTranslations, TakesTheNewerControlsFromTheLinesAfterTheFirst) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Lng.txt");
+  WriteBytes(path, kLngWithCaptions);
+  const CaptionTranslations captions = ReadCaptionTranslations(path);
+  const CaptionTranslations expected{{"FFind.OpRegex", QStringLiteral(u"Expressi\u00f3 regular")},
+                                     {"Fordre.LstOrdre(3)", "Local"},
+                                     {"FFrm.OpLin(22)", "Extreure, si coincideix"}};
+  EXPECT_EQ(captions, expected);
+  // The language is read as it always was.
+  EXPECT_EQ(ChooseLanguage("", kEnglish, path).LanguageIndex, kCatalan);
+}
+
+TEST(CaptionTranslations, NoneWithoutTheFileOrWithAnOlderOne) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Lng.txt");
+  EXPECT_TRUE(ReadCaptionTranslations(path).isEmpty());
+  WriteBytes(path, "esp,x\r\nmore,lines\r\n");
+  EXPECT_TRUE(ReadCaptionTranslations(path).isEmpty());
+}
+
 }  // namespace
 }  // namespace molvek

@@ -3,6 +3,7 @@
 #include "platform/qt_text.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
+#include "workbench/text/regex.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,10 +55,16 @@ void FFind::buildControls() {
   OpWord = Named(new QCheckBox(QStringLiteral("Whole word only"), Pops), "OpWord");
   OpMjMn = Named(new QCheckBox(QStringLiteral("Case sensitive"), Pops), "OpMjMn");
   OpSelec = Named(new QCheckBox(QStringLiteral("On selection only"), Pops), "OpSelec");
+  OpRegex = Named(new QCheckBox(QStringLiteral("Regular expression"), Pops), "OpRegex");
   auto* options = new QVBoxLayout(Pops);
   options->addWidget(OpWord);
   options->addWidget(OpMjMn);
-  options->addWidget(OpSelec);
+  // "Regular expression" beside "On selection only": the window keeps its size.
+  auto* last_row = new QHBoxLayout;
+  last_row->addWidget(OpSelec);
+  last_row->addWidget(OpRegex);
+  last_row->addStretch();
+  options->addLayout(last_row);
 
   auto* grid = new QGridLayout;
   grid->addWidget(Label1, 0, 0);
@@ -88,18 +95,26 @@ void FFind::buildControls() {
   connect(OpRpl, &QCheckBox::clicked, this, &FFind::OnOpRplClick);
   connect(OpWord, &QCheckBox::clicked, this, [this](bool checked) { state_.WholeWord = checked; });
   connect(OpMjMn, &QCheckBox::clicked, this, [this](bool checked) { state_.MatchCase = checked; });
+  connect(OpRegex, &QCheckBox::clicked, this, &FFind::OnOpRegexClick);
 }
 
 void FFind::Load() {
   op_rpl_text_colour_ = OpRpl->palette().color(QPalette::WindowText);
   const QColor background = palette().color(QPalette::Window);
-  for (QWidget* w : {static_cast<QWidget*>(OpRpl), static_cast<QWidget*>(Pops), static_cast<QWidget*>(OpWord),
-                     static_cast<QWidget*>(OpMjMn), static_cast<QWidget*>(OpSelec)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(OpRpl), static_cast<QWidget*>(Pops), static_cast<QWidget*>(OpWord),
+        static_cast<QWidget*>(OpMjMn), static_cast<QWidget*>(OpSelec), static_cast<QWidget*>(OpRegex)}) {
     SetBackground(w, background);
   }
   SetColour(EdRpl, QPalette::Base, background);
   OpWord->setChecked(state_.WholeWord);
   OpMjMn->setChecked(state_.MatchCase);
+  OpRegex->setChecked(state_.RegexMode && RegexAvailable());
+  OpWord->setEnabled(!OpRegex->isChecked());
+  if (!RegexAvailable()) {
+    OpRegex->setEnabled(false);
+    OpRegex->setToolTip(QStringLiteral("Regular expressions are not available in this build"));
+  }
   OpRpl->setChecked(false);
   for (QLineEdit* field : {EdRpl, IdFi, IdRF}) field->setEnabled(false);
   BtRplAll->setEnabled(false);
@@ -124,6 +139,11 @@ void FFind::OnOpRplClick() {
   }
 }
 
+void FFind::OnOpRegexClick(bool checked) {
+  state_.RegexMode = checked;
+  OpWord->setEnabled(!checked);
+}
+
 ReplaceFields FFind::replaceFields() const {
   return {ToText(EdRpl->text()), ToText(IdFi->text()), ToText(IdRF->text())};
 }
@@ -133,7 +153,8 @@ FindRequest FFind::request() const {
           .options = {.match_case = OpMjMn->isChecked(), .whole_word = OpWord->isChecked()},
           .replace_mode = OpRpl->isChecked(),
           .replace_fields = replaceFields(),
-          .on_selection_only = OpSelec->isChecked()};
+          .on_selection_only = OpSelec->isChecked(),
+          .regex = OpRegex->isChecked()};
 }
 
 }  // namespace molvek

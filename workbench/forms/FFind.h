@@ -47,6 +47,10 @@ class FFind : public QWidget {
   QCheckBox* OpWord = nullptr;
   QCheckBox* OpMjMn = nullptr;
   QCheckBox* OpSelec = nullptr;
+  // "Regular expression", in `Pops` right of `OpSelec`: the search text is a pattern.
+  // "Whole word only" is greyed while it is checked (a pattern writes \b);
+  // greyed itself in a build without regular expressions.
+  QCheckBox* OpRegex = nullptr;
   // "Replace all", right of `EdRpl`; enabled with the replace fields.
   QPushButton* BtRplAll = nullptr;
 
@@ -60,6 +64,7 @@ class FFind : public QWidget {
   void buildControls();
   void Load();
   void OnOpRplClick();
+  void OnOpRegexClick(bool checked);
 
   SearchState& state_;
   QColor op_rpl_text_colour_;  // remembered at load

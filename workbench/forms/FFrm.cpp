@@ -8,6 +8,7 @@
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
+#include "workbench/forms/translated_captions.h"
 #include "workbench/layout/program_picture.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
@@ -139,6 +140,7 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   connectHandlers();
   makeRunner();
   Load();
+  TranslateCaptions(*this, program_.Tools.folders);  // the newer entries, where Lng.txt names them
 }
 
 FFrm::~FFrm() = default;

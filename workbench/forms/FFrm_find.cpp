@@ -8,6 +8,8 @@
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
+#include "workbench/forms/center_on_screen.h"
+#include "workbench/forms/translated_captions.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/text/find_session.h"
 
@@ -57,6 +59,10 @@ void FFrm::ShowFind(Pane* pane) {
   FindSession(program_.Search).SearchIn(pane == Text2 ? SearchPaneId::kText2 : SearchPaneId::kText1);
   if (!find_form_) {
     auto* form = new FFind(program_.Search, this);
+    if (TranslateCaptions(*form, program_.Tools.folders)) {
+      form->adjustSize();
+      CenterOnScreen(form);
+    }
     connect(form, &FFind::okClicked, this, &FFrm::OnOkCerc);
     connect(form, &FFind::replaceAllClicked, this, &FFrm::OnBtRplAll);
     find_form_ = form;

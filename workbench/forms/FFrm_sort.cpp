@@ -1,6 +1,9 @@
 // The main window's sorting entry of the Lines menu.
+#include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
+#include "workbench/forms/center_on_screen.h"
+#include "workbench/forms/translated_captions.h"
 #include "workbench/pane/Pane.h"
 
 namespace molvek {
@@ -10,6 +13,10 @@ void FFrm::OnOpLinSort() {
   // sorting form modally; it sorts Text1 into Text2 at each Ok and is
   // unloaded when closed.
   auto* form = new Fordre(*Text1, *Text2, dialogs_, this, runner_);
+  if (TranslateCaptions(*form, program_.Tools.folders)) {
+    form->adjustSize();
+    CenterOnScreen(form);
+  }
   form->setAttribute(Qt::WA_DeleteOnClose);
   sort_form_ = form;
   form->exec();

@@ -1,5 +1,6 @@
 #include "workbench/forms/Fordre.h"
 
+#include "platform/collation_locale.h"
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
@@ -8,6 +9,7 @@
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/text/collation.h"
 #include "workbench/text/sort_orders.h"
 
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,11 +37,21 @@ namespace {
 constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
 
 // The choices of LstOrdre, in the order of the list.
-constexpr std::array<std::pair<const char*, SortKind>, 3> kOrders{{
+constexpr std::array<std::pair<const char*, SortKind>, 4> kOrders{{
     {"Exact", SortKind::kExact},
     {"Natural (2 before 10)", SortKind::kNatural},
     {"Numeric", SortKind::kNumeric},
+    {"Locale", SortKind::kLocale},
 }};
+constexpr int kLocaleChoice = 3;
+
+// Without ICU the locale choice stays in the list, greyed, saying why.
+void MarkLocaleUnavailable(QComboBox* list) {
+  list->setItemText(kLocaleChoice, QStringLiteral("Locale (not available in this build)"));
+  if (auto* model = qobject_cast<QStandardItemModel*>(list->model())) {
+    model->item(kLocaleChoice)->setEnabled(false);
+  }
+}
 
 }  // namespace
 
@@ -143,6 +156,7 @@ void Fordre::Load() {
   for (int i = 1; i <= 6; ++i) LstNL->addItem(QString::number(i));
   LstNL->setCurrentIndex(0);
   for (const auto& [caption, order] : kOrders) LstOrdre->addItem(QString::fromUtf8(caption));
+  if (!LocaleOrderAvailable()) MarkLocaleUnavailable(LstOrdre);
   LstOrdre->setCurrentIndex(0);
   OpSent[0]->setChecked(true);
 }
@@ -169,9 +183,12 @@ void Fordre::OnOkOrd() {
                         QStringLiteral("Sorting"));
   };
   const bool own_separator = options->separator.data() == separator_.data();
+  const bool own_locale = options->order == SortKind::kLocale;
   auto sort = [text = source_.text(), lines_per_block = *lines, options = *options, separator = separator_,
-               own_separator, &result = result_, too_large]() mutable -> OperationRunner::Finish {
+               own_separator, locale = locale_, own_locale, &result = result_, too_large, &dialogs,
+               form]() mutable -> OperationRunner::Finish {
     if (own_separator) options.separator = separator;
+    if (own_locale) options.locale = locale;
     try {
       auto sorted = std::make_shared<Text>(kSort(text, lines_per_block, options));
       return [sorted, &result] { result.setText(*sorted); };
@@ -179,6 +196,11 @@ void Fordre::OnOkOrd() {
       return too_large;
     } catch (const std::bad_alloc&) {
       return too_large;
+    } catch (const std::runtime_error& error) {  // no collator for the locale
+      const QString reason = QString::fromStdString(error.what());
+      return [&dialogs, form, reason] {
+        if (form) dialogs.ShowMessage(form, reason, QStringLiteral("Sorting"));
+      };
     }
   };
   if (runner_) {
@@ -192,6 +214,10 @@ std::optional<SortOptions> Fordre::chosenOptions(SortOrder direction) {
   SortOptions options;
   options.direction = direction;
   options.order = kOrders[static_cast<std::size_t>(std::max(0, LstOrdre->currentIndex()))].second;
+  if (options.order == SortKind::kLocale) {
+    locale_ = IcuLocaleId(CollationLocaleName());
+    options.locale = locale_;
+  }
   const QString field = TxtCamp->text();
   if (!field.trimmed().isEmpty()) {
     const auto number = ParseLinesPerBlock(ToText(field));

@@ -1,5 +1,6 @@
 // The sorting window "Sorting": how many lines make one paragraph (`LstNL`),
-// the direction (`OpSent`), the order (`LstOrdre`: exact, natural, numeric)
+// the direction (`OpSent`), the order (`LstOrdre`: exact, natural, numeric,
+// the locale's collation)
 // and a key field (`TxtCamp`, empty for the whole first line) cut at a
 // separator (`TxtSep`, empty for TAB). Each click of `OkOrd` sorts the current text
 // of the source pane into the result pane anew; the window stays open until
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QGroupBox;
@@ -65,7 +67,8 @@ class Fordre : public QDialog {
   QLineEdit* TxtCamp = nullptr;
   QLabel* Label5 = nullptr;
   QLineEdit* TxtSep = nullptr;
-  Text separator_;  // what options.separator points into while a sort runs
+  Text separator_;      // what options.separator points into while a sort runs
+  std::string locale_;  // and options.locale
 };
 
 }  // namespace molvek

@@ -332,11 +332,13 @@ inline constexpr Operation kOkOrd{
     .control = "OkOrd",
     .caption = "Ok",
     .input = Input::kSortWindow,
-    .subcommand = {"sort", "[--lines N] [--descending] [--order natural|numeric] [--key N] [--separator S]",
-                   "the lines sorted A to Z (--descending: Z to A; --lines N: blocks of N lines sorted as wholes; "
-                   "--order natural: digits by value, numeric: by leading number; --key N: on field N, cut at "
-                   "TAB or --separator S)",
-                   kSortOptions},
+    .subcommand =
+        {"sort", "[--lines N] [--descending] [--order natural|numeric|locale] [--key N] [--separator S]",
+         "the lines sorted A to Z (--descending: Z to A; --lines N: blocks of N lines sorted as wholes; "
+         "--order natural: digits by value, numeric: by leading number, locale: as the locale of LC_ALL, "
+         "LC_COLLATE or LANG collates; --key N: on field N, cut at "
+         "TAB or --separator S)",
+         kSortOptions},
     .function = Sort{SortBlocks}};
 
 // Every table and single row, for lookups across them.

@@ -46,6 +46,7 @@ struct SearchState {
   bool MatchCase = false;    // follows "Case sensitive"
   bool WholeWord = false;    // follows "Whole word only"
   bool ReplaceMode = false;  // "replace with" at the last OK
+  bool RegexMode = false;    // follows "Regular expression": SearchText is a pattern
   SearchPaneId SearchPane = SearchPaneId::kNone;
 
   // The replace fields at the last OK, for a Find next after the window was
@@ -65,6 +66,7 @@ struct FindRequest {
   bool replace_mode = false;       // "replace with"
   ReplaceFields replace_fields;    // `EdRpl`, `IdFi`, `IdRF`
   bool on_selection_only = false;  // "On selection only"
+  bool regex = false;              // "Regular expression"
 };
 
 // A message box for the user.
@@ -87,6 +89,12 @@ struct FindResult {
   bool found = false;
   std::optional<FindMessage> message;  // to show, when there is one
 };
+
+// With "Regular expression", the search text is a pattern (pattern_search.h):
+// the selection is the match, the replacement's "$1" its group 1, and "Whole
+// word only" has no part. A bad pattern, or one stopped at the match limits,
+// gives its message (caption kFindCaption) and changes nothing. The pane is
+// read as one piece for it.
 
 // What "Find next" does in the state the session is in.
 enum class FindNextStep {
@@ -125,7 +133,16 @@ class FindSession {
 
  private:
   FindResult FindFrom(SearchableText& text, std::int64_t from, const ReplaceFields& fields);
+  FindResult FindPatternFrom(SearchableText& text, std::int64_t from, const ReplaceFields& fields);
   void Replace(SearchableText& text, std::int64_t found, const ReplaceFields& fields);
+  void MakeEdit(SearchableText& text, const ReplaceEdit& edit);
+  // The edit of "Replace all", or a message: nothing found, or the pattern's fault.
+  struct PlannedReplaceAll {
+    std::optional<ReplaceAllEdit> all;
+    std::optional<FindMessage> message;
+  };
+  PlannedReplaceAll PlanAll(TextView whole, const ReplaceFields& fields) const;
+  [[nodiscard]] FindMessage NotFound() const;
   void TakeRequest(const FindRequest& request);
 
   SearchState& state_;

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define MOLVEK_AVX2_SCAN 1
+#endif
 
 namespace molvek {
 namespace {
@@ -16,6 +20,52 @@ namespace {
 constexpr std::size_t kBlock = 8;  // UTF-16 units compared at once
 
 bool Takes(const OccurrenceFilter* accept, std::size_t start) { return accept == nullptr || (*accept)(start); }
+
+// Units verified while checking candidates past which the prefix table is
+// cheaper than the filter (rejected occurrences count).
+bool TooManyVerified(std::size_t verified, std::size_t scanned, std::size_t m) {
+  return verified > 4 * scanned + 64 * m + 1024;
+}
+
+#if defined(MOLVEK_AVX2_SCAN)
+// Where the wide filter stopped: an occurrence, or the start it reached and
+// whether the prefix table should take over from there.
+struct WideScan {
+  std::size_t found = kNotFound;
+  std::size_t next = 0;
+  bool prefix_table = false;
+};
+
+// The filter on the first and last units sixteen starts at a time, on a
+// processor with AVX2 (asked at run time: the build targets plain x86-64).
+[[gnu::target("avx2")]] WideScan ScanSixteenAtATime(const char16_t* s, std::size_t i, std::size_t end,
+                                                    const char16_t* f, std::size_t m, std::size_t from,
+                                                    std::size_t& verified, const OccurrenceFilter* accept) {
+  const __m256i vf = _mm256_set1_epi16(static_cast<short>(f[0]));
+  const __m256i vl = _mm256_set1_epi16(static_cast<short>(f[m - 1]));
+  const std::size_t middle_bytes = (m - 2) * sizeof(char16_t);
+  for (; i + 16 <= end; i += 16) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + m - 1));
+    auto bytes = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, vf), _mm256_cmpeq_epi16(b, vl))));
+    bytes &= 0x55555555u;
+    while (bytes != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bytes)) / 2;
+      if (std::memcmp(s + at + 1, f + 1, middle_bytes) == 0 && Takes(accept, at)) return {at, i, false};
+      verified += m;
+      bytes &= bytes - 1;
+    }
+    if (TooManyVerified(verified, i - from, m)) return {kNotFound, i + 16, true};
+  }
+  return {kNotFound, i, false};
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -93,6 +143,14 @@ std::size_t FragmentFinder::Search(TextView text, std::size_t from, const Occurr
   std::size_t verified = 0;
 
   std::size_t i = from;
+#if defined(MOLVEK_AVX2_SCAN)
+  if (HasAvx2()) {
+    const WideScan wide = ScanSixteenAtATime(s, i, end, f, m, from, verified, accept);
+    if (wide.found != kNotFound) return wide.found;
+    if (wide.prefix_table) return FindWithPrefixTable(text, wide.next, accept);
+    i = wide.next;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i vf = _mm_set1_epi16(static_cast<short>(first));
   const __m128i vl = _mm_set1_epi16(static_cast<short>(last));
@@ -108,14 +166,14 @@ std::size_t FragmentFinder::Search(TextView text, std::size_t from, const Occurr
       verified += m;
       bytes &= bytes - 1;
     }
-    if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + kBlock, accept);
+    if (TooManyVerified(verified, i - from, m)) return FindWithPrefixTable(text, i + kBlock, accept);
   }
 #endif
   for (; i < end; ++i) {
     if (s[i] == first && s[i + m - 1] == last) {
       if (std::memcmp(s + i + 1, f + 1, middle_bytes) == 0 && Takes(accept, i)) return i;
       verified += m;
-      if (verified > 4 * (i - from) + 64 * m + 1024) return FindWithPrefixTable(text, i + 1, accept);
+      if (TooManyVerified(verified, i - from, m)) return FindWithPrefixTable(text, i + 1, accept);
     }
   }
   return kNotFound;

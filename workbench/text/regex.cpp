@@ -1,11 +1,14 @@
 #include "workbench/text/regex.h"
 
+#include "workbench/text/fragment_search.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 #include "workbench/text/work.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <string>
 
 namespace molvek {
@@ -111,6 +114,40 @@ std::optional<RegexMatch> Regex::Find(TextView text, std::size_t from) const {
   return match;
 }
 
+std::optional<RegexSpan> Regex::FindNonEmpty(TextView text, std::size_t from) const {
+  const int found = pcre2_match(compiled_->code, Units(text), text.size(), from, PCRE2_NOTEMPTY, compiled_->data,
+                                compiled_->limits);
+  if (found == PCRE2_ERROR_NOMATCH) return std::nullopt;
+  if (found < 0) ThrowMatchFailure(found);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(compiled_->data);
+  return RegexSpan{ovector[0], ovector[1] - ovector[0]};
+}
+
+Text Regex::Expand(TextView text, std::size_t match_start, TextView replacement) const {
+  // Matched again, anchored where the match starts: the same match, since
+  // PCRE2 takes the same first choice at the same place.
+  constexpr std::uint32_t kOptions =
+      PCRE2_ANCHORED | PCRE2_NOTEMPTY | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+  Text out(replacement.size() + 16, u'\0');
+  for (;;) {
+    PCRE2_SIZE length = out.size();
+    const int replaced =
+        pcre2_substitute(compiled_->code, Units(text), text.size(), match_start, kOptions, compiled_->data,
+                         compiled_->limits, Units(replacement), replacement.size(),
+                         reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
+    if (replaced == PCRE2_ERROR_NOMEMORY) {
+      out.assign(length, u'\0');
+      continue;
+    }
+    if (replaced < 0) {
+      if (IsReplacementFault(replaced)) throw RegexError(u"Bad replacement: " + Reason(replaced));
+      ThrowMatchFailure(replaced);
+    }
+    out.resize(length);
+    return out;
+  }
+}
+
 bool Regex::Matches(TextView text) const {
   const int found =
       pcre2_match(compiled_->code, Units(text), text.size(), 0, 0, compiled_->data, compiled_->limits);
@@ -143,25 +180,190 @@ Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count)
   }
 }
 
+bool RegexAvailable() { return true; }
+
 namespace {
 
-// The lines for which `keep` says yes, each followed by CR LF, or the message
-// of the pattern's failure.
-template <typename Keep>
-PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
+// Characters that stand for themselves wherever they are in a pattern.
+bool IsPlain(char16_t c) {
+  if (c >= u'a' && c <= u'z') return true;
+  if (c >= u'A' && c <= u'Z') return true;
+  if (c >= u'0' && c <= u'9') return true;
+  if (c >= 0x80) return !IsHighSurrogate(c) && !IsLowSurrogate(c);
+  return TextView(u" !\"%&',-/:;<=>@_~").find(c) != TextView::npos;
+}
+
+bool IsQuantifier(char16_t c) { return c == u'*' || c == u'+' || c == u'?' || c == u'{'; }
+
+// The plain characters a pattern starts with, which every match then starts
+// with; empty when there is an alternative anywhere (its other branches
+// need not start so) or no such character. A quantifier after the run takes
+// its last character, which then need not be there.
+Text RequiredPrefix(TextView pattern) {
+  if (pattern.find(u'|') != TextView::npos) return {};
+  std::size_t n = 0;
+  while (n < pattern.size() && IsPlain(pattern[n])) ++n;
+  if (n < pattern.size() && IsQuantifier(pattern[n]) && n > 0) --n;
+  return Text(pattern.substr(0, n));
+}
+
+// The CRs of a text and, of them, those followed by an LF, in one
+// branch-free pass that the compiler vectorises.
+struct BreakCounts {
+  std::int64_t crs = 0;
+  std::int64_t pairs = 0;
+};
+BreakCounts CountBreaks(TextView text) {
+  if (text.empty()) return {};
+  const char16_t* p = text.data();
+  const std::size_t last = text.size() - 1;
+  BreakCounts counts;
+  // Sums in 16-bit lanes over blocks that can't overflow them.
+  constexpr std::size_t kBlock = 32768;
+  for (std::size_t from = 0; from < last; from += kBlock) {
+    const std::size_t to = std::min(last, from + kBlock);
+    std::uint16_t crs = 0;
+    std::uint16_t pairs = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const auto cr = static_cast<std::uint16_t>(p[i] == kCR);
+      crs = static_cast<std::uint16_t>(crs + cr);
+      pairs = static_cast<std::uint16_t>(pairs + (cr & static_cast<std::uint16_t>(p[i + 1] == kLF)));
+    }
+    counts.crs += crs;
+    counts.pairs += pairs;
+  }
+  counts.crs += p[last] == kCR;
+  return counts;
+}
+
+// The start of the line that holds `at`, a line starting at `from` or later.
+std::size_t LineStart(TextView body, std::size_t from, std::size_t at) {
+  for (std::size_t i = at; i >= from + 2; --i) {
+    if (body[i - 1] == kLF && body[i - 2] == kCR) return i;
+  }
+  return from;
+}
+
+}  // namespace
+
+struct PatternLineFilter::State {
+  Regex regex;
+  bool keep_matching;
+  Text prefix;
+  FragmentFinder prefix_finder;
+  bool plain;  // the pattern is its prefix: a line that holds it matches
+  // What the pieces so far hold, for the lines of the end (CountLinesGiven).
+  std::int64_t crs = 0;
+  std::int64_t line_breaks = 0;
+  std::int64_t after_last_cr = 0;
+  bool empty = true;
+  Text rest;  // what follows the last CR LF
+
+  State(TextView pattern, bool keep)
+      : regex(pattern),
+        keep_matching(keep),
+        prefix(RequiredPrefix(pattern)),
+        prefix_finder(prefix),
+        plain(!prefix.empty() && prefix.size() == pattern.size()) {}
+
+  bool Kept(TextView line) const { return regex.Matches(line) == keep_matching; }
+
+  // The lines of body[from, to) (whole lines, each followed by CR LF in
+  // `body`), one by one.
+  void EachLine(TextView body, std::size_t from, std::size_t to, Text& out) const {
+    while (from < to) {
+      const std::size_t end = FindLineBreak(body, from);
+      const TextView line = body.substr(from, end - from);
+      if (Kept(line)) out.append(body.substr(from, end + 2 - from));
+      from = end + 2;
+    }
+  }
+
+  // The same, skipping the lines without the prefix: they match nothing.
+  void LinesWithPrefix(TextView body, Text& out) const {
+    const TextView searched = body;
+    std::size_t from = 0;       // the first line not yet decided
+    std::size_t kept_from = 0;  // lines kept without a match, not yet written
+    while (from < body.size()) {
+      const std::size_t at = prefix_finder.Find(searched, from);
+      if (at == kNotFound) break;
+      const std::size_t start = LineStart(body, from, at);
+      const std::size_t end = FindLineBreak(body, at);
+      const bool matched = plain || regex.Matches(body.substr(start, end - start));
+      if (keep_matching && matched) out.append(body.substr(start, end + 2 - start));
+      if (!keep_matching && matched) {
+        out.append(body.substr(kept_from, start - kept_from));
+        kept_from = end + 2;
+      }
+      from = end + 2;
+    }
+    if (!keep_matching) out.append(body.substr(kept_from));
+  }
+};
+
+PatternLineFilter::PatternLineFilter(TextView pattern, bool keep_matching)
+    : state_(std::make_unique<State>(pattern, keep_matching)) {}
+PatternLineFilter::~PatternLineFilter() = default;
+
+Text PatternLineFilter::Take(TextView piece) {
+  State& s = *state_;
+  if (piece.empty()) return {};
+  const BreakCounts counts = CountBreaks(piece);
+  const std::int64_t crs = counts.crs;
+  s.crs += crs;
+  s.after_last_cr = crs == 0 ? s.after_last_cr + static_cast<std::int64_t>(piece.size())
+                             : static_cast<std::int64_t>(piece.size() - piece.rfind(kCR) - 1);
+  s.empty = false;
+  const std::size_t last_break = piece.rfind(kLineBreak);
+  const std::size_t body_end = last_break == TextView::npos ? 0 : last_break + 2;
+  const TextView body = piece.substr(0, body_end);
+  s.line_breaks += counts.pairs;  // a pair is never cut: the piece ends with one or is the last
+  s.rest.assign(piece.substr(body_end));
+  Text out;
+  if (s.prefix.empty()) {
+    s.EachLine(body, 0, body.size(), out);
+  } else {
+    s.LinesWithPrefix(body, out);
+  }
+  return out;
+}
+
+Text PatternLineFilter::Finish() {
+  State& s = *state_;
+  // The lines after the pieces between CR LF pairs: the last piece, when the
+  // line count reaches it, then the empty lines that lone CRs add.
+  const std::int64_t lines = CountLinesGiven(s.crs, s.empty, s.after_last_cr) - s.line_breaks;
+  Text out;
+  for (std::int64_t i = 0; i < lines; ++i) {
+    const TextView line = i == 0 ? TextView(s.rest) : TextView();
+    if (s.Kept(line)) out.append(line).append(kLineBreak);
+  }
+  return out;
+}
+
+namespace {
+
+// The lines for which the filter says yes, or the message of the pattern's failure.
+PatternOutcome KeepLines(TextView text, TextView pattern, bool keep_matching) {
   PatternOutcome outcome;
   try {
-    const Regex regex(pattern);
+    PatternLineFilter filter(pattern, keep_matching);
     const Work& work = Work::Current();
     const auto total = static_cast<std::int64_t>(text.size());
-    LineWalker walker(text);
-    std::size_t lines = 0;
-    for (TextView line; walker.Next(line);) {
-      if (Work::AtCheck(++lines)) work.Check(OffsetIn(text, line), total);
-      if (!keep(regex.Matches(line))) continue;
-      outcome.text.append(line);
-      outcome.text.append(kLineBreak);
+    // In pieces cut just behind a CR LF, so that a cancel is seen between them.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.size();
+      if (end - start > kPiece) {
+        const std::size_t pair = text.find(kLineBreak, start + kPiece);
+        if (pair != TextView::npos) end = pair + kLineBreak.size();
+      }
+      outcome.text += filter.Take(text.substr(start, end - start));
+      start = end;
+      work.Check(static_cast<std::int64_t>(start), total);
     }
+    outcome.text += filter.Finish();
     work.Progress(total, total);
   } catch (const RegexError& error) {
     outcome = PatternOutcome{.text = {}, .error = error.Message()};
@@ -171,13 +373,9 @@ PatternOutcome KeepLines(TextView text, TextView pattern, Keep keep) {
 
 }  // namespace
 
-PatternOutcome ExtractLinesMatching(TextView text, TextView pattern) {
-  return KeepLines(text, pattern, [](bool matched) { return matched; });
-}
+PatternOutcome ExtractLinesMatching(TextView text, TextView pattern) { return KeepLines(text, pattern, true); }
 
-PatternOutcome RemoveLinesMatching(TextView text, TextView pattern) {
-  return KeepLines(text, pattern, [](bool matched) { return !matched; });
-}
+PatternOutcome RemoveLinesMatching(TextView text, TextView pattern) { return KeepLines(text, pattern, false); }
 
 PatternOutcome ReplaceAllMatches(TextView text, TextView pattern, TextView replacement) {
   try {

@@ -58,6 +58,13 @@ class Regex {
   // The first match that starts at or after `from`, or none. Throws
   // RegexError when the match runs into the limits.
   [[nodiscard]] std::optional<RegexMatch> Find(TextView text, std::size_t from = 0) const;
+  // The first match of at least one character that starts at or after
+  // `from`, as a span, or none. Throws RegexError at the limits.
+  [[nodiscard]] std::optional<RegexSpan> FindNonEmpty(TextView text, std::size_t from) const;
+  // What `replacement` gives for the match FindNonEmpty finds at
+  // `match_start` ("$1" its group 1, as in ReplaceAll). Throws RegexError
+  // for a bad replacement or at the limits.
+  [[nodiscard]] Text Expand(TextView text, std::size_t match_start, TextView replacement) const;
   // True when `text` holds a match.
   [[nodiscard]] bool Matches(TextView text) const;
   // `text` with every match replaced: "$1" or "${1}" is group 1, "$$" a
@@ -69,12 +76,45 @@ class Regex {
   std::unique_ptr<Compiled> compiled_;
 };
 
+// Whether this build has regular expressions (not the Windows build).
+[[nodiscard]] bool RegexAvailable();
+
 // The result of an operation that takes a pattern: the text it gives, or the
 // message why it gives nothing (then `text` is empty and nothing changes).
 struct PatternOutcome {
   Text text;
   Text error;
   std::int64_t count = 0;  // the occurrences replaced, for ReplaceAllMatches
+};
+
+// The Lines entries' filter on a text given in pieces, each cut just behind a
+// CR LF (the last one may end anywhere): the lines that hold a match
+// (`keep_matching`) or those that hold none, each followed by CR LF. The
+// results of Take for the pieces in order, then of Finish, put together are
+// those of ExtractLinesMatching or RemoveLinesMatching on the whole text, so
+// that a big text need not be held whole. Lines are those of LineWalker: the
+// pieces between CR LF pairs, then the empty lines that lone CRs add at the
+// end of the text.
+//
+// A pattern that starts with plain characters (not "kappa|x") needs them in
+// every line it matches: only the lines that hold them are matched, the
+// others are found by a vector search between them.
+class PatternLineFilter {
+ public:
+  // Throws RegexError for a bad pattern.
+  PatternLineFilter(TextView pattern, bool keep_matching);
+  ~PatternLineFilter();
+  PatternLineFilter(const PatternLineFilter&) = delete;
+  PatternLineFilter& operator=(const PatternLineFilter&) = delete;
+
+  // The kept lines of `piece` that end with a CR LF. Throws RegexError at the match limits.
+  [[nodiscard]] Text Take(TextView piece);
+  // The kept lines of the end of the text: what follows its last CR LF.
+  [[nodiscard]] Text Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // The lines (pieces between CR LF pairs, as LineWalker gives them) that hold

@@ -19,10 +19,22 @@ Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 std::optional<RegexMatch> Regex::Find(TextView /*text*/, std::size_t /*from*/) const { return std::nullopt; }
+std::optional<RegexSpan> Regex::FindNonEmpty(TextView /*text*/, std::size_t /*from*/) const {
+  return std::nullopt;
+}
+Text Regex::Expand(TextView /*text*/, std::size_t /*match_start*/, TextView /*replacement*/) const { return {}; }
 bool Regex::Matches(TextView /*text*/) const { return false; }
 Text Regex::ReplaceAll(TextView text, TextView /*replacement*/, std::int64_t* /*count*/) const {
   return Text(text);
 }
+
+bool RegexAvailable() { return false; }
+
+struct PatternLineFilter::State {};
+PatternLineFilter::PatternLineFilter(TextView /*pattern*/, bool /*keep_matching*/) { throw RegexError(kNoRegex); }
+PatternLineFilter::~PatternLineFilter() = default;
+Text PatternLineFilter::Take(TextView /*piece*/) { return {}; }
+Text PatternLineFilter::Finish() { return {}; }
 
 PatternOutcome ExtractLinesMatching(TextView /*text*/, TextView /*pattern*/) {
   return {.text = {}, .error = kNoRegex};

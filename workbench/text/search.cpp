@@ -43,10 +43,19 @@ class PieceSearch {
         caseless_(TextView(), match_case ? TextView() : needle),
         match_case_(match_case),
         whole_word_(whole_word),
-        step_(std::max<std::int64_t>({piece_units, static_cast<std::int64_t>(needle.size()), 1})) {}
+        step_(std::max<std::int64_t>({piece_units, static_cast<std::int64_t>(needle.size()), 1})) {
+    // A text that is one view is searched as one piece, so that the lowered
+    // window of a search without letter case goes on from one call to the
+    // next instead of starting again at each occurrence.
+    if (dynamic_cast<ViewPieces*>(&text) != nullptr) {
+      whole_ = text.Read(0, text.Size());
+      caseless_.Retarget(whole_->units);
+    }
+  }
 
   // The first accepted start s with from <= s and s + needle length <= end.
   std::optional<std::int64_t> First(std::int64_t from, std::int64_t end) {
+    if (whole_) return FirstInWhole(from, end);
     const auto m = static_cast<std::int64_t>(size_);
     const std::int64_t n = text_.Size();
     for (std::int64_t c = from; c + m <= end; c += step_) {
@@ -65,6 +74,18 @@ class PieceSearch {
   }
 
  private:
+  std::optional<std::int64_t> FirstInWhole(std::int64_t from, std::int64_t end) {
+    if (from < 0 || from + static_cast<std::int64_t>(size_) > end) return std::nullopt;
+    OccurrenceFilter accept = AcceptAny;
+    if (whole_word_) accept = WholeWordAt(*whole_, size_, text_.Size());
+    const auto f = static_cast<std::size_t>(from);
+    const auto e = static_cast<std::size_t>(end);
+    const std::size_t found = match_case_ ? exact_.FindAccepted(whole_->units.substr(0, e), f, accept)
+                                          : caseless_.FindAccepted(f, e, accept);
+    if (found == kNotFound) return std::nullopt;
+    return static_cast<std::int64_t>(found);
+  }
+
   // The first accepted occurrence in units[from, end).
   std::size_t InPiece(TextView units, std::size_t from, std::size_t end, const OccurrenceFilter& accept) {
     if (match_case_) return exact_.FindAccepted(units.substr(0, end), from, accept);
@@ -81,6 +102,7 @@ class PieceSearch {
   bool match_case_;
   bool whole_word_;
   std::int64_t step_;
+  std::optional<TextPiece> whole_;  // the text, when it is one view
 };
 
 std::int64_t Clamp(std::int64_t value, std::int64_t lo, std::int64_t hi) { return std::clamp(value, lo, hi); }

@@ -1,6 +1,7 @@
 #include "workbench/text/sort_orders.h"
 
 #include "workbench/text/blanks.h"
+#include "workbench/text/collation.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/parallel_sort.h"
@@ -165,23 +166,31 @@ KeyedBlocks CutBlocks(TextView text, std::int64_t n, const SortOptions& options)
   }
   blocks.starts.push_back(blocks.text.size());
   work.ThrowIfCancelled();
-  UpperInPlace(blocks.keys);  // all at once
+  if (options.order != SortKind::kLocale) UpperInPlace(blocks.keys);  // all at once
   work.ThrowIfCancelled();
   if (options.order == SortKind::kNatural) RewriteKeys(blocks, AppendNaturalKey);
   if (options.order == SortKind::kNumeric) RewriteKeys(blocks, AppendNumericKey);
   return blocks;
 }
 
-// The blocks' order: by key, then by source order (a strict total order, so
-// that every thread count gives one stable result).
-std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, bool descending) {
-  const std::size_t n = blocks.Count();
+// The first eight bytes of a collation key, zero-padded, big-endian: they
+// order like the key where they differ.
+std::uint64_t BytePrefix(std::string_view key) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 8; ++i) p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return p;
+}
+
+// The blocks' order: by key (`key(b)` of block b, with `prefix` its first
+// units), then by source order (a strict total order, so that every thread
+// count gives one stable result).
+template <typename KeyOfBlock, typename PrefixOf>
+std::vector<std::size_t> SortedOrder(std::size_t n, const KeyOfBlock& key, const PrefixOf& prefix,
+                                     bool descending) {
   std::vector<SortItem> items(n);
-  const bool byte_units = UnitsFitInBytes(blocks.keys);
-  for (std::size_t b = 0; b < n; ++b) items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
+  for (std::size_t b = 0; b < n; ++b) items[b] = {prefix(key(b)), b};
   auto less = [&](const SortItem& a, const SortItem& b) {
-    int c =
-        a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : blocks.Key(a.block).compare(blocks.Key(b.block));
+    int c = a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : key(a.block).compare(key(b.block));
     if (descending) c = -c;
     return c != 0 ? c < 0 : a.block < b.block;
   };
@@ -189,6 +198,21 @@ std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, bool descending)
   std::vector<std::size_t> result(n);
   for (std::size_t k = 0; k < n; ++k) result[k] = items[k].block;
   return result;
+}
+
+std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, const SortOptions& options) {
+  const bool descending = options.direction == SortOrder::kDescending;
+  if (options.order != SortKind::kLocale) {
+    const bool byte_units = UnitsFitInBytes(blocks.keys);
+    return SortedOrder(
+        blocks.Count(), [&](std::size_t b) { return blocks.Key(b); },
+        [byte_units](TextView key) { return KeyPrefix(key, byte_units); }, descending);
+  }
+  std::vector<TextView> texts(blocks.Count());
+  for (std::size_t b = 0; b < texts.size(); ++b) texts[b] = blocks.Key(b);
+  const CollationKeys keys = MakeCollationKeys(texts, std::string(options.locale));
+  return SortedOrder(
+      keys.Count(), [&](std::size_t b) { return keys.Key(b); }, BytePrefix, descending);
 }
 
 }  // namespace
@@ -208,6 +232,7 @@ std::optional<SortKind> SortKindNamed(std::string_view name) {
   if (name == "exact") return SortKind::kExact;
   if (name == "natural") return SortKind::kNatural;
   if (name == "numeric") return SortKind::kNumeric;
+  if (name == "locale") return SortKind::kLocale;
   return std::nullopt;
 }
 
@@ -220,7 +245,7 @@ Text SortBlocks(TextView text, std::int64_t lines_per_block, const SortOptions& 
   }
   const Work& work = Work::Current();
   const KeyedBlocks blocks = CutBlocks(text, lines_per_block, options);
-  const std::vector<std::size_t> order = SortedOrder(blocks, options.direction == SortOrder::kDescending);
+  const std::vector<std::size_t> order = SortedOrder(blocks, options);
   const std::int64_t total = SortProgressTotal(text.size());
   work.Check(total / 2, total);
   Text out;

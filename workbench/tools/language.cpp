@@ -115,6 +115,38 @@ QString AboutCaptionPrefix(std::int16_t language) {
   }
 }
 
+bool IsTranslatableControl(QStringView name) {
+  for (const char* control : kTranslatableControls) {
+    if (name == QLatin1String(control)) return true;
+  }
+  return false;
+}
+
+CaptionTranslations ReadCaptionTranslations(const QString& lng_path) {
+  CaptionTranslations captions;
+  if (!QFileInfo::exists(lng_path)) return captions;
+  QString reason;
+  const std::optional<std::string> bytes = ReadFileBytes(lng_path, &reason);
+  if (!bytes) return captions;
+  const std::u16string decoded = DecodeText(*bytes);
+  const QStringView text(decoded.data(), static_cast<qsizetype>(decoded.size()));
+  // Lines end with CR LF, CR or LF; the first one is the language's.
+  qsizetype start = 0;
+  for (bool first = true; start < text.size(); first = false) {
+    qsizetype end = start;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const QStringView line = text.mid(start, end - start);
+    qsizetype pos = 0;
+    const std::optional<QString> name = first ? std::nullopt : ReadItem(line, &pos);
+    if (name && IsTranslatableControl(*name) && pos > 0 && line[pos - 1] == u',') {
+      const std::optional<QString> caption = ReadItem(line, &pos);
+      if (caption && !caption->isEmpty()) captions.insert(*name, *caption);
+    }
+    start = end + 1;
+  }
+  return captions;
+}
+
 EraseQuestion EraseQuestionFor(std::int16_t language) {
   switch (ValidLanguage(language)) {
     case kCatalan: return {QStringLiteral(u"Confirmar eliminació"), QStringLiteral("Eliminar ")};

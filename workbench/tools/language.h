@@ -6,6 +6,7 @@
 //   word "", Lng.txt esp,x -> Spanish       word "esp", Lng.txt "cat" -> Spanish
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -70,5 +71,33 @@ struct EraseQuestion {
   QString prompt;
 };
 [[nodiscard]] EraseQuestion EraseQuestionFor(std::int16_t language);
+
+// Captions for the controls added after Lng.txt came to name a language,
+// which the program shows in English otherwise. Lng.txt's first line keeps
+// its meaning (its first item is the language word, read by ChooseLanguage);
+// each later line that starts with the name of one of these controls, as
+// Window.Control (the objectNames), gives it a caption as its second item
+// (items as ReadItem reads them):
+//
+//   cat
+//   FFind.OpRegex,"Expressió regular"
+//   Fordre.LstOrdre(3),Local          <- item 3 of the list LstOrdre
+//
+// Any other line is left alone, as the program always left it.
+inline constexpr const char* kTranslatableControls[] = {
+    // the main window's Lines and File menus
+    "FFrm.OpLin(19)", "FFrm.OpLin(20)", "FFrm.OpLin(21)", "FFrm.OpLin(22)", "FFrm.OpLin(23)", "FFrm.OpFtx(4)",
+    "FFrm.OpFtx(5)", "FFrm.OpFtx(6)", "FFrm.OpRecent",
+    // the Find window
+    "FFind.BtRplAll", "FFind.OpRegex",
+    // the Sorting window
+    "Fordre.Label3", "Fordre.Label4", "Fordre.Label5", "Fordre.TxtCamp", "Fordre.TxtSep", "Fordre.LstOrdre(0)",
+    "Fordre.LstOrdre(1)", "Fordre.LstOrdre(2)", "Fordre.LstOrdre(3)"};
+[[nodiscard]] bool IsTranslatableControl(QStringView name);
+
+// The captions Lng.txt at `lng_path` gives, by control name; none when there
+// is no such file or it can't be read.
+using CaptionTranslations = QHash<QString, QString>;
+[[nodiscard]] CaptionTranslations ReadCaptionTranslations(const QString& lng_path);
 
 }  // namespace molvek
