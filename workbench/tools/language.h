@@ -85,9 +85,9 @@ struct EraseQuestion {
 //
 // Any other line is left alone, as the program always left it.
 inline constexpr const char* kTranslatableControls[] = {
-    // the main window's Lines and File menus
+    // the main window's Lines, File and Edition menus
     "FFrm.OpLin(19)", "FFrm.OpLin(20)", "FFrm.OpLin(21)", "FFrm.OpLin(22)", "FFrm.OpLin(23)", "FFrm.OpFtx(4)",
-    "FFrm.OpFtx(5)", "FFrm.OpFtx(6)", "FFrm.OpRecent",
+    "FFrm.OpFtx(5)", "FFrm.OpFtx(6)", "FFrm.OpRecent", "FFrm.OpUseResult",
     // the Find window
     "FFind.BtRplAll", "FFind.OpRegex",
     // the Sorting window
