@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# molvek-text's line operations, letter case, find and files side by side
+# molvek-text's line operations, letter case, sort, find and files side by side
 # with their peers, each pair pinned to the same cores with taskset: one
 # core, then all of them. Two texts of SIZE_MB: short lines of 1 to 12 words
 # ("lines") and lines of 0 to 120 characters with about one word in twenty
@@ -88,6 +88,7 @@ for kind in lines long; do
   row "$kind" "lower" "tr A-Z a-z" "$m lower < $crlf > $out" "tr A-Z a-z < $crlf > $peer_out"
   row "$kind" "find Omega (absent)" "grep -Fbo -m1 Omega" "$m find Omega < $crlf > $out" \
     "grep -Fbo -m1 Omega < $crlf > $peer_out"
+  row "$kind" "sort" "LC_ALL=C sort -s -f" "$m sort < $crlf > $out" "LC_ALL=C sort -s -f < $lf > $peer_out"
   row "$kind" "read-file (UTF-8)" "cat FILE" "$m read-file $crlf > $out" "cat $crlf > $peer_out"
   row "$kind" "write-file (UTF-8)" "cat, sync FILE" "$m write-file $out < $crlf" \
     "cat < $crlf > $peer_out; sync $peer_out"
