@@ -288,6 +288,34 @@ TEST(SortParagraphs, LargeTextIsAStableSortByFirstLine) {
   EXPECT_TRUE(SameText(SortParagraphs(text, 1, kDescending), descending));
 }
 
+// Lines that share long beginnings, many of them beginnings of others, and
+// repeated: the keys are told apart only many units in, prefix after prefix;
+// with a letter beyond a byte (Omega) the prefixes are half as long.
+TEST(SortParagraphs, LongSharedBeginningsAreAStableSortByFirstLine) {
+  for (const TextView stem : {TextView(u"alphabeta gamma delta epsilon zeta eta theta iota kappa"),
+                              TextView(u"alpha\u03a9beta gamma delta epsilon zeta eta theta iota kappa")}) {
+    std::mt19937 rng(4242);
+    std::vector<Text> lines;
+    for (int i = 0; i < 120000; ++i) {
+      Text line(stem.substr(0, rng() % (stem.size() + 1)));
+      for (std::size_t k = rng() % 4; k > 0; --k) line += static_cast<char16_t>(u"abAB"[rng() % 4]);
+      lines.push_back(line);
+    }
+    Text text;
+    for (const Text& line : lines) text.append(line).append(kLineBreak);
+    std::vector<std::size_t> order(lines.size());
+    std::vector<Text> keys(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      order[i] = i;
+      keys[i] = ToUpper(Trim(lines[i]));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    Text ascending;
+    for (std::size_t i : order) ascending.append(lines[i]).append(kLineBreak);
+    EXPECT_TRUE(SameText(SortParagraphs(text, 1, kAscending), ascending));
+  }
+}
+
 // Large enough to be sorted and ranked on several threads, with tabs, so that
 // keys lie between first lines and block keys.
 TEST(SortParagraphs, LargeTextWithTabsMatchesTheInsertionSort) {

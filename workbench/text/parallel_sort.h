@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,6 +45,33 @@ struct SortItem {
   for (std::size_t i = 0; i < units; ++i) p = (p << shift) | (i < key.size() ? key[i] : 0);
   return p;
 }
+
+// The order of two keys as std::u16string_view::compare gives it, a unit
+// after another, but four units at a time where they are the same, from
+// `known_equal` units on (which a shared prefix has shown the same in both).
+[[nodiscard]] inline int CompareKeys(TextView a, TextView b, std::size_t known_equal = 0) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = std::min(known_equal, n);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= n; i += 4) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a.data() + i, sizeof x);
+      std::memcpy(&y, b.data() + i, sizeof y);
+      if (x != y) {
+        const std::size_t unit = i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 16;
+        return a[unit] < b[unit] ? -1 : 1;
+      }
+    }
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// How many units a prefix of KeyPrefix holds.
+[[nodiscard]] inline std::size_t PrefixUnits(bool byte_units) { return byte_units ? 8 : 4; }
 
 // The sorts tell their progress in two halves of twice the text's size:
 // cutting the text into blocks (by the offset reached), then writing the result.
@@ -163,6 +191,71 @@ void ParallelSortBy(std::vector<T>& items, const Less& less) {
     RunTasks(parts,
              [&](std::size_t i) { std::copy(from + bounds[i], from + bounds[i + 1], items.data() + bounds[i]); });
   }
+}
+
+// Items in the order of their prefixes, ties by block.
+[[nodiscard]] inline bool ByPrefixThenBlock(const SortItem& a, const SortItem& b) {
+  return a.prefix != b.prefix ? a.prefix < b.prefix : a.block < b.block;
+}
+
+// Puts items sorted by ByPrefixThenBlock, where each prefix is KeyPrefix of
+// the block's key, into the order of the keys themselves (ties by block),
+// prefix after prefix: a run of items with the same first `units` units is
+// sorted again by the next `units` of each key, its items whose keys end
+// there first (by length: a key is after its own prefixes). Each key is read
+// once per level rather than once per comparison, so a text of many lines
+// that begin alike sorts without chasing keys through memory. The prefixes
+// are left changed.
+template <typename KeyOf>
+void SortTiesByKey(std::vector<SortItem>& items, const KeyOf& key_of, bool byte_units) {
+  const std::size_t units = PrefixUnits(byte_units);
+  struct Run {
+    std::size_t from, to, offset;  // items [from, to) share the keys' first `offset` units
+  };
+  // The runs of equal prefix in [from, to) onto `runs`, at `offset`.
+  auto push_runs = [&](std::vector<Run>& runs, std::size_t from, std::size_t to, std::size_t offset) {
+    for (std::size_t i = from; i < to;) {
+      std::size_t j = i + 1;
+      while (j < to && items[j].prefix == items[i].prefix) ++j;
+      if (j - i > 1) runs.push_back({i, j, offset});
+      i = j;
+    }
+  };
+  auto refine = [&](std::size_t from, std::size_t to) {
+    const Work& work = Work::Current();
+    std::vector<Run> runs;
+    push_runs(runs, from, to, units);
+    std::size_t done = 0;
+    while (!runs.empty()) {
+      const Run run = runs.back();
+      runs.pop_back();
+      if (Work::AtCheck(++done)) work.ThrowIfCancelled();
+      SortItem* first = items.data() + run.from;
+      SortItem* last = items.data() + run.to;
+      // The keys that end within the units shared go first, by length.
+      SortItem* goes_on = std::partition(first, last, [&](const SortItem& item) {
+        return key_of(item.block).size() <= run.offset;
+      });
+      for (SortItem* item = first; item != last; ++item) {
+        const TextView key = key_of(item->block);
+        item->prefix = item < goes_on ? key.size() : KeyPrefix(key.substr(run.offset), byte_units);
+      }
+      std::sort(first, goes_on, ByPrefixThenBlock);
+      std::sort(goes_on, last, ByPrefixThenBlock);
+      push_runs(runs, static_cast<std::size_t>(goes_on - items.data()), run.to, run.offset + units);
+    }
+  };
+  // Parts cut between runs, one to a thread.
+  const std::size_t n = items.size();
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::size_t> bounds(parts + 1, n);
+  bounds[0] = 0;
+  for (std::size_t i = 1; i < parts; ++i) {
+    std::size_t at = std::max(bounds[i - 1], n / parts * i);
+    while (at > 0 && at < n && items[at].prefix == items[at - 1].prefix) ++at;
+    bounds[i] = at;
+  }
+  RunTasks(parts, [&](std::size_t i) { refine(bounds[i], bounds[i + 1]); });
 }
 
 // ParallelSortBy, checking the Work of this thread while it sorts when there is one.

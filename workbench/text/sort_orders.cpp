@@ -184,13 +184,13 @@ std::uint64_t BytePrefix(std::string_view key) {
 // The blocks' order: by key (`key(b)` of block b, with `prefix` its first
 // units), then by source order (a strict total order, so that every thread
 // count gives one stable result).
-template <typename KeyOfBlock, typename PrefixOf>
+template <typename KeyOfBlock, typename PrefixOf, typename Compare>
 std::vector<std::size_t> SortedOrder(std::size_t n, const KeyOfBlock& key, const PrefixOf& prefix,
-                                     bool descending) {
+                                     const Compare& compare, bool descending) {
   std::vector<SortItem> items(n);
   for (std::size_t b = 0; b < n; ++b) items[b] = {prefix(key(b)), b};
   auto less = [&](const SortItem& a, const SortItem& b) {
-    int c = a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : key(a.block).compare(key(b.block));
+    int c = a.prefix != b.prefix ? (a.prefix < b.prefix ? -1 : 1) : compare(key(a.block), key(b.block));
     if (descending) c = -c;
     return c != 0 ? c < 0 : a.block < b.block;
   };
@@ -206,13 +206,16 @@ std::vector<std::size_t> SortedOrder(const KeyedBlocks& blocks, const SortOption
     const bool byte_units = UnitsFitInBytes(blocks.keys);
     return SortedOrder(
         blocks.Count(), [&](std::size_t b) { return blocks.Key(b); },
-        [byte_units](TextView key) { return KeyPrefix(key, byte_units); }, descending);
+        [byte_units](TextView key) { return KeyPrefix(key, byte_units); },
+        [units = PrefixUnits(byte_units)](TextView a, TextView b) { return CompareKeys(a, b, units); },
+        descending);
   }
   std::vector<TextView> texts(blocks.Count());
   for (std::size_t b = 0; b < texts.size(); ++b) texts[b] = blocks.Key(b);
   const CollationKeys keys = MakeCollationKeys(texts, std::string(options.locale));
   return SortedOrder(
-      keys.Count(), [&](std::size_t b) { return keys.Key(b); }, BytePrefix, descending);
+      keys.Count(), [&](std::size_t b) { return keys.Key(b); }, BytePrefix,
+      [](std::string_view a, std::string_view b) { return a.compare(b); }, descending);
 }
 
 }  // namespace

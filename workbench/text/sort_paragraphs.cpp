@@ -170,9 +170,10 @@ bool IsBelowQuery(TextView key, TextView u) {
 // t, then the source order: a strict total order, so every thread count gives one result.
 struct ByKey {
   const Blocks* blocks;
+  std::size_t prefix_units = 0;  // the units the prefixes hold
   bool operator()(const SortItem& a, const SortItem& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = blocks->Key(a.block).compare(blocks->Key(b.block));
+    const int c = CompareKeys(blocks->Key(a.block), blocks->Key(b.block), prefix_units);
     return c != 0 ? c < 0 : a.block < b.block;
   }
   [[nodiscard]] bool SameKey(const SortItem& a, const SortItem& b) const {
@@ -339,15 +340,17 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
 
   const Work& work = Work::Current();
   const std::int64_t total = SortProgressTotal(text.size());
-  const ByKey less{&blocks};
-  std::vector<SortItem> items(n);
   const bool byte_units = UnitsFitInBytes(blocks.keys);
+  const ByKey less{&blocks, PrefixUnits(byte_units)};
+  std::vector<SortItem> items(n);
   const std::size_t prefix_parts = ThreadsFor(n);
   RunTasks(prefix_parts, [&](std::size_t part) {
     for (std::size_t b = n * part / prefix_parts; b < n * (part + 1) / prefix_parts; ++b)
       items[b] = {KeyPrefix(blocks.Key(b), byte_units), b};
   });
-  ParallelSort(items, less);
+  ParallelSort(items, ByPrefixThenBlock);
+  SortTiesByKey(
+      items, [&](std::size_t b) { return blocks.Key(b); }, byte_units);
   work.Check(total / 2, total);
 
   // The result is written once the keys are no longer needed: they go first,
