@@ -123,48 +123,19 @@ std::optional<RegexSpan> Regex::FindNonEmpty(TextView text, std::size_t from) co
   return RegexSpan{ovector[0], ovector[1] - ovector[0]};
 }
 
-Text Regex::Expand(TextView text, std::size_t match_start, TextView replacement) const {
-  // Matched again, anchored where the match starts: the same match, since
-  // PCRE2 takes the same first choice at the same place.
-  constexpr std::uint32_t kOptions =
-      PCRE2_ANCHORED | PCRE2_NOTEMPTY | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-  Text out(replacement.size() + 16, u'\0');
+namespace {
+
+// pcre2_substitute into a buffer of `room` units, once more with the room it
+// asks for when that was too small; the number of replacements in `count`.
+template <typename Compiled>
+Text Substitute(const Compiled& compiled, TextView text, std::size_t start, std::uint32_t options,
+                TextView replacement, std::size_t room, std::int64_t* count) {
+  Text out(room, u'\0');
   for (;;) {
     PCRE2_SIZE length = out.size();
-    const int replaced =
-        pcre2_substitute(compiled_->code, Units(text), text.size(), match_start, kOptions, compiled_->data,
-                         compiled_->limits, Units(replacement), replacement.size(),
-                         reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
-    if (replaced == PCRE2_ERROR_NOMEMORY) {
-      out.assign(length, u'\0');
-      continue;
-    }
-    if (replaced < 0) {
-      if (IsReplacementFault(replaced)) throw RegexError(u"Bad replacement: " + Reason(replaced));
-      ThrowMatchFailure(replaced);
-    }
-    out.resize(length);
-    return out;
-  }
-}
-
-bool Regex::Matches(TextView text) const {
-  const int found =
-      pcre2_match(compiled_->code, Units(text), text.size(), 0, 0, compiled_->data, compiled_->limits);
-  if (found == PCRE2_ERROR_NOMATCH) return false;
-  if (found < 0) ThrowMatchFailure(found);
-  return true;
-}
-
-Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count) const {
-  // Asked first with room for the text itself; when that is too small, PCRE2
-  // says how much it needs and the second call has it.
-  Text out(text.size() + replacement.size() + 1, u'\0');
-  constexpr std::uint32_t kOptions = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-  for (;;) {
-    PCRE2_SIZE length = out.size();
-    const int replaced = pcre2_substitute(compiled_->code, Units(text), text.size(), 0, kOptions, compiled_->data,
-                                          compiled_->limits, Units(replacement), replacement.size(),
+    const int replaced = pcre2_substitute(compiled.code, Units(text), text.size(), start,
+                                          options | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, compiled.data,
+                                          compiled.limits, Units(replacement), replacement.size(),
                                           reinterpret_cast<PCRE2_UCHAR16*>(out.data()), &length);
     if (replaced == PCRE2_ERROR_NOMEMORY) {
       out.assign(length, u'\0');
@@ -178,6 +149,31 @@ Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count)
     out.resize(length);
     return out;
   }
+}
+
+}  // namespace
+
+// Matched again, anchored where the match starts: the same match, since
+// PCRE2 takes the same first choice at the same place.
+Text Regex::Expand(TextView text, std::size_t match_start, TextView replacement) const {
+  return Substitute(*compiled_, text, match_start,
+                    PCRE2_ANCHORED | PCRE2_NOTEMPTY | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY, replacement,
+                    replacement.size() + 16, nullptr);
+}
+
+bool Regex::Matches(TextView text) const {
+  const int found =
+      pcre2_match(compiled_->code, Units(text), text.size(), 0, 0, compiled_->data, compiled_->limits);
+  if (found == PCRE2_ERROR_NOMATCH) return false;
+  if (found < 0) ThrowMatchFailure(found);
+  return true;
+}
+
+// Asked first with room for the text itself; when that is too small, PCRE2
+// says how much it needs and the second call has it.
+Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count) const {
+  return Substitute(*compiled_, text, 0, PCRE2_SUBSTITUTE_GLOBAL, replacement,
+                    text.size() + replacement.size() + 1, count);
 }
 
 bool RegexAvailable() { return true; }
