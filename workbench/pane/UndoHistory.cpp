@@ -75,29 +75,23 @@ bool UndoHistory::canRedo(const PaneEditor& editor) const {
   return track != nullptr && !track->redo.empty();
 }
 
-void UndoHistory::undo(PaneEditor& editor) {
-  Track* track = trackOf(editor);
-  if (track == nullptr || track->undo.empty()) return;
-  const std::uint64_t group = track->undo.back().group;
-  swapStep(*track, track->undo, track->redo);
-  // The other panes of the group, where that step is the next to undo.
-  for (Track& other : tracks_) {
-    if (group != 0 && &other != track && !other.undo.empty() && other.undo.back().group == group &&
-        !other.editor->canUndoOwn())
-      swapStep(other, other.undo, other.redo);
-  }
-  fitLimit(0);
-}
+void UndoHistory::undo(PaneEditor& editor) { replay(editor, &Track::undo, &Track::redo, &PaneEditor::canUndoOwn); }
 
-void UndoHistory::redo(PaneEditor& editor) {
+void UndoHistory::redo(PaneEditor& editor) { replay(editor, &Track::redo, &Track::undo, &PaneEditor::canRedoOwn); }
+
+// The last step of the editor's `from` side, moved to its `to` side, and the
+// same step of the other panes of its group, where it is their next one too
+// (`own_first`: not while a pane has edits of its own to replay first).
+void UndoHistory::replay(PaneEditor& editor, std::vector<Step> Track::*from, std::vector<Step> Track::*to,
+                         bool (PaneEditor::*own_first)() const) {
   Track* track = trackOf(editor);
-  if (track == nullptr || track->redo.empty()) return;
-  const std::uint64_t group = track->redo.back().group;
-  swapStep(*track, track->redo, track->undo);
+  if (track == nullptr || (track->*from).empty()) return;
+  const std::uint64_t group = (track->*from).back().group;
+  swapStep(*track, track->*from, track->*to);
   for (Track& other : tracks_) {
-    if (group != 0 && &other != track && !other.redo.empty() && other.redo.back().group == group &&
-        !other.editor->canRedoOwn())
-      swapStep(other, other.redo, other.undo);
+    if (group != 0 && &other != track && !(other.*from).empty() && (other.*from).back().group == group &&
+        !(other.editor->*own_first)())
+      swapStep(other, other.*from, other.*to);
   }
   fitLimit(0);
 }

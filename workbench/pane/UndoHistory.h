@@ -104,6 +104,8 @@ class UndoHistory : public QObject {
 
   Track* trackOf(const PaneEditor& editor);
   [[nodiscard]] const Track* trackOf(const PaneEditor& editor) const;
+  void replay(PaneEditor& editor, std::vector<Step> Track::*from, std::vector<Step> Track::*to,
+              bool (PaneEditor::*own_first)() const);
   // Moves the last step of `from` onto `to`, the editor's document swapped with the step's.
   static void swapStep(Track& track, std::vector<Step>& from, std::vector<Step>& to);
   void release(Track& track, Step& step);
