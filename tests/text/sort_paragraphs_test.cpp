@@ -262,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {u"a", u"A", u" ", u" ", u"\x01", u"\v", u"\f", u"\x1f", u"\r", u"\r\n", u"\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// `lines` as a text, and that text sorted as a stable sort by each line's key
+// (trimmed, upper case) gives it, ascending and descending.
+struct StableSortCase {
+  Text text;
+  Text ascending;
+  Text descending;
+};
+StableSortCase StableSortByFirstLine(const std::vector<Text>& lines) {
+  StableSortCase c;
+  for (const Text& line : lines) c.text.append(line).append(kLineBreak);
+  std::vector<std::size_t> order(lines.size());
+  std::vector<Text> keys(lines.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+    keys[i] = ToUpper(Trim(lines[i]));
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  for (std::size_t i : order) c.ascending.append(lines[i]).append(kLineBreak);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) c.descending.append(lines[*it]).append(kLineBreak);
+  return c;
+}
+
 // A text large enough to be sorted on several threads, without keys between a
 // first line and its key: then the order is a stable sort by first line.
 TEST(SortParagraphs, LargeTextIsAStableSortByFirstLine) {
@@ -272,20 +294,9 @@ TEST(SortParagraphs, LargeTextIsAStableSortByFirstLine) {
     for (std::size_t k = 1 + rng() % 5; k > 0; --k) line += static_cast<char16_t>(u"abcABC"[rng() % 6]);
     lines.push_back(line);
   }
-  Text text;
-  for (const Text& line : lines) text.append(line).append(kLineBreak);
-  std::vector<std::size_t> order(lines.size());
-  std::vector<Text> keys(lines.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    order[i] = i;
-    keys[i] = ToUpper(Trim(lines[i]));
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  Text ascending, descending;
-  for (std::size_t i : order) ascending.append(lines[i]).append(kLineBreak);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) descending.append(lines[*it]).append(kLineBreak);
-  EXPECT_TRUE(SameText(SortParagraphs(text, 1, kAscending), ascending));
-  EXPECT_TRUE(SameText(SortParagraphs(text, 1, kDescending), descending));
+  const StableSortCase c = StableSortByFirstLine(lines);
+  EXPECT_TRUE(SameText(SortParagraphs(c.text, 1, kAscending), c.ascending));
+  EXPECT_TRUE(SameText(SortParagraphs(c.text, 1, kDescending), c.descending));
 }
 
 // Lines that share long beginnings, many of them beginnings of others, and
@@ -301,18 +312,9 @@ TEST(SortParagraphs, LongSharedBeginningsAreAStableSortByFirstLine) {
       for (std::size_t k = rng() % 4; k > 0; --k) line += static_cast<char16_t>(u"abAB"[rng() % 4]);
       lines.push_back(line);
     }
-    Text text;
-    for (const Text& line : lines) text.append(line).append(kLineBreak);
-    std::vector<std::size_t> order(lines.size());
-    std::vector<Text> keys(lines.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      order[i] = i;
-      keys[i] = ToUpper(Trim(lines[i]));
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    Text ascending;
-    for (std::size_t i : order) ascending.append(lines[i]).append(kLineBreak);
-    EXPECT_TRUE(SameText(SortParagraphs(text, 1, kAscending), ascending));
+    const StableSortCase c = StableSortByFirstLine(lines);
+    EXPECT_TRUE(SameText(SortParagraphs(c.text, 1, kAscending), c.ascending));
+    EXPECT_TRUE(SameText(SortParagraphs(c.text, 1, kDescending), c.descending));
   }
 }
 
