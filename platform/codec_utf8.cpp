@@ -2,7 +2,7 @@
 // of utf8.h) so that 100 MB of mostly ASCII text goes through in a few tens
 // of milliseconds.
 #include "platform/codec.h"
-#include "platform/utf8.h"
+#include "unicode/utf8.h"
 
 #include <array>
 #include <cstring>

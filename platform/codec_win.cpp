@@ -3,7 +3,7 @@
 // ANSI code page is UTF-8, the Linux rules: UTF-8, or Windows-1252 for bytes
 // that aren't UTF-8, so no byte is lost.
 #include "platform/codec.h"
-#include "platform/utf8.h"
+#include "unicode/utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The one-character steps of UTF-8 and UTF-16 that the codec and the panes'
 // stored form share, over every code point and every short byte sequence.
-#include "platform/utf8.h"
+#include "unicode/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "workbench/pane/stored_form.h"
 
-#include "platform/utf8.h"
+#include "unicode/utf8.h"
 
 #include <algorithm>
 #include <cstring>

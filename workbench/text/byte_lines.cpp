@@ -252,7 +252,7 @@ class HalvesJoiner {
   void Add(UnitPlace from, UnitPlace to) {
     std::size_t begin = from.byte;
     if (from.low_half) {
-      const char32_t c = Utf8CodePointAt(Bytes(from.byte), 4);
+      const char32_t c = Utf8CodePoint(Bytes(from.byte), 4);
       const char16_t low = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
       if (open_high_ != 0) {
         PutPair(open_high_, low);
@@ -266,7 +266,7 @@ class HalvesJoiner {
     }
     if (to.low_half) {
       if (to.byte > begin) out_.AppendSource(text_.substr(begin, to.byte - begin));
-      const char32_t c = Utf8CodePointAt(Bytes(to.byte), 4);
+      const char32_t c = Utf8CodePoint(Bytes(to.byte), 4);
       open_high_ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
     } else if (to.byte > begin) {
       out_.AppendSource(text_.substr(begin, to.byte - begin));
@@ -285,9 +285,10 @@ class HalvesJoiner {
     open_high_ = 0;
   }
   void PutPair(char16_t high, char16_t low) {
-    char bytes[4];
+    unsigned char bytes[4];
     const char32_t c = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
-    out_.Append(std::string_view(bytes, PutUtf8CodePoint(c, bytes)));
+    const unsigned char* end = PutUtf8(c, bytes);
+    out_.Append(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(end - bytes)));
   }
 
   std::string_view text_;

@@ -45,8 +45,9 @@ bool Utf8CaseMapper::Map(std::string_view text, std::string& lowered) {
     if (i >= n) break;
     if (at + kSlack + (n - i) > lowered.size()) lowered.resize(at + kSlack + 2 * (n - i));
     const std::size_t length = Utf8LeadLength(p[i]);
-    const char32_t c = length == 1 ? ascii_[p[i]] : MapOne(Utf8CodePointAt(p + i, length));
-    const std::size_t written = PutUtf8CodePoint(c, lowered.data() + at);
+    const char32_t c = length == 1 ? ascii_[p[i]] : MapOne(Utf8CodePoint(p + i, length));
+    auto* out = reinterpret_cast<unsigned char*>(lowered.data() + at);
+    const auto written = static_cast<std::size_t>(PutUtf8(c, out) - out);
     aligned = aligned && written == length;
     at += written;
     i += length;

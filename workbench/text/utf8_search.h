@@ -1,12 +1,12 @@
 // Letter case and search on the UTF-8 bytes of a text, for the byte forms of
 // the operations (byte_lines.h) and find: the characters one at a time (the
-// text layer's own small copy of the codec's steps, for valid UTF-8 only),
-// the case mappings of letter_case.h into UTF-8, and a search for a fixed
-// string of bytes.
+// steps of unicode/utf8.h, which the codec takes too), the case mappings of
+// letter_case.h into UTF-8, and a search for a fixed string of bytes.
 //
 //   LowerUtf8("\xC3\x89COLE", out) gives "\xC3\xA9cole" and true
 #pragma once
 
+#include "unicode/utf8.h"
 #include "workbench/text/letter_case.h"
 
 #include <array>
@@ -21,42 +21,6 @@ inline std::size_t Utf8LeadLength(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead < 0xE0) return 2;
   if (lead < 0xF0) return 3;
-  return 4;
-}
-
-// The code point of the valid sequence of `length` bytes at p.
-inline char32_t Utf8CodePointAt(const unsigned char* p, std::size_t length) {
-  switch (length) {
-    case 1: return p[0];
-    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    default:
-      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
-             (p[3] & 0x3F);
-  }
-}
-
-// Writes `c` in UTF-8; returns how many bytes it took.
-inline std::size_t PutUtf8CodePoint(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
   return 4;
 }
 

@@ -1,6 +1,6 @@
 // The runs of ASCII go sixteen bytes at a time with SSE2 where it is there;
 // the rest is written so that the compiler vectorises it.
-#include "platform/utf8.h"
+#include "unicode/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
