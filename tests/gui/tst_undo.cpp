@@ -45,6 +45,7 @@ class TestUndo : public QObject {
   void openAppendingToText1IsOneStep();
   void limitDropsTheOldestStepsFirst();
   void changeLargerThanTheLimitIsSaid();
+  void typingBeyondTheLimitIsSaidAndNotKept();
 
  private:
   [[nodiscard]] Pane* text1() const { return window_->text1(); }
@@ -272,6 +273,23 @@ void TestUndo::changeLargerThanTheLimitIsSaid() {
   QCOMPARE(status->text(), QString("This change can't be undone: it is larger than the undo limit."));
   key(text2(), Qt::Key_Z);
   QCOMPARE(textOf(text2()), QString("ABC"));
+}
+
+// The editor's own history counts too: typed text beyond the limit can't be
+// undone, and the status line says so.
+void TestUndo::typingBeyondTheLimitIsSaidAndNotKept() {
+  history()->setLimit(10);
+  QVERIFY(molvek::testing::FocusPane(text1()));
+  QTest::keyClicks(text1()->editorWidget(), QStringLiteral("abcdefghijklmnop"));
+  QCOMPARE(textOf(text1()), QString("abcdefghijklmnop"));
+  auto* status = FindChild<QLabel>(window_.get(), QStringLiteral("LDescr"));
+  QCOMPARE(status->text(), QString("This change can't be undone: it is larger than the undo limit."));
+  QVERIFY(history()->heldBytes() <= 10);
+  // The eleventh key passed the limit, and the history let go of all before
+  // it: an undo takes back only the typing since.
+  key(text1(), Qt::Key_Z);
+  QCOMPARE(textOf(text1()), QString("abcdefghijk"));
+  QVERIFY(!text1()->canUndo());
 }
 
 QTEST_MAIN(TestUndo)
