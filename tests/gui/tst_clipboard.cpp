@@ -3,6 +3,7 @@
 #include "platform/line_end.h"
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "tests/gui/support/window_helpers.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
@@ -67,10 +68,8 @@ class TestClipboard : public QObject {
 void TestClipboard::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_, molvek::testing::Shown::kActive);
+  QVERIFY(window_);
   QApplication::clipboard()->clear();
 }
 

@@ -2,6 +2,7 @@
 // main() takes, and `MOLVEK --help` and `--version` run as processes.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/command_line.h"
 #include "workbench/forms/FFrm.h"
@@ -71,9 +72,8 @@ void TestCommandLine::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
   dir_ = std::make_unique<QTemporaryDir>();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestCommandLine::cleanup() {

@@ -3,6 +3,7 @@
 // refused as a failed Open is, and text goes in at the drop point.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -97,9 +98,8 @@ void TestDrop::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   dir_ = std::make_unique<QTemporaryDir>();
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestDrop::cleanup() {

@@ -3,6 +3,7 @@
 // controls, colours, enabling, options and replace fields.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/forms/FFrm.h"
@@ -111,9 +112,8 @@ class TestFFind : public QObject {
 void TestFFind::init() {
   program_ = molvek::ProgramState();
   dialogs_.asked.clear();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
   QVERIFY(activateMainWindow());
 }
 

@@ -4,6 +4,7 @@
 // real dialog service.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "tests/gui/support/window_helpers.h"
 #include "tests/platform/scratch_mounts.h"
 #include "workbench/app/ProgramState.h"
@@ -114,9 +115,8 @@ void TestFiles::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   dir_ = std::make_unique<QTemporaryDir>();
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestFiles::cleanup() {

@@ -3,6 +3,7 @@
 // controls while it is shown, offscreen, with the scripted dialog service.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
@@ -100,9 +101,8 @@ class TestFordre : public QObject {
 void TestFordre::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestFordre::cleanup() { window_.reset(); }

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/find_child.h"
+#include "tests/gui/support/main_window.h"
 #include "tests/gui/support/window_helpers.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FDlgFs.h"
@@ -94,10 +95,8 @@ class TestKeyboard : public QObject {
 void TestKeyboard::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_, molvek::testing::Shown::kActive);
+  QVERIFY(window_);
 }
 
 void TestKeyboard::cleanup() {

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/examples.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -55,9 +56,8 @@ class TestLinesRepeatsColumns : public QObject {
 void TestLinesRepeatsColumns::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestLinesRepeatsColumns::cleanup() { window_.reset(); }

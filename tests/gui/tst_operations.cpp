@@ -3,6 +3,7 @@
 // font reset), instead of running some other entry's operation.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/ops/operations.h"
@@ -33,9 +34,8 @@ class TestOperations : public QObject {
 void TestOperations::init() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestOperations::cleanup() { window_.reset(); }

@@ -2,6 +2,7 @@
 // listed most recent first, kept in a settings file of the test's own, opened
 // again when chosen, and a file that is gone taken off the list with a message.
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/recent_files.h"
 #include "workbench/forms/FFrm.h"
@@ -78,9 +79,8 @@ void TestRecentFiles::startWindow() {
   dialogs_ = molvek::testing::ScriptedDialogs();
   program_ = molvek::ProgramState();
   program_.RecentStore = SettingsStore();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestRecentFiles::cleanup() {

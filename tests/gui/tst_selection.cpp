@@ -2,6 +2,7 @@
 // menu entries on the real panes, offscreen, with the scripted dialog service.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
+#include "tests/gui/support/main_window.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
@@ -69,9 +70,8 @@ class TestSelection : public QObject {
 void TestSelection::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestSelection::cleanup() { window_.reset(); }

@@ -4,6 +4,7 @@
 // program (a language alone) changes none.
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/find_child.h"
+#include "tests/gui/support/main_window.h"
 #include "tests/gui/support/when_modal.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
@@ -107,9 +108,8 @@ class TestTranslations : public QObject {
 void TestTranslations::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
+  QVERIFY(window_);
 }
 
 void TestTranslations::cleanup() {

@@ -6,6 +6,7 @@
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/examples.h"
 #include "tests/gui/support/find_child.h"
+#include "tests/gui/support/main_window.h"
 #include "tests/gui/support/window_helpers.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -66,10 +67,8 @@ class TestUndo : public QObject {
 void TestUndo::init() {
   dialogs_ = {};
   program_ = molvek::ProgramState();
-  window_ = std::make_unique<FFrm>(dialogs_, program_);
-  window_->show();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = molvek::testing::ShowMainWindow(dialogs_, program_, molvek::testing::Shown::kActive);
+  QVERIFY(window_);
 }
 
 void TestUndo::cleanup() {

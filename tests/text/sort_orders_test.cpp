@@ -1,5 +1,6 @@
 #include "workbench/text/sort_orders.h"
 
+#include "tests/text/line_texts.h"
 #include "tests/text/random_text.h"
 #include "workbench/text/blanks.h"
 #include "workbench/text/letter_case.h"
@@ -19,18 +20,8 @@ namespace {
 using enum SortOrder;
 using enum SortKind;
 
-Text Lines(std::initializer_list<TextView> lines) {
-  Text out;
-  for (TextView line : lines) out.append(line).append(kLineBreak);
-  if (!out.empty()) out.resize(out.size() - kLineBreak.size());
-  return out;
-}
-
-Text Output(std::initializer_list<TextView> lines) {
-  Text out;
-  for (TextView line : lines) out.append(line).append(kLineBreak);
-  return out;
-}
+using text_examples::Lines;
+using text_examples::Output;
 
 struct OrderCase {
   const char* name;

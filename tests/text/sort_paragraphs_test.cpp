@@ -1,5 +1,6 @@
 #include "workbench/text/sort_paragraphs.h"
 
+#include "tests/text/line_texts.h"
 #include "workbench/text/letter_case.h"
 #include "workbench/text/lines.h"
 
@@ -16,20 +17,8 @@ namespace {
 
 using enum SortOrder;
 
-// Lines joined by CR LF, without a final break.
-Text Lines(std::initializer_list<TextView> lines) {
-  Text out;
-  for (TextView line : lines) out.append(line).append(kLineBreak);
-  if (!out.empty()) out.resize(out.size() - kLineBreak.size());
-  return out;
-}
-
-// Each line followed by CR LF, as the sort writes its blocks.
-Text Output(std::initializer_list<TextView> lines) {
-  Text out;
-  for (TextView line : lines) out.append(line).append(kLineBreak);
-  return out;
-}
+using text_examples::Lines;
+using text_examples::Output;
 
 // For long texts: equal, or where they first differ (GoogleTest's own diff of
 // two long strings would take too much memory).

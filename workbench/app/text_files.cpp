@@ -106,20 +106,30 @@ bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const File
   return true;
 }
 
-FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress,
-                         LineEndRules rules) {
-  std::optional<std::string> encoded =
-      progress ? EncodeText(pane_text, HalfOf(progress, 0)) : std::optional<std::string>(EncodeText(pane_text));
-  if (!encoded) return FileResult{.ok = false, .cancelled = true, .reason = {}};
-  std::string& bytes = *encoded;
-  std::string_view tail = SaveAddsLineBreak(pane_text) ? "\r\n" : "";
+namespace {
+
+// Writes the encoded text as "Save" does: its line ends as `rules` give
+// them, and the line break Save adds where the text lacks a final one.
+FileResult SaveWithLineEnds(std::string& bytes, bool adds_line_break, const QString& path,
+                            const FileProgress& progress, LineEndRules rules) {
+  std::string_view tail = adds_line_break ? "\r\n" : "";
   if (rules == LineEndRules::kUnix) {
     // CR and LF are the bytes 13 and 10 of every code page "Save" writes.
     UnixFileFromPaneTextInPlace(bytes);
     if (!tail.empty()) tail = "\n";
   }
   const std::string_view pieces[] = {bytes, tail};
-  return SaveFileBytes(path, pieces, HalfOf(progress, 1));
+  return SaveFileBytes(path, pieces, progress);
+}
+
+}  // namespace
+
+FileResult WriteTextFile(TextView pane_text, const QString& path, const FileProgress& progress,
+                         LineEndRules rules) {
+  std::optional<std::string> encoded =
+      progress ? EncodeText(pane_text, HalfOf(progress, 0)) : std::optional<std::string>(EncodeText(pane_text));
+  if (!encoded) return FileResult{.ok = false, .cancelled = true, .reason = {}};
+  return SaveWithLineEnds(*encoded, SaveAddsLineBreak(pane_text), path, HalfOf(progress, 1), rules);
 }
 
 FileResult WriteStoredTextFile(std::string stored, const QString& path, const FileProgress& progress,
@@ -132,13 +142,8 @@ FileResult WriteStoredTextFile(std::string stored, const QString& path, const Fi
     stored = std::string();
     return WriteTextFile(text, path, progress, rules);
   }
-  std::string_view tail = SaveAddsLineBreak(std::string_view(stored)) ? "\r\n" : "";
-  if (rules == LineEndRules::kUnix) {
-    UnixFileFromPaneTextInPlace(stored);
-    if (!tail.empty()) tail = "\n";
-  }
-  const std::string_view pieces[] = {stored, tail};
-  return SaveFileBytes(path, pieces, progress);
+  const bool adds_line_break = SaveAddsLineBreak(std::string_view(stored));
+  return SaveWithLineEnds(stored, adds_line_break, path, progress, rules);
 }
 
 }  // namespace molvek
