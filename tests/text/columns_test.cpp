@@ -2,6 +2,8 @@
 // and a comparison with a plain rendering of the rule on random texts.
 #include "workbench/text/columns.h"
 
+#include "tests/text/line_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,18 +12,7 @@
 namespace molvek {
 namespace {
 
-// ¶ is CR LF, → a TAB.
-Text T(std::u16string_view s) {
-  Text out;
-  for (char16_t c : s) {
-    if (c == u'¶') {
-      out.append(u"\r\n");
-    } else {
-      out.push_back(c == u'→' ? u'\t' : c);
-    }
-  }
-  return out;
-}
+using text_examples::T;
 
 struct ColumnCase {
   const char* name;

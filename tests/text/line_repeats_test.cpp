@@ -3,6 +3,7 @@
 // far) on random texts.
 #include "workbench/text/line_repeats.h"
 #include "tests/test_locale.h"
+#include "tests/text/line_texts.h"
 #include "workbench/text/letter_case.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,7 @@
 namespace molvek {
 namespace {
 
-// ¶ is CR LF.
-Text T(std::u16string_view s) {
-  Text out;
-  for (char16_t c : s) {
-    if (c == u'¶') {
-      out.append(u"\r\n");
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+using text_examples::T;
 
 struct RepeatCase {
   const char* name;

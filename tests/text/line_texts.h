@@ -1,10 +1,12 @@
-// Texts written as their lines, for the tables of the sort tests (a namespace
-// of their own: molvek::testing would hide GoogleTest's testing there).
+// Example texts for the tables of the text tests: written as their lines, or
+// in the notation of the documentation (a namespace of their own:
+// molvek::testing would hide GoogleTest's testing there).
 #pragma once
 
 #include "workbench/text/text.h"
 
 #include <initializer_list>
+#include <string_view>
 
 namespace molvek::text_examples {
 
@@ -20,6 +22,19 @@ inline Text Lines(std::initializer_list<TextView> lines) {
 inline Text Output(std::initializer_list<TextView> lines) {
   Text out;
   for (TextView line : lines) out.append(line).append(kLineBreak);
+  return out;
+}
+
+// An example as the documentation writes it: ¶ is CR LF, · a space, → a TAB.
+inline Text T(std::u16string_view s) {
+  Text out;
+  for (char16_t c : s) {
+    if (c == u'¶') {
+      out += u"\r\n";
+    } else {
+      out += c == u'·' ? u' ' : c == u'→' ? u'\t' : c;
+    }
+  }
   return out;
 }
 

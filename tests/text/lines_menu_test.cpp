@@ -2,6 +2,7 @@
 // operation checked against a plain rendering of its rule (GetLine for each
 // line, a fresh search each time) on many random texts.
 #include "tests/test_locale.h"
+#include "tests/text/line_texts.h"
 #include "workbench/text/fragments.h"
 #include "workbench/text/left_spaces.h"
 #include "workbench/text/letter_case.h"
@@ -19,18 +20,7 @@
 namespace molvek {
 namespace {
 
-// Examples are written as in the documentation: ¶ is CR LF, · a space, → a TAB.
-Text T(std::u16string_view s) {
-  Text out;
-  for (char16_t c : s) {
-    if (c == u'¶') {
-      out += u"\r\n";
-    } else {
-      out += c == u'·' ? u' ' : c == u'→' ? u'\t' : c;
-    }
-  }
-  return out;
-}
+using text_examples::T;
 
 using Op = Text (*)(TextView text, TextView argument);
 
