@@ -52,10 +52,20 @@ int RunWholeText(const Context& ctx, const Operation& row, ops::WholeText op) {
   return kRan;
 }
 
-// The answer of the row's box (or the key box) is the first argument; a row
-// with a "not found" message refuses an empty result with it.
+// The answer of the row's box (or the key box): the first argument, never
+// empty. A key is looked for within a line, so one with a line break would
+// be both in and not in every line; the window's boxes can't hold one.
+Text AnswerOf(const Context& ctx, const Operation& row) {
+  Text answer = ctx.ArgFragment(0, row.subcommand.arguments);
+  if (row.subcommand.arguments == ops::kKeyArgument && !StaysWithinALine(answer)) {
+    throw UsageError("KEY must not hold a line break (CR or LF): a key is looked for within one line");
+  }
+  return answer;
+}
+
+// A row with a "not found" message refuses an empty result with it.
 int RunWithAnswer(const Context& ctx, const Operation& row, ops::TwoTexts op) {
-  const Text answer = ctx.ArgFragment(0, row.subcommand.arguments);
+  const Text answer = AnswerOf(ctx, row);
   bool found = false;
   const auto write = [&](const Text& result) {
     found = found || !result.empty();
@@ -232,7 +242,7 @@ int RunColumn(const Context& ctx, const Operation& row, ops::Column op) {
 std::optional<int> RunOnUtf8(const Context& ctx, const Operation& row) {
   std::string other;
   if (row.input == Input::kAnswer || row.input == Input::kKeyBox) {
-    other = EncodeUtf8(ctx.ArgFragment(0, row.subcommand.arguments));
+    other = EncodeUtf8(AnswerOf(ctx, row));
   } else if (row.input == Input::kSecondText) {
     other = ctx.ReadNamedInput(0);
     if (DetectEncoding(other) != Encoding::kUtf8) return std::nullopt;

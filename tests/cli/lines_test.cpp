@@ -168,7 +168,7 @@ TEST(CliSourcePieces, PutTogetherAreTheWholeSource) {
 // extract-lines-with and join-lines go through the source piece by piece:
 // on sources of several pieces their output is the function's result on the
 // whole text, also when a byte far behind the first piece makes the whole
-// source Windows-1252, and for keys with line-break characters.
+// source Windows-1252. (A key with a line break is refused: CliLinesUsage.)
 TEST(CliSourcePieces, KeyLinesAndJoinedLinesAreThoseOfTheWholeText) {
   std::setlocale(LC_ALL, "C.UTF-8");
   std::mt19937 rng(5);
@@ -176,7 +176,7 @@ TEST(CliSourcePieces, KeyLinesAndJoinedLinesAreThoseOfTheWholeText) {
     const std::string source = RandomSource(rng, 3 * Context::kSourcePieceBytes / 2, round % 2 == 0);
     const Text text = DecodeText(source);
     EXPECT_EQ(DetectEncoding(source), round % 2 == 0 ? Encoding::kUtf8 : Encoding::kWindows1252) << round;
-    for (const std::string key : {"KEY", "\xC3\xA9 k", "y\r", "\nK"}) {
+    for (const std::string key : {"KEY", "\xC3\xA9 k", "y", "K"}) {
       const Text lines = CollectLinesWith(text, DecodeText(key));
       const Result r = RunCli({"extract-lines-with", key}, source);
       EXPECT_EQ(r.status, lines.empty() ? kNotFound : kRan) << r.err;
@@ -214,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"remove_with_empty", {"remove-lines-with", ""}, "KEY"},
                       UsageCase{"before_empty", {"fragments-before", ""}, "KEY"},
                       UsageCase{"after_empty", {"fragments-after", ""}, "KEY"},
+                      // A key holds no line break: it would be both in and not in every line.
+                      UsageCase{"extract_key_with_lf", {"extract-lines-with", "\na"}, "line break"},
+                      UsageCase{"remove_key_with_lf", {"remove-lines-with", "\na"}, "line break"},
+                      UsageCase{"remove_key_with_cr", {"remove-lines-with", "a\r"}, "line break"},
+                      UsageCase{"before_key_with_crlf", {"fragments-before", "x\r\ny"}, "line break"},
+                      UsageCase{"after_key_with_lf", {"fragments-after", "\n"}, "line break"},
                       UsageCase{"swap_empty", {"swap-around", ""}, "SEPARATOR"},
                       UsageCase{"replace_empty_find", {"replace-all", "", "x"}, "FIND"},
                       UsageCase{"replace_one_argument", {"replace-all", "x"}, "FIND REPLACEMENT"},

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,6 +21,7 @@ class TestDialogs : public QObject {
  private slots:
   void inputBox_data();
   void inputBox();
+  void inputBoxKeepsTheFirstLineOfAPaste();
   void messageBox_data();
   void messageBox();
 
@@ -71,6 +73,27 @@ void TestDialogs::inputBox() {
   QCOMPARE(seen_prompt, QStringLiteral("Number of lines"));
   QCOMPARE(seen_field, default_answer);
   QCOMPARE(buttons, 2);
+}
+
+// The answer is one line: a paste of several lines keeps the first, and the
+// text around it stays.
+void TestDialogs::inputBoxKeepsTheFirstLineOfAPaste() {
+  QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\r\nthree\r\n"));
+  QString seen_field;
+  WhenModal([&](QWidget* box) {
+    auto* input = qobject_cast<QInputDialog*>(box);
+    if (input == nullptr) return box->close();
+    auto* field = input->findChild<QLineEdit*>();
+    field->setCursorPosition(1);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    seen_field = field->text();
+    input->accept();
+    return true;
+  });
+  const QString result = dialogs_.AskInput(nullptr, QStringLiteral("Fragment"), QStringLiteral("Fragment to find"),
+                                           QStringLiteral("ab"));
+  QCOMPARE(seen_field, QStringLiteral("aoneb"));
+  QCOMPARE(result, QStringLiteral("aoneb"));
 }
 
 void TestDialogs::messageBox_data() {

@@ -11,6 +11,8 @@
 #include "workbench/pane/Pane.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,8 @@ class TestLines : public QObject {
   void btXtrAndBtInsLKeepTheSymbolFontWhileTheLinesMenuResetsIt();
   void etClauFollowsIdClau_data();
   void etClauFollowsIdClau();
+  void idClauKeepsTheFirstLineOfAPaste();
+  void etClauKeepsToItsRowWhateverTheKeysLength();
   void insertLinesPictureShowsFourBarsWithAPlusInEachGap();
 
  private:
@@ -328,6 +332,38 @@ void TestLines::etClauFollowsIdClau() {
     QCOMPARE(et_clau->text(), id_clau->text());
   }
   QCOMPARE(et_clau->text(), shown);
+}
+
+// A key never holds a line break: a paste of lines into IdClau keeps the
+// first, and its echo stays one line, above Bt(6).
+void TestLines::idClauKeepsTheFirstLineOfAPaste() {
+  auto* id_clau = window_->findChild<QLineEdit*>(QStringLiteral("IdClau"));
+  auto* et_clau = window_->findChild<QLabel*>(QStringLiteral("EtClau"));
+  QApplication::clipboard()->setText(QStringLiteral("line one\r\nline two\r\nline three\r\n"));
+  id_clau->setFocus();
+  QTest::keyClick(id_clau, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(id_clau->text(), QStringLiteral("line one"));
+  QCOMPARE(et_clau->text(), QStringLiteral("line one"));
+
+  setPanes(T("x¶line one two¶y"), QStringLiteral("old"));
+  QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("BtXtr")), Qt::LeftButton);
+  QCOMPARE(Text2(), T("line one two¶"));
+}
+
+void TestLines::etClauKeepsToItsRowWhateverTheKeysLength() {
+  auto* id_clau = window_->findChild<QLineEdit*>(QStringLiteral("IdClau"));
+  auto* et_clau = window_->findChild<QLabel*>(QStringLiteral("EtClau"));
+  const QWidget* below = window_->findChild<QPushButton*>(QStringLiteral("Bt(6)"));
+  for (const QString& key : {QStringLiteral("k"), QString(4000, QLatin1Char('w')),
+                             QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni")}) {
+    QApplication::clipboard()->setText(key);
+    id_clau->clear();
+    id_clau->setFocus();
+    QTest::keyClick(id_clau, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(et_clau->text(), id_clau->text());
+    QVERIFY2(et_clau->geometry().right() <= id_clau->geometry().right(), qPrintable(key.left(20)));
+    QVERIFY2(et_clau->geometry().bottom() < below->geometry().top(), qPrintable(key.left(20)));
+  }
 }
 
 // The picture of BtInsL: on grey, four black bars one above the other, and in

@@ -5,6 +5,7 @@
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/PictureButton.h"
+#include "workbench/forms/SingleLineValidator.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
@@ -223,6 +224,7 @@ void FFrm::buildControls() {
   Named(IdClau, QStringLiteral("IdClau"));
   place(IdClau, kIdClau);
   IdClau->setFont(bold);
+  IdClau->setValidator(new SingleLineValidator(IdClau));  // a key never holds a line break
   IdClau->setAccessibleName(QStringLiteral("Extraction key"));
   addHint(IdClau, QStringLiteral("Criteri per extreure línies"));
 

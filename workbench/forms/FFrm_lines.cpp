@@ -24,6 +24,9 @@ void FFrm::OnBtInsL() { runOnText1(ops::kBtInsL); }
 
 void FFrm::OnIdClauChange() {
   EtClau->setText(IdClau->text());
+  // Sized to the key, but never wider than the column: a long key is cut at
+  // the column's edge rather than covering the panes beside it.
+  EtClau->setMaximumWidth(IdClau->width());
   EtClau->adjustSize();
 }
 

@@ -1,8 +1,10 @@
 #include "workbench/forms/QtDialogs.h"
 
 #include "workbench/forms/FDlgFs.h"
+#include "workbench/forms/SingleLineValidator.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace molvek {
@@ -14,6 +16,8 @@ QString QtDialogs::AskInput(QWidget* parent, const QString& prompt, const QStrin
   box.setWindowTitle(caption);
   box.setLabelText(prompt);
   box.setTextValue(default_answer);
+  // An answer is one line, as the key box's is.
+  if (auto* field = box.findChild<QLineEdit*>()) field->setValidator(new SingleLineValidator(field));
   if (box.exec() != QDialog::Accepted) return QString();
   return box.textValue();
 }

@@ -49,6 +49,8 @@ inline constexpr std::array<Option, 1> kColumnOptions{{{kSeparatorOption, true}}
 // Words that several rows share.
 inline constexpr std::string_view kFragmentBoxCaption = "Fragment to find";
 inline constexpr std::string_view kTextBoxCaption = "Text:";
+// The argument of the subcommands that look for a key within each line.
+inline constexpr std::string_view kKeyArgument = "KEY";
 inline constexpr std::string_view kNoOccurrences = "No ocurrences of...";
 inline constexpr std::string_view kSwapWordPrompt = "2016";
 inline constexpr std::string_view kPatternPrompt = "Regular expression:";
@@ -141,7 +143,7 @@ inline constexpr std::array<Operation, 24> kLinesMenu{{
      .input = Input::kAnswer,
      .box_caption = kFragmentBoxCaption,
      .not_found = kNoOccurrences,
-     .subcommand = {"extract-lines-with", "KEY", "the lines that hold KEY, letter case ignored", {}, true},
+     .subcommand = {"extract-lines-with", kKeyArgument, "the lines that hold KEY, letter case ignored", {}, true},
      .function = TwoTexts{CollectLinesWith},
      .on_utf8 = Utf8CollectLinesWith},
     {.control = "OpLin(5)",
@@ -186,7 +188,7 @@ inline constexpr std::array<Operation, 24> kLinesMenu{{
      .caption = "Remove lines with...",
      .input = Input::kAnswer,
      .box_caption = kFragmentBoxCaption,
-     .subcommand = {"remove-lines-with", "KEY", "the lines that don't hold KEY, letter case ignored"},
+     .subcommand = {"remove-lines-with", kKeyArgument, "the lines that don't hold KEY, letter case ignored"},
      .function = TwoTexts{RemoveLinesWith},
      .on_utf8 = Utf8RemoveLinesWith},
     {.control = "OpLin(13)",
@@ -194,7 +196,7 @@ inline constexpr std::array<Operation, 24> kLinesMenu{{
      .input = Input::kAnswer,
      .prompt = "Extract text in front of...",
      .box_caption = "in front of...):",
-     .subcommand = {"fragments-before", "KEY",
+     .subcommand = {"fragments-before", kKeyArgument,
                     "of every line that holds KEY, the part in front of it (letter case ignored)"},
      .function = TwoTexts{FragmentsBefore}},
     {.control = "OpLin(14)",
@@ -202,7 +204,7 @@ inline constexpr std::array<Operation, 24> kLinesMenu{{
      .input = Input::kAnswer,
      .prompt = "Extract text rear of...",
      .box_caption = "rear of...):",
-     .subcommand = {"fragments-after", "KEY",
+     .subcommand = {"fragments-after", kKeyArgument,
                     "of every line that holds KEY, the part behind it (letter case ignored)"},
      .function = TwoTexts{FragmentsAfter}},
     {.control = "OpLin(15)",
