@@ -36,9 +36,10 @@ QString ToolPath(const ToolEntry& tool, QChar separator) {
 // `folder`, where the desktop's opener starts it rather than the shell;
 // empty for anything else.
 QString DocumentOf(const ToolEntry& tool, QChar separator, const QString& folder) {
-  const QString path = QDir(folder).absoluteFilePath(ToolCommandLine(tool, separator));
-  if (ToolCommandLine(tool, separator).isEmpty() || LaunchTargetOf(path) != LaunchTarget::kDocument) return {};
-  return path;
+  const QString line = ToolCommandLine(tool, separator);
+  if (line.isEmpty()) return {};
+  const QString path = QDir(folder).absoluteFilePath(line);
+  return LaunchTargetOf(path) == LaunchTarget::kDocument ? path : QString();
 }
 
 // The batch file's line: for an executable file its path and its parameters
