@@ -61,4 +61,11 @@ std::string CutPath(std::string_view argument, char separator, Characters charac
   return std::string(path);
 }
 
+std::string PathToOpen(std::string_view argument, char separator, Characters characters,
+                       const LeadBytes& lead_bytes, const FolderTest& is_folder) {
+  const std::string kept(KeepCharacters(argument, kMaxPathCharacters, characters, lead_bytes));
+  if (!kept.empty() && is_folder(kept)) return kept;
+  return CutPath(kept, separator, characters, lead_bytes);
+}
+
 }  // namespace dirshow

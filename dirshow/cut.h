@@ -1,4 +1,6 @@
 // Dirshow's cut: from its first argument to the path the shell is asked to open.
+// A folder that exists is opened as it is (PathToOpen); the cut below is
+// for every other path.
 //
 // The argument is kept to at most 255 characters. If what is left holds a
 // dot anywhere (in any part, not only the last), characters are removed from
@@ -15,6 +17,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +47,18 @@ using LeadBytes = std::bitset<256>;
 //   CutPath("C:\\x.y\\\x95\\", '\\', Characters::kDoubleByte, lead_bytes) == "C:\\x.y\\"
 [[nodiscard]] std::string CutPath(std::string_view argument, char separator,
                                   Characters characters = Characters::kBytes, const LeadBytes& lead_bytes = {});
+
+// Whether a path names a folder that exists (the system's answer, in shell.h).
+using FolderTest = std::function<bool(const std::string& path)>;
+
+// The path to open for `argument`: kept to its 255 characters, then as it is
+// when it names an existing folder (a dot in a folder's name is no file's
+// extension), otherwise cut as CutPath cuts it.
+//
+//   with /home/u/my.dir/sub a folder:
+//   PathToOpen("/home/u/my.dir/sub", '/', ...)      == "/home/u/my.dir/sub"
+//   PathToOpen("/home/u/my.dir/notes.txt", '/', ...) == "/home/u/my.dir/"
+[[nodiscard]] std::string PathToOpen(std::string_view argument, char separator, Characters characters,
+                                     const LeadBytes& lead_bytes, const FolderTest& is_folder);
 
 }  // namespace dirshow

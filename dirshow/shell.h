@@ -18,6 +18,9 @@ struct ArgumentCharacters {
 };
 [[nodiscard]] ArgumentCharacters SystemArgumentCharacters();
 
+// Whether `path` names a folder that exists (a link to one counts).
+[[nodiscard]] bool IsFolder(const std::string& path);
+
 // Asks the shell to open `path` (a folder or a file); false when it refused.
 [[nodiscard]] bool OpenWithShell(const std::string& path);
 

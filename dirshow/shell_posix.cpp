@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -17,6 +18,11 @@ namespace dirshow {
 char PathSeparator() { return '/'; }
 
 ArgumentCharacters SystemArgumentCharacters() { return {Characters::kUtf8, {}}; }
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 bool OpenWithShell(const std::string& path) {
   // A relative path that begins with '-' would be read as an option of

@@ -66,6 +66,11 @@ ArgumentCharacters SystemArgumentCharacters() {
   return arguments;
 }
 
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());  // the ANSI code page, as the argument came
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool OpenWithShell(const std::string& path) {
   if (const std::optional<long long> result = StandInResult()) {
     WriteCall("ShellExecuteA(NULL, \"open\", \"" + path + "\", \"\", NULL, SW_SHOWNORMAL)");

@@ -10,6 +10,18 @@
 //
 //   QuoteArgument(u"C:\\My Docs\\") == u"\"C:\\My Docs\\\\\""
 //   QuoteArgument(u"say \"hi\"")    == u"\"say \\\"hi\\\"\""
+//
+// SplitArguments is the way back: a command line's arguments as the program's
+// C runtime reads them (the rule of the Microsoft C runtime since 2008, which
+// CommandLineToArgvW shares but for "" inside quotes). Blanks and tabs
+// outside double quotes separate arguments; 2n backslashes before a double
+// quote give n backslashes and the quote opens or closes a quoted part; 2n+1
+// give n and a literal quote; backslashes before anything else are literal;
+// inside quotes, "" is a literal quote and the quoted part goes on. A quoted
+// part may be empty, so "" is an empty argument.
+//
+//   SplitArguments(u"\"\" a\"\"b \"x\"y \\\"z") == {u"", u"ab", u"xy", u"\"z"}
+//   SplitArguments(QuoteArgument(a) + u" " + QuoteArgument(b)) == {a, b}
 #pragma once
 
 #include <string>
@@ -17,6 +29,9 @@
 #include <vector>
 
 namespace molvek {
+
+// The arguments of `line`, split as above.
+[[nodiscard]] std::vector<std::u16string> SplitArguments(std::u16string_view line);
 
 // One argument, quoted as above.
 [[nodiscard]] std::u16string QuoteArgument(std::u16string_view argument);

@@ -3,7 +3,9 @@
 // with its parameters, and a text file opened in the desktop's editor.
 //
 // On Windows the batch file is temp.bat, run by cmd.exe; on POSIX it is
-// temp.sh, run by /bin/sh. Everything is started detached and never waited for.
+// temp.sh, run by /bin/sh. Everything is started detached and never waited
+// for; on POSIX the shell and the opener are watched for a moment, since
+// their status is the one sign that a start failed (process_posix.h).
 #pragma once
 
 #include "platform/files.h"
@@ -45,20 +47,37 @@ struct WrittenBatchFile {
 //   QuoteForBatch("/a b/it's")  == "'/a b/it'\\''s'"     (POSIX)
 [[nodiscard]] QString QuoteForBatch(const QString& path);
 
+// What a path that is not a program (".exe", ".com", ".bat") names, for the
+// way a tool starts. On POSIX /bin/sh can run only an executable file, so an
+// existing folder, or an existing file that is not executable, is a
+// kDocument, which the desktop's opener starts, and an existing executable
+// file is a kProgramFile, whose parameters are its arguments. On Windows
+// every path is kOther: cmd.exe opens documents and folders itself.
+enum class LaunchTarget { kOther, kProgramFile, kDocument };
+[[nodiscard]] LaunchTarget LaunchTargetOf(const QString& path);
+
+// Opens the document or folder at `path` with the desktop's opener, in
+// `folder`: xdg-open, found on the search path, on POSIX; the shell's "open"
+// on Windows. A failure of the opener within its first moment is reported.
+[[nodiscard]] StartResult OpenWithDesktop(const QString& path, const QString& folder);
+
 // Runs the batch file at `batch_path` with the interpreter, in `folder`,
-// minimised where the system has windows.
+// minimised where the system has windows. On POSIX a shell that ends at once
+// with a status other than 0 (127: a command not found) is a failed start.
 [[nodiscard]] StartResult StartBatchFile(const QString& batch_path, const QString& folder);
 
 // Starts `program` (found on the search path when it names no folder) with
 // `parameters`, the text the user wrote after it, in `folder`. On Windows the
-// text is passed as it stands, after the quoted program name; on POSIX it is
-// split into arguments at blanks, double quotes keeping a blank inside one.
+// text is passed as it stands, after the quoted program name, and the program
+// splits it; on POSIX it is split into arguments here by the same rule
+// (SplitArguments, platform/command_line.h), and no shell sees them.
 // An empty `program` takes the first word of `parameters` as the program.
 [[nodiscard]] StartResult StartProgramLine(const QString& program, const QString& parameters,
                                            const QString& folder, WindowMode mode);
 
 // Opens the text file at `path` in the desktop's editor for text files
-// (Notepad on Windows; the desktop's choice through xdg-open elsewhere).
+// (Notepad on Windows; the desktop's choice through OpenWithDesktop
+// elsewhere).
 [[nodiscard]] StartResult OpenInTextEditor(const QString& path);
 
 }  // namespace molvek

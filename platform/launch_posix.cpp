@@ -1,13 +1,24 @@
 #include "platform/launch.h"
 
 #include "platform/codec.h"
+#include "platform/command_line.h"
+#include "platform/process_posix.h"
 #include "platform/qt_text.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace molvek {
+namespace {
+
+// The desktop's opener on the search path, or empty.
+QString DesktopOpener() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
+
+QString NoOpener(const QString& what) {
+  return QStringLiteral("no program to open %1 was found (xdg-open is not on the search path)").arg(what);
+}
+
+}  // namespace
 
 QString BatchFileName() { return QStringLiteral("temp.sh"); }
 
@@ -19,13 +30,30 @@ QString QuoteForBatch(const QString& path) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+LaunchTarget LaunchTargetOf(const QString& path) {
+  if (path.isEmpty()) return LaunchTarget::kOther;
+  const QFileInfo target(path);
+  if (target.isDir()) return LaunchTarget::kDocument;
+  if (!target.isFile()) return LaunchTarget::kOther;
+  return target.isExecutable() ? LaunchTarget::kProgramFile : LaunchTarget::kDocument;
+}
+
+StartResult OpenWithDesktop(const QString& path, const QString& folder) {
+  const QString opener = DesktopOpener();
+  if (opener.isEmpty()) return {false, NoOpener(QStringLiteral("documents and folders"))};
+  return StartWatched(opener, {QFileInfo(path).absoluteFilePath()}, folder);
+}
+
 StartResult StartBatchFile(const QString& batch_path, const QString& folder) {
-  return StartDetached(QStringLiteral("/bin/sh"), {batch_path}, folder, WindowMode::kMinimized);
+  return StartWatched(QStringLiteral("/bin/sh"), {batch_path}, folder);
 }
 
 StartResult StartProgramLine(const QString& program, const QString& parameters, const QString& folder,
                              WindowMode mode) {
-  QStringList arguments = QProcess::splitCommand(parameters);
+  QStringList arguments;
+  for (const std::u16string& argument : SplitArguments(parameters.toStdU16String())) {
+    arguments.push_back(QString::fromStdU16String(argument));
+  }
   QString name = program;
   if (name.isEmpty()) {
     if (arguments.isEmpty()) return {false, QStringLiteral("the command line is empty")};
@@ -35,13 +63,10 @@ StartResult StartProgramLine(const QString& program, const QString& parameters, 
 }
 
 StartResult OpenInTextEditor(const QString& path) {
-  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (opener.isEmpty()) {
-    return {false, QStringLiteral("no program to open text files was found (xdg-open is not on the search path)")};
-  }
+  if (DesktopOpener().isEmpty()) return {false, NoOpener(QStringLiteral("text files"))};
   const QFileInfo file(path);
   if (!file.isFile()) return {false, QStringLiteral("the file %1 does not exist").arg(file.absoluteFilePath())};
-  return StartDetached(opener, {file.absoluteFilePath()});
+  return OpenWithDesktop(file.absoluteFilePath(), QString());
 }
 
 }  // namespace molvek

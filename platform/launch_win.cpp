@@ -14,6 +14,8 @@
 
 #include "platform/windows_api.h"
 
+#include <shellapi.h>
+
 namespace molvek {
 namespace {
 
@@ -39,6 +41,22 @@ QString QuoteForBatch(const QString& path) {
   QString quoted = path;
   quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));  // a batch file expands %NAME%
   return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+LaunchTarget LaunchTargetOf(const QString& /*path: cmd.exe opens documents and reads its parameters*/) {
+  return LaunchTarget::kOther;
+}
+
+StartResult OpenWithDesktop(const QString& path, const QString& folder) {
+  const std::wstring target = QFileInfo(path).absoluteFilePath().replace(u'/', u'\\').toStdWString();
+  const std::wstring directory = QString(folder).replace(u'/', u'\\').toStdWString();
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", target.c_str(), nullptr,
+                                         directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
+  // A value above 32 is success; the smaller ones are the shell's reasons.
+  if (reinterpret_cast<INT_PTR>(result) > 32) return {true, QString()};
+  return {false, QStringLiteral("the shell could not open %1 (error %2)")
+                     .arg(QString::fromStdWString(target))
+                     .arg(reinterpret_cast<INT_PTR>(result))};
 }
 
 StartResult StartBatchFile(const QString& batch_path, const QString& folder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,37 @@ TEST(VisitedFolders, SameFolderTwiceIsStoredTwiceAndRestartForgets) {
   v.Visit("T");
   EXPECT_EQ(v.Back(), std::optional<QString>("S"));
   EXPECT_EQ(v.Back(), std::nullopt);
+}
+
+// A new folder's name names one folder inside the dialog's own: "." and ".."
+// name folders that exist already, and a separator would reach elsewhere.
+struct FolderNameCase {
+  const char* name;
+  const char* typed;
+  bool folder_name;
+};
+void PrintTo(const FolderNameCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderNameTable : public ::testing::TestWithParam<FolderNameCase> {};
+
+TEST_P(FolderNameTable, TakesOnlyTheNameOfOneFolder) {
+  EXPECT_EQ(IsFolderName(QString::fromUtf8(GetParam().typed)), GetParam().folder_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderNameTable,
+    ::testing::Values(FolderNameCase{"empty", "", false}, FolderNameCase{"dot", ".", false},
+                      FolderNameCase{"two_dots", "..", false}, FolderNameCase{"into_a_subfolder", "B/new", false},
+                      FolderNameCase{"into_the_parent", "../new", false},
+                      FolderNameCase{"from_the_root", "/tmp/new", false},
+                      FolderNameCase{"closing_separator", "new/", false},
+                      FolderNameCase{"plain", "Nova carpeta", true}, FolderNameCase{"three_dots", "...", true},
+                      FolderNameCase{"hidden", ".config", true}, FolderNameCase{"dots_inside", "a..b", true},
+                      FolderNameCase{"blank", " ", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderName, BackslashIsASeparatorOnlyWhereItIsThePlatforms) {
+  EXPECT_EQ(IsFolderName(QStringLiteral("a\\b")), QDir::separator() != u'\\');
 }
 
 }  // namespace

@@ -52,6 +52,35 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"utf8_letters_never_split", "/" + Accented(300), '/', Characters::kUtf8, "/" + Accented(254)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The folders that exist, for PathToOpen; anything else is not one.
+struct OpenCase {
+  const char* name;
+  std::string argument;
+  std::string path;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class PathToOpenTable : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(PathToOpenTable, KeepsAnExistingFolderAndCutsTheRest) {
+  const auto is_folder = [](const std::string& path) {
+    return path == "/home/u/my.dir/sub" || path == "/home/u/.config" || path == "/d.e/" + std::string(250, 'f');
+  };
+  EXPECT_EQ(PathToOpen(GetParam().argument, '/', Characters::kUtf8, {}, is_folder), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathToOpenTable,
+    ::testing::Values(OpenCase{"existing_folder_with_a_dot", "/home/u/my.dir/sub", "/home/u/my.dir/sub"},
+                      OpenCase{"existing_hidden_folder", "/home/u/.config", "/home/u/.config"},
+                      OpenCase{"file_path_with_a_dot", "/home/u/my.dir/notes.txt", "/home/u/my.dir/"},
+                      OpenCase{"missing_path_with_a_dot_is_cut", "/home/u/gone.dir/sub", "/home/u/gone.dir/"},
+                      OpenCase{"folder_without_a_dot", "/home/u/work", "/home/u/work"},
+                      // The folder is judged on the 255 characters kept.
+                      OpenCase{"judged_after_the_cut_to_255", "/d.e/" + std::string(250, 'f') + "ghi.txt",
+                               "/d.e/" + std::string(250, 'f')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeepCharacters, CountsBytesOrUtf8Sequences) {
   EXPECT_EQ(KeepCharacters("abc", 2, Characters::kBytes), "ab");
   EXPECT_EQ(KeepCharacters("\xC3\xA9\xC3\xA9x", 2, Characters::kUtf8), "\xC3\xA9\xC3\xA9");

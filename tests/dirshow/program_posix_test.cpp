@@ -47,6 +47,8 @@ class DirshowProcess {
     fs::permissions(opener, fs::perms::owner_all);
   }
 
+  const fs::path& Dir() const { return dir_; }
+
   Outcome Start(const std::vector<std::string>& args) const {
     const std::string program = std::string(MOLVEK_PROGRAM_FOLDER) + "/Dirshow";
     std::vector<std::string> argv_s{program};
@@ -118,6 +120,43 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"no_opener_on_path", {"/srv/data"}, -1, "", "Not found: /srv/data\n"},
         ProgramCase{"leading_dash_is_no_option", {"--help"}, 0, "./--help\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Paths below the test's folder, which holds the folders my.dir/sub and
+// .config/app and the file my.dir/report.txt: a folder that exists opens as
+// it is, dots or not; any other path is cut after its last separator.
+struct FolderCase {
+  const char* name;
+  std::string below;   // the argument, below the test's folder
+  std::string opened;  // what the opener gets, below the test's folder
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class DirshowFolders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(DirshowFolders, OpensAnExistingFolderAsItIs) {
+  DirshowProcess process;
+  process.InstallOpener(0);
+  fs::create_directories(process.Dir() / "my.dir" / "sub");
+  fs::create_directories(process.Dir() / ".config" / "app");
+  std::ofstream(process.Dir() / "my.dir" / "report.txt") << "text\n";
+  const std::string base = process.Dir().string() + "/";
+  const Outcome run = process.Start({base + GetParam().below});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.opened, base + GetParam().opened + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirshowFolders,
+                         ::testing::Values(FolderCase{"folder_below_a_dotted_one", "my.dir/sub", "my.dir/sub"},
+                                           FolderCase{"dotted_folder", "my.dir", "my.dir"},
+                                           FolderCase{"hidden_folder", ".config", ".config"},
+                                           FolderCase{"below_a_hidden_folder", ".config/app", ".config/app"},
+                                           FolderCase{"closing_separator", "my.dir/sub/", "my.dir/sub/"},
+                                           FolderCase{"file_opens_its_folder", "my.dir/report.txt", "my.dir/"},
+                                           FolderCase{"missing_path_is_cut", "my.dir/gone", "my.dir/"},
+                                           FolderCase{"missing_dotted_folder_is_cut", "gone.dir/sub",
+                                                      "gone.dir/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DirshowProgram, CutsA300CharacterPathTo255) {
   DirshowProcess process;

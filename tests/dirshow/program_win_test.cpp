@@ -93,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"japanese_cut_never_halves_a_character", 932, {"C:\\a" + Kanji(150)}, "C:\\a" + Kanji(125)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder that exists opens as it is, a dot in its name or not; a file in
+// it opens the folder.
+TEST(DirshowFolders, OpensAnExistingDottedFolderAsItIs) {
+  const molvek::testing::ScratchFolder scratch;
+  const std::filesystem::path sub = scratch.path() / "my.dir" / "sub";
+  std::filesystem::create_directories(sub);
+  for (const auto& [argument, opened] :
+       std::vector<std::pair<std::string, std::string>>{{sub.string(), sub.string()},
+                                                        {(sub.parent_path() / "report.txt").string(),
+                                                         sub.parent_path().string() + "\\"}}) {
+    const ChildResult run = RunWithStandIn({argument}, "42");
+    ASSERT_TRUE(run.started && run.finished);
+    EXPECT_EQ(run.out, ShellCall(opened)) << argument;
+  }
+}
+
 struct ShellResultCase {
   const char* name;
   std::string shell_result;

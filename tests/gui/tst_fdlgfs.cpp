@@ -128,6 +128,8 @@ class TestFDlgFs : public QObject {
   void sameFolderTwiceIsStoredTwice();
   void filterWithTwoPatterns();
   void newFolder();
+  void newFolderRefusesWhatIsNoFolderName_data();
+  void newFolderRefusesWhatIsNoFolderName();
   void deleteEmptyAndFullFolders();
   void vanishedFolderIsReported();
   void openFolderWithoutDirshow();
@@ -350,6 +352,39 @@ void TestFDlgFs::newFolder() {
     QVERIFY(!name->isVisible());
     QVERIFY(d->isVisible());  // Escape hid the box, not the dialog
   });
+}
+
+void TestFDlgFs::newFolderRefusesWhatIsNoFolderName_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("dot") << QStringLiteral(".");
+  QTest::newRow("two dots") << QStringLiteral("..");
+  QTest::newRow("into a subfolder") << QStringLiteral("B/new");
+  QTest::newRow("into the parent") << QStringLiteral("../new");
+}
+
+void TestFDlgFs::newFolderRefusesWhatIsNoFolderName() {
+  QFETCH(QString, typed);
+  Tree tree;
+  const QStringList before = QDir(tree.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  ScriptedDialogs dialogs;
+  FDlgFs dialog(dialogs, tree.program.path());
+  Choose(dialog, FileDialogMode::kOpen, tree.A, [&](FDlgFs* d) {
+    QLineEdit* name = Child<QLineEdit>(d, "IdNova");
+    QVERIFY(ClickFolder(d, tree.A));
+    QTest::mouseClick(Image(d, 2), Qt::LeftButton);
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(dialogs.Messages().size(), 1);
+    QCOMPARE(dialogs.asked.last().caption, QString("I can't create folder"));
+    QVERIFY2(dialogs.asked.last().prompt.contains("not a folder name"), qPrintable(dialogs.asked.last().prompt));
+    QVERIFY(!dialogs.asked.last().prompt.contains("exists"));
+    QVERIFY(name->isVisible());  // to mend the name, or Escape
+    QTest::keyClick(name, Qt::Key_Escape);
+  });
+  QVERIFY(!QFileInfo::exists(tree.B + "/new"));
+  QVERIFY(!QFileInfo::exists(tree.root.filePath("new")));
+  QCOMPARE(QDir(tree.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestFDlgFs::deleteEmptyAndFullFolders() {

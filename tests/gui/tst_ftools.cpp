@@ -85,6 +85,8 @@ class TestFTools : public QObject {
   void closingTheWindowIsEsc();
   void escapeKeyIsEsc();
   void thirteenthToolIsRefused();
+  void emptyTitleIsRefused_data();
+  void emptyTitleIsRefused();
   void openingChoosesNoLine();
   void enterMovesTheFocus();
   void browseSplitsThePathAndRestoresTheFolder();
@@ -319,6 +321,41 @@ void TestFTools::thirteenthToolIsRefused() {
   QCOMPARE(Ed(e, 0)->text(), "Thirteen");  // nothing typed is lost
   click(e, "BtOk");
   QCOMPARE(ReadAll(toolsRel()), ToolsFile(12));
+}
+
+// A tool with an empty title would end the list when Tools.rel is read
+// again, taking every later tool with it: "<-" refuses it and stores nothing.
+void TestFTools::emptyTitleIsRefused_data() {
+  QTest::addColumn<int>("row");  // the line chosen first; -1: a new tool
+  QTest::addColumn<QString>("file");
+  QTest::newRow("new tool, all fields empty") << -1 << QString();
+  QTest::newRow("new tool, only a file") << -1 << QStringLiteral("x.exe");
+  QTest::newRow("first tool's title emptied") << 0 << QStringLiteral("t1.exe");
+}
+
+void TestFTools::emptyTitleIsRefused() {
+  QFETCH(int, row);
+  QFETCH(QString, file);
+  WriteAll(toolsRel(), ToolsFile(3));
+  FTools* e = openEditor();
+  if (row >= 0) clickLine(e, row);
+  type(e, 0, QString());
+  type(e, 1, file);
+  click(e, "OkEd");
+  QCOMPARE(dialogs_.Messages().size(), 1);
+  QVERIFY2(dialogs_.Messages()[0].contains("title"), qPrintable(dialogs_.Messages()[0]));
+  QCOMPARE(Lst(e)->count(), 3);
+  QCOMPARE(state_.tools.ToolCount, 3);
+  QCOMPARE(state_.tools.ToolTable[1].Title, "Tool 1");
+  QCOMPARE(Ed(e, 1)->text(), file);  // nothing typed is lost
+
+  QPointer<FTools> guard(e);
+  click(e, "BtOk");
+  QTRY_VERIFY(!guard);
+  QCOMPARE(ReadAll(toolsRel()), ToolsFile(3));
+  QListWidget* reloaded = Lst(openEditor());
+  QCOMPARE(reloaded->count(), 3);
+  QCOMPARE(reloaded->item(2)->text(), "Tool 3");
 }
 
 // The list taking the focus must not choose its first tool: "<-" then adds.

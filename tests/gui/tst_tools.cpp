@@ -65,6 +65,8 @@ class TestTools : public QObject {
   void aboutCaptionFollowsTheFirstOpeningOfTheEditor();
   void toolStartsFromTheMenuInItsWorkDirectory();
   void failingToolShowsWhy();
+  void documentToolOpensWithTheDesktopsOpener();
+  void commandThatIsNotFoundShowsWhy();
   void infoOpensInfoTxtInTheTextEditor();
   void infoWithoutAnEditorSaysWhy();
 
@@ -262,6 +264,32 @@ void TestTools::failingToolShowsWhy() {
   QCOMPARE(dialogs_.Messages().size(), 1);
   QVERIFY(dialogs_.Messages()[0].contains("\"Gone\" could not be started"));
   QVERIFY(dialogs_.Messages()[0].contains("missing"));
+  QCOMPARE(CurrentDirectory(), folder_);
+}
+
+// "Notes" is notes.txt in the current folder: a document, which /bin/sh
+// can't run.
+void TestTools::documentToolOpensWithTheDesktopsOpener() {
+  QTemporaryDir bin;
+  QVERIFY(WriteAll(bin.filePath("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened.txt\"\n"));
+  QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("PATH", bin.path().toUtf8());
+  QVERIFY(WriteAll(inFolder("notes.txt"), "notes\r\n"));
+  startWindow();
+  Action("ITool(3)")->trigger();
+  QVERIFY(WaitForFile(bin.filePath("opened.txt")));
+  QCOMPARE(ReadAll(bin.filePath("opened.txt")), inFolder("notes.txt").toUtf8());
+  QVERIFY(dialogs_.asked.isEmpty());
+  QCOMPARE(CurrentDirectory(), folder_);
+}
+
+// Without notes.txt, "Notes" is a command the shell doesn't find.
+void TestTools::commandThatIsNotFoundShowsWhy() {
+  startWindow();
+  Action("ITool(3)")->trigger();
+  QCOMPARE(dialogs_.Messages().size(), 1);
+  QVERIFY2(dialogs_.Messages()[0].contains("\"Notes\" could not be started"), qPrintable(dialogs_.Messages()[0]));
+  QVERIFY2(dialogs_.Messages()[0].contains("127"), qPrintable(dialogs_.Messages()[0]));
   QCOMPARE(CurrentDirectory(), folder_);
 }
 

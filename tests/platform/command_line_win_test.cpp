@@ -63,5 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"percent_and_carets", {u"100% ^& | <x>"}}, ArgumentsCase{"no_arguments", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines as a Tools.rel from Windows holds them: our split agrees with the
+// system's own (which differs from the C runtime only for "" inside quotes,
+// left out here).
+class SplitAsWindows : public ::testing::TestWithParam<const char16_t*> {};
+
+TEST_P(SplitAsWindows, AgreesWithCommandLineToArgvW) {
+  const std::u16string line = GetParam();
+  EXPECT_EQ(SplitArguments(line), SplitByShell(u"program.exe " + line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SplitAsWindows,
+                         ::testing::Values(u"\"\" a\"\"b \"x\"y \\\"z", u"  a\tb   c ", u"pre\"fix x\"post",
+                                           u"C:\\a\\b\\ \\\\server\\x", u"a\\\\\"b c\"", u"a\\\\\\\"b c",
+                                           u"\"a\\\\\\\\\" b", u"\"C:\\My Docs\\\\\" next", u"a \"b c"));
+
 }  // namespace
 }  // namespace molvek

@@ -84,10 +84,18 @@ TEST(StoreTool, ChosenToolIsChangedInPlace) {
   EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {"B2", "b2.exe", "E:\\w", ""}, kC}));
 }
 
-TEST(StoreTool, AllFieldsEmptyAppendsAToolWithAnEmptyTitle) {
+// An empty title would end the list when Tools.rel is read back.
+TEST(StoreTool, AnEmptyTitleIsRefusedAndNothingChanges) {
+  for (const std::int16_t selected : {0, 1, 2}) {
+    ToolList list = ListOf({kA, kB});
+    EXPECT_EQ(StoreTool(list, selected, {}, u'\\'), StoreOutcome::kNoTitle) << selected;
+    EXPECT_EQ(StoreTool(list, selected, {"", "x.exe", "C:\\w", "-p"}, u'\\'), StoreOutcome::kNoTitle) << selected;
+    EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, kB})) << selected;
+  }
+  // A title of blanks is a title: it is read back as written.
   ToolList list = ListOf({kA});
-  EXPECT_EQ(StoreTool(list, 0, {}, u'\\'), StoreOutcome::kStored);
-  EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {}}));
+  EXPECT_EQ(StoreTool(list, 0, {" ", "", "", ""}, u'\\'), StoreOutcome::kStored);
+  EXPECT_EQ(ToolsOf(list), (std::vector<ToolEntry>{kA, {" ", "", "", ""}}));
 }
 
 TEST(StoreTool, AThirteenthToolIsRefusedAndNothingChanges) {

@@ -118,6 +118,10 @@ struct Recorder {
             [this](const QString& batch, const QString& folder) {
               calls.push_back({"batch", batch, QString(), folder, CurrentDirectory()});
               return answer;
+            },
+            [this](const QString& path, const QString& folder) {
+              calls.push_back({"opener", path, QString(), folder, CurrentDirectory()});
+              return answer;
             }};
   }
 };
@@ -336,6 +340,193 @@ TEST_F(LaunchToolTest, RealProgramThatCannotStartIsReported) {
   EXPECT_TRUE(r.message.contains("Nothing")) << r.message.toStdString();
   EXPECT_EQ(CurrentDirectory(), home_);
 }
+
+// On POSIX a document or a folder goes to the desktop's opener, which /bin/sh
+// can't be: it would say "not found" and open nothing. The first column names
+// files made in the work directory: "doc" a plain file, "dir/" a folder,
+// "run*" an executable file.
+struct RouteCase {
+  const char* name;
+  const char* made;  // what the work directory holds, see above
+  ToolEntry tool;    // WorkDir "WORK" is the work directory, "" the current one
+  const char* route;
+  const char* path;  // what the opener gets, below the work directory
+};
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolRouteTest : public LaunchToolTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(ToolRouteTest, DocumentsAndFoldersGoToTheOpener) {
+  const RouteCase& c = GetParam();
+  const QString made = QString::fromUtf8(c.made);
+  if (made.endsWith('/')) {
+    ASSERT_TRUE(QDir().mkpath(work_ + "/" + made));
+  } else if (made.endsWith('*')) {
+    testing::WriteExecutable(work_ + "/" + made.chopped(1), "#!/bin/sh\n");
+  } else if (!made.isEmpty()) {
+    testing::WriteBytes(work_ + "/" + made, "text\n");
+  }
+  ToolEntry tool = c.tool;
+  tool.WorkDir.replace("WORK", work_);
+  tool.Params.replace("WORK", work_);
+  if (tool.WorkDir.isEmpty()) ASSERT_TRUE(SetCurrentDirectory(work_, nullptr));
+  const LaunchResult r = LaunchTool(ListOf({tool}), 1, recorder_.Starter());
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_EQ(recorder_.calls.size(), 1u);
+  EXPECT_EQ(recorder_.calls[0].what, c.route);
+  if (std::string(c.route) == "opener") {
+    EXPECT_EQ(recorder_.calls[0].first, work_ + "/" + c.path);
+    EXPECT_EQ(recorder_.calls[0].folder, work_);
+    EXPECT_FALSE(QFile::exists(work_ + "/" + BatchFileName()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolRouteTest,
+    ::testing::Values(
+        RouteCase{"DocumentInItsWorkDirectory", "Info.txt", {"Doc", "Info.txt", "WORK", ""}, "opener", "Info.txt"},
+        RouteCase{"DocumentInTheCurrentDirectory", "Info.txt", {"Doc", "Info.txt", "", ""}, "opener", "Info.txt"},
+        RouteCase{"DocumentWithBlanksInItsName",
+                  "my notes.txt",
+                  {"Doc", "my notes.txt", "WORK", ""},
+                  "opener",
+                  "my notes.txt"},
+        RouteCase{"Folder", "sub dir/", {"Dir", "sub dir", "WORK", ""}, "opener", "sub dir"},
+        RouteCase{"FolderInTheParametersAlone", "sub/", {"Dir", "", "", "WORK/sub"}, "opener", "sub"},
+        RouteCase{"ExecutableFileStillGoesToTheShell", "run*", {"Run", "run", "WORK", ""}, "batch", ""},
+        RouteCase{
+            "DocumentWithParametersGoesToTheShell", "Info.txt", {"Doc", "Info.txt", "WORK", "-x"}, "batch", ""},
+        RouteCase{"CommandGoesToTheShell", "", {"Ls", "ls", "", "-l"}, "batch", ""},
+        RouteCase{"MissingDocumentGoesToTheShell", "", {"Doc", "gone.txt", "WORK", ""}, "batch", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Real processes with a stand-in opener on PATH, which writes each argument
+// it gets on a line of opened.txt beside itself and ends with its status.
+class RealOpenerTest : public LaunchToolTest {
+ protected:
+  void SetUp() override {
+    LaunchToolTest::SetUp();
+    saved_path_ = qgetenv("PATH");
+    bin_ = QDir::cleanPath(root_.filePath("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin_));
+    qputenv("PATH", (bin_ + ":" + QString::fromLocal8Bit(saved_path_)).toLocal8Bit());
+  }
+  void TearDown() override {
+    qputenv("PATH", saved_path_);
+    LaunchToolTest::TearDown();
+  }
+  void InstallOpener(int status) {
+    WriteScript(bin_ + "/xdg-open",
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${0%/*}/opened.txt\"\nexit " +
+                    std::to_string(status) + "\n");
+  }
+  QString Opened() const { return bin_ + "/opened.txt"; }
+
+  QByteArray saved_path_;
+  QString bin_;
+};
+
+TEST_F(RealOpenerTest, DocumentAndFolderReachTheOpenerWithTheirPath) {
+  InstallOpener(0);
+  testing::WriteBytes(work_ + "/Info.txt", "text\n");
+  ASSERT_TRUE(QDir().mkpath(work_ + "/my.folder"));
+  for (const QString& name : {QStringLiteral("Info.txt"), QStringLiteral("my.folder")}) {
+    QFile::remove(Opened());
+    const LaunchResult r = LaunchTool(ListOf({{"Open", name, work_, ""}}), 1);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(WaitForFile(Opened())) << name.toStdString();
+    EXPECT_EQ(FileBytes(Opened()), (work_ + "/" + name + "\n").toStdString());
+    EXPECT_EQ(CurrentDirectory(), home_);
+  }
+  EXPECT_FALSE(QFile::exists(work_ + "/" + BatchFileName()));
+}
+
+TEST_F(RealOpenerTest, ExecutableFileAndCommandStillRunInTheShell) {
+  InstallOpener(0);
+  WriteScript(work_ + "/mark", "echo marked > mark.txt\n");
+  ASSERT_TRUE(LaunchTool(ListOf({{"Mark", "mark", work_, ""}}), 1).ok);
+  ASSERT_TRUE(WaitForFile(work_ + "/mark.txt"));
+  EXPECT_EQ(FileBytes(work_ + "/mark.txt"), "marked\n");
+  const QString said = "said > " + QuoteForBatch(work_ + "/said.txt");
+  ASSERT_TRUE(LaunchTool(ListOf({{"Echo", "echo", "", said}}), 1).ok);
+  ASSERT_TRUE(WaitForFile(work_ + "/said.txt"));
+  EXPECT_EQ(FileBytes(work_ + "/said.txt"), "said\n");
+  EXPECT_FALSE(QFile::exists(Opened()));
+}
+
+struct FailedStartCase {
+  const char* name;
+  int opener_status;  // -1: no opener on PATH
+  ToolEntry tool;     // WorkDir "WORK" is the work directory
+  const char* said;   // the message holds this
+};
+void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedStartTest : public RealOpenerTest, public ::testing::WithParamInterface<FailedStartCase> {};
+
+TEST_P(FailedStartTest, IsReported) {
+  const FailedStartCase& c = GetParam();
+  testing::WriteBytes(work_ + "/Info.txt", "text\n");
+  if (c.opener_status >= 0) {
+    InstallOpener(c.opener_status);
+  } else {
+    qputenv("PATH", bin_.toLocal8Bit());  // holds no xdg-open
+  }
+  ToolEntry tool = c.tool;
+  tool.WorkDir.replace("WORK", work_);
+  const LaunchResult r = LaunchTool(ListOf({tool}), 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains(tool.Title)) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains(c.said)) << r.message.toStdString();
+  EXPECT_EQ(CurrentDirectory(), home_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedStartTest,
+    ::testing::Values(
+        FailedStartCase{"CommandNotFound", 0, {"Nothing", "molvek-no-such-command", "WORK", "a"}, "127"},
+        FailedStartCase{"DocumentWithParametersIsNoCommand", 0, {"Doc", "Info.txt", "WORK", "-x"}, "126"},
+        FailedStartCase{"OpenerRefuses", 3, {"Doc", "Info.txt", "WORK", ""}, "status 3"},
+        FailedStartCase{"NoOpenerOnThePath", -1, {"Doc", "Info.txt", "WORK", ""}, "xdg-open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The parameters of a program reach it as a Windows program would read them
+// (Tools.rel comes from Windows), and the shell expands nothing in them: a
+// program started directly, and an executable file started through the
+// batch file, where each is quoted for /bin/sh.
+struct ArgumentsCase {
+  const char* name;
+  const char* file;  // the script: a program (".bat") or an executable file
+  QString params;
+  std::string received;  // each argument followed by |
+};
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolArgumentsTest : public LaunchToolTest, public ::testing::WithParamInterface<ArgumentsCase> {};
+
+TEST_P(ToolArgumentsTest, ReachTheProgramOneByOne) {
+  const ArgumentsCase& c = GetParam();
+  WriteScript(work_ + "/" + c.file, "printf '%s|' \"$@\" > args.txt\n");
+  const LaunchResult r = LaunchTool(ListOf({{"Args", c.file, work_, c.params}}), 1);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_TRUE(WaitForFile(work_ + "/args.txt"));
+  EXPECT_EQ(FileBytes(work_ + "/args.txt"), c.received);
+  EXPECT_FALSE(QFile::exists(work_ + "/x"));  // nothing ran "touch x"
+}
+
+const QString kWindowsRules = QStringLiteral(R"("" a""b "x"y \"z C:\a\ "C:\My Docs\\" "say ""hi""")");
+const std::string kWindowsRulesRead = R"(|ab|xy|"z|C:\a\|C:\My Docs\|say "hi"|)";
+const QString kShellCharacters = QStringLiteral(R"($HOME `touch x` $(touch x) *.txt a;touch x "a & b" 'q')");
+const std::string kShellCharactersRead = R"($HOME|`touch|x`|$(touch|x)|*.txt|a;touch|x|a & b|'q'|)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolArgumentsTest,
+    ::testing::Values(ArgumentsCase{"ProgramWindowsRules", "args.bat", kWindowsRules, kWindowsRulesRead},
+                      ArgumentsCase{"ProgramShellCharacters", "args.bat", kShellCharacters, kShellCharactersRead},
+                      ArgumentsCase{"ExecutableFileWindowsRules", "args", kWindowsRules, kWindowsRulesRead},
+                      ArgumentsCase{"ExecutableFileShellCharacters", "args", kShellCharacters,
+                                    kShellCharactersRead}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstalledLaunchTest, RealScriptThroughABatchFileOfItsOwn) {
   WriteScript(work_ + "/mark.sh", "echo \"ran in $(pwd)\" > mark.txt\n");

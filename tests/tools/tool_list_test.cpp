@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "A\r\nfa\r\n\r\n\r\n\r\nx\r\n\r\n\r\nB\r\nfb\r\n\r\n\r\n\r\n",
                     {{"A", "fa", "", ""}}},
         OddFileCase{"LoneCrEndsALineLoneLfDoesNot", "A\rf\na\r\nw\r\np\r\n\r\n", {{"A", "f\na", "w", "p"}}},
+        // A file with no CR at all, as Linux editors write it: its LFs end its lines.
+        OddFileCase{"LfOnly", "A\nfa\nwa\npa\nB\nfb\n\n-q\n\n", {{"A", "fa", "wa", "pa"}, {"B", "fb", "", "-q"}}},
+        OddFileCase{"LfOnlyWithoutClosingLine", "A\nfa\n", {{"A", "fa", "", ""}}},
+        OddFileCase{"LfOnlyEmptyTitleEndsTheList", "A\nfa\n\n\n\nB\nfb\n\n\n\n", {{"A", "fa", "", ""}}},
+        // One CR anywhere and the file keeps the CR reading: its lone LFs are characters.
+        OddFileCase{"OneCrAtTheEndKeepsLfAsCharacters", "A\nf\nw\np\n\r\n", {{"A\nf\nw\np\n", "", "", ""}}},
+        OddFileCase{"MixedCrLfAndLf",
+                    "A\r\nf\na\r\nw\r\np\r\nB\nb\r\n\r\n",
+                    {{"A", "f\na", "w", "p"}, {"B\nb", "", "w", "p"}}},
         OddFileCase{"Windows1252Bytes", "Caf\xE9\r\nf\r\n\r\n\r\n\r\n", {{QStringLiteral(u"Café"), "f", "", ""}}},
         OddFileCase{"ExactlyTwelve", Tools(12), Entries(12)},
         OddFileCase{"ThirteenKeepsTheFirstTwelve", Tools(13), Entries(12), true},

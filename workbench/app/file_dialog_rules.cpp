@@ -36,6 +36,11 @@ QString JoinPath(const QString& folder, const QString& name) {
   return folder + separator + name;
 }
 
+bool IsFolderName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  return !name.contains(u'/') && !name.contains(PathSeparator());
+}
+
 void VisitedFolders::Restart(const QString& start) {
   folders_.assign(1, start);
   position_ = 1;

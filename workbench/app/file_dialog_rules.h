@@ -31,6 +31,13 @@ namespace molvek {
 // a folder that ends with one (the root).
 [[nodiscard]] QString JoinPath(const QString& folder, const QString& name);
 
+// Whether `name`, typed for a new folder, names one folder inside the
+// dialog's folder: not empty, not "." or "..", and without a separator ('/'
+// everywhere, and '\\' on Windows), which would reach another folder.
+//
+//   IsFolderName("Nova carpeta") == true     IsFolderName("../x") == false
+[[nodiscard]] bool IsFolderName(const QString& name);
+
 // The folders the dialog has visited, numbered from 1, and the position Back
 // steps back from. A visit is stored after the last entry even after Backs,
 // so entries that Back passed over stay reachable.

@@ -236,6 +236,11 @@ void FDlgFs::showNewFolderBox() {
 }
 
 void FDlgFs::makeNewFolder() {
+  if (!IsFolderName(IdNova->text())) {
+    dialogs_.ShowMessage(this, QStringLiteral("\"%1\" is not a folder name").arg(IdNova->text()),
+                         QStringLiteral("I can't create folder"));
+    return;  // the box stays for a correction
+  }
   const QString folder = JoinPath(DialogFolder, IdNova->text());
   const FileResult made = MakeFolder(folder);
   if (!made.ok) {

@@ -188,13 +188,22 @@ void FTools::deleteChosen() {
 
 void FTools::storeFields() {
   const ToolFields fields{Ed[0]->text(), Ed[1]->text(), Ed[2]->text(), Ed[3]->text()};
-  if (StoreTool(state_.tools, SelectedTool, fields, PathSeparator()) == StoreOutcome::kListFull) {
-    dialogs_.ShowMessage(this,
-                         QStringLiteral("The list already holds %1 tools, the most the Tools menu can show. "
-                                        "Delete a tool before adding another.")
-                             .arg(kMaxTools),
-                         windowTitle());
-    return;  // the fields keep what was typed
+  switch (StoreTool(state_.tools, SelectedTool, fields, PathSeparator())) {
+    case StoreOutcome::kStored: break;
+    case StoreOutcome::kListFull:
+      dialogs_.ShowMessage(this,
+                           QStringLiteral("The list already holds %1 tools, the most the Tools menu can show. "
+                                          "Delete a tool before adding another.")
+                               .arg(kMaxTools),
+                           windowTitle());
+      return;  // the fields keep what was typed
+    case StoreOutcome::kNoTitle:
+      dialogs_.ShowMessage(this,
+                           QStringLiteral("A tool needs a title: it is the tool's entry in the Tools menu. "
+                                          "Type one before storing the tool."),
+                           windowTitle());
+      Ed[0]->setFocus(Qt::OtherFocusReason);
+      return;
   }
   RefreshToolList();
   ClearToolFields();

@@ -2,13 +2,19 @@
 
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "workbench/tools/config_lines.h"
 
 #include <QFileInfo>
 
 namespace molvek {
 namespace {
 
-bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+// Lng.txt is written by hand in any editor: CR LF, CR and LF all end a line.
+constexpr LoneLf kLngLoneLf = LoneLf::kEndsLine;
+
+bool EndsItem(QStringView text, qsizetype pos) {
+  return text[pos] == u',' || LineBreakLength(text, pos, kLngLoneLf) > 0;
+}
 
 std::int16_t ValidLanguage(std::int16_t language) {
   return language == kCatalan || language == kSpanish ? language : kEnglish;
@@ -39,20 +45,16 @@ std::optional<QString> ReadItem(QStringView text, qsizetype* pos) {
     if (close < 0) close = n;
     item = text.mid(p + 1, close - p - 1).toString();
     p = std::min(close + 1, n);
-    while (p < n && text[p] != u',' && !IsLineEnd(text[p])) ++p;
+    while (p < n && !EndsItem(text, p)) ++p;
   } else {
     qsizetype end = p;
-    while (end < n && text[end] != u',' && !IsLineEnd(text[end])) ++end;
+    while (end < n && !EndsItem(text, end)) ++end;
     qsizetype last = end;
     while (last > p && text[last - 1] == u' ') --last;
     item = text.mid(p, last - p).toString();
     p = end;
   }
-  if (p < n) {
-    const bool cr = text[p] == u'\r';
-    ++p;
-    if (cr && p < n && text[p] == u'\n') ++p;
-  }
+  if (p < n) p += text[p] == u',' ? 1 : LineBreakLength(text, p, kLngLoneLf);
   *pos = p;
   return item;
 }
@@ -130,19 +132,16 @@ CaptionTranslations ReadCaptionTranslations(const QString& lng_path) {
   if (!bytes) return captions;
   const std::u16string decoded = DecodeText(*bytes);
   const QStringView text(decoded.data(), static_cast<qsizetype>(decoded.size()));
-  // Lines end with CR LF, CR or LF; the first one is the language's.
-  qsizetype start = 0;
-  for (bool first = true; start < text.size(); first = false) {
-    qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
-    const QStringView line = text.mid(start, end - start);
+  // The first line is the language's.
+  ConfigLines lines(text, kLngLoneLf);
+  for (bool first = true; !lines.AtEnd(); first = false) {
+    const QStringView line = lines.Next();
     qsizetype pos = 0;
     const std::optional<QString> name = first ? std::nullopt : ReadItem(line, &pos);
     if (name && IsTranslatableControl(*name) && pos > 0 && line[pos - 1] == u',') {
       const std::optional<QString> caption = ReadItem(line, &pos);
       if (caption && !caption->isEmpty()) captions.insert(*name, *caption);
     }
-    start = end + 1;
   }
   return captions;
 }

@@ -16,6 +16,7 @@ FileAndFolder SplitChosenPath(const QString& path, QChar separator) {
 }
 
 StoreOutcome StoreTool(ToolList& list, std::int16_t selected, const ToolFields& fields, QChar separator) {
+  if (fields.title.isEmpty()) return StoreOutcome::kNoTitle;
   if (selected < 0 || selected > list.ToolCount) selected = 0;
   if (selected == 0) {
     if (list.ToolCount >= kMaxTools) return StoreOutcome::kListFull;

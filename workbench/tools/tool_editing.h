@@ -36,11 +36,13 @@ struct FileAndFolder {
 //   SplitChosenPath("C:\\a\\x.exe", '\\') == {"x.exe", "C:\\a"}
 [[nodiscard]] FileAndFolder SplitChosenPath(const QString& path, QChar separator);
 
-enum class StoreOutcome { kStored, kListFull };
+enum class StoreOutcome { kStored, kListFull, kNoTitle };
 
 // Stores the fields into slot `selected`, or appends a tool when it is 0.
-// The list holds twelve tools at most: a new tool beyond that is refused and
-// nothing changes.
+// A tool needs a title: an empty one would end the list when Tools.rel is
+// read again, losing the tool and every tool after it, so it is refused (a
+// title of blanks is kept). The list holds twelve tools at most: a new tool
+// beyond that is refused. A refusal changes nothing.
 [[nodiscard]] StoreOutcome StoreTool(ToolList& list, std::int16_t selected, const ToolFields& fields,
                                      QChar separator);
 

@@ -1,5 +1,6 @@
 #include "workbench/tools/tool_launch.h"
 
+#include "platform/command_line.h"
 #include "platform/directory.h"
 #include "platform/launch.h"
 
@@ -21,6 +22,38 @@ QString TrimBlanks(const QString& s) {
 WrittenBatchFile WriteBatchFileBeside(const QString& folder, const QString& line) {
   const QString path = QDir(folder).absoluteFilePath(BatchFileName());
   return {path, SaveFileBytes(path, BatchFileBytes(line))};
+}
+
+// The path of the tool's program made of WorkDir and File, or empty when
+// File is.
+QString ToolPath(const ToolEntry& tool, QChar separator) {
+  const QString file = TrimBlanks(tool.File);
+  if (file.isEmpty() || tool.WorkDir.isEmpty()) return file;
+  return tool.WorkDir + separator + file;
+}
+
+// The document or folder the whole command line names, as a path from
+// `folder`, where the desktop's opener starts it rather than the shell;
+// empty for anything else.
+QString DocumentOf(const ToolEntry& tool, QChar separator, const QString& folder) {
+  const QString line = ToolCommandLine(tool, separator);
+  if (line.isEmpty()) return {};
+  const QString path = QDir(folder).absoluteFilePath(line);
+  return LaunchTargetOf(path) == LaunchTarget::kDocument ? path : QString();
+}
+
+// The batch file's line: for an executable file its path and its parameters
+// as arguments, each quoted, so that the shell expands nothing in them; for
+// anything else the user's command (BatchLine).
+QString ShellLine(const ToolEntry& tool, QChar separator, const QString& folder) {
+  const QString program = ToolPath(tool, separator);
+  if (!program.isEmpty()) {
+    const QString path = QDir(folder).absoluteFilePath(program);
+    if (LaunchTargetOf(path) == LaunchTarget::kProgramFile) {
+      return ProgramFileBatchLine(path, tool.Params, QuoteForBatch);
+    }
+  }
+  return BatchLine(tool, separator, QuoteForBatch);
 }
 
 QString Failure(const ToolEntry& tool, const QString& reason) {
@@ -48,6 +81,15 @@ DirectStart DirectStartOf(const ToolEntry& tool, QChar separator) {
   return {program, TrimBlanks(tool.Params)};
 }
 
+QString ProgramFileBatchLine(const QString& program_path, const QString& params,
+                             const std::function<QString(const QString&)>& quote) {
+  QString line = quote(program_path);
+  for (const std::u16string& argument : SplitArguments(params.toStdU16String())) {
+    line += u' ' + quote(QString::fromStdU16String(argument));
+  }
+  return line;
+}
+
 QString BatchLine(const ToolEntry& tool, QChar separator, const std::function<QString(const QString&)>& quote) {
   const QString file = TrimBlanks(tool.File);
   if (tool.WorkDir.isEmpty() || file.isEmpty()) return ToolCommandLine(tool, separator);
@@ -61,7 +103,8 @@ ToolStarter PlatformToolStarter() {
   return {[](const QString& program, const QString& parameters, const QString& folder) {
             return StartProgramLine(program, parameters, folder, WindowMode::kNormal);
           },
-          [](const QString& batch_path, const QString& folder) { return StartBatchFile(batch_path, folder); }};
+          [](const QString& batch_path, const QString& folder) { return StartBatchFile(batch_path, folder); },
+          [](const QString& path, const QString& folder) { return OpenWithDesktop(path, folder); }};
 }
 
 LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& starter,
@@ -88,8 +131,10 @@ LaunchResult LaunchTool(const ToolList& list, int slot, const ToolStarter& start
   if (program) {
     const DirectStart direct = DirectStartOf(tool, separator);
     started = starter.start_program(direct.program, direct.parameters, folder);
+  } else if (const QString document = DocumentOf(tool, separator, folder); !document.isEmpty()) {
+    started = starter.open_document(document, folder);
   } else {
-    const QString line = BatchLine(tool, separator, QuoteForBatch);
+    const QString line = ShellLine(tool, separator, folder);
     const WrittenBatchFile batch =
         folders.beside_program ? WriteBatchFileBeside(folder, line) : WritePrivateBatchFile(folders.runtime, line);
     if (!batch.written.ok) {

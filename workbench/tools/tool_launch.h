@@ -1,6 +1,7 @@
 // Starting a tool of the list. A tool whose command line names a program
 // (".exe", ".com" or ".bat" anywhere in it, in any letter case) is started
-// directly; anything else becomes the one line of the batch file (temp.bat
+// directly; on POSIX a document or a folder is opened by the desktop's
+// opener; anything else becomes the one line of the batch file (temp.bat
 // or temp.sh beside the program, a file of its own for an installed one),
 // which the command interpreter runs. The tool's work directory
 // is the current directory while it starts; the old one is current again
@@ -43,15 +44,25 @@ struct DirectStart {
 [[nodiscard]] QString BatchLine(const ToolEntry& tool, QChar separator,
                                 const std::function<QString(const QString&)>& quote);
 
+// The batch file's line for an executable file at `program_path` (POSIX):
+// the quoted path, then each argument of `params` quoted, split as a Windows
+// program reads its command line (SplitArguments, platform/command_line.h),
+// since Tools.rel comes from Windows.
+//
+//   ProgramFileBatchLine("/a b/x", "\"\" a\"\"b \\\"z $HOME", [..]) == "[/a b/x] [] [ab] [\"z] [$HOME]"
+[[nodiscard]] QString ProgramFileBatchLine(const QString& program_path, const QString& params,
+                                           const std::function<QString(const QString&)>& quote);
+
 // How a launch starts processes; tests pass one that records.
 struct ToolStarter {
   std::function<StartResult(const QString& program, const QString& parameters, const QString& folder)>
       start_program;
   std::function<StartResult(const QString& batch_path, const QString& folder)> start_batch;
+  std::function<StartResult(const QString& path, const QString& folder)> open_document;
 };
 
 // Starts through the platform: a normal window for a program, a minimised
-// one for the batch file.
+// one for the batch file, the desktop's opener for a document.
 [[nodiscard]] ToolStarter PlatformToolStarter();
 
 struct LaunchResult {
@@ -60,7 +71,11 @@ struct LaunchResult {
 };
 
 // Starts the tool in slot `slot` (1 .. ToolCount) of `list`. A relative work
-// directory is taken from the current directory. Beside the program the
+// directory is taken from the current directory. A tool that is not a
+// program goes, on POSIX, to the desktop's opener when its whole command
+// line names an existing folder or a file that is not executable
+// (LaunchTargetOf); anything else goes through the batch file, an
+// executable file with its parameters quoted as arguments (ProgramFileBatchLine). Beside the program the
 // batch file is BatchFileName() in the work directory, or the current
 // directory when there is none; for an installed program it is a new file
 // of its own in the user's runtime folder (WritePrivateBatchFile), run in

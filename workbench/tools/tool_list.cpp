@@ -2,38 +2,11 @@
 
 #include "platform/codec.h"
 #include "platform/qt_text.h"
+#include "workbench/tools/config_lines.h"
 
 #include <QFileInfo>
 
 namespace molvek {
-namespace {
-
-// Reads the lines of a text one by one: each ends at CR LF, at a CR alone or
-// at the end of the text; a lone LF is an ordinary character.
-class LineReader {
- public:
-  explicit LineReader(QStringView text) : text_(text) {}
-
-  [[nodiscard]] bool AtEnd() const { return pos_ >= text_.size(); }
-
-  QString Next() {
-    qsizetype end = text_.indexOf(u'\r', pos_);
-    if (end < 0) end = text_.size();
-    const QString line = text_.mid(pos_, end - pos_).toString();
-    pos_ = end;
-    if (pos_ < text_.size()) {
-      ++pos_;  // the CR, and the LF of a CR LF
-      if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
-    }
-    return line;
-  }
-
- private:
-  QStringView text_;
-  qsizetype pos_ = 0;
-};
-
-}  // namespace
 
 ReadToolsResult ParseTools(QStringView text, ToolList& list) {
   ReadToolsResult result;
@@ -41,17 +14,17 @@ ReadToolsResult ParseTools(QStringView text, ToolList& list) {
   list.ToolCount = 0;
   ToolEntry& scratch = list.ToolTable[0];
   scratch = ToolEntry();
-  LineReader reader(text);
+  ConfigLines reader(text, LoneLfRuleOf(text));
   while (!reader.AtEnd()) {
-    scratch.Title = reader.Next();
+    scratch.Title = reader.Next().toString();
     if (scratch.Title.isEmpty()) break;  // the closing empty line
     if (list.ToolCount == kMaxTools) {
       result.too_many = true;
       break;
     }
-    if (!reader.AtEnd()) scratch.File = reader.Next();
-    if (!reader.AtEnd()) scratch.WorkDir = reader.Next();
-    if (!reader.AtEnd()) scratch.Params = reader.Next();
+    if (!reader.AtEnd()) scratch.File = reader.Next().toString();
+    if (!reader.AtEnd()) scratch.WorkDir = reader.Next().toString();
+    if (!reader.AtEnd()) scratch.Params = reader.Next().toString();
     ++list.ToolCount;
     list.ToolTable[list.ToolCount] = scratch;
   }

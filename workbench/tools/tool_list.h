@@ -3,10 +3,12 @@
 // Tools.rel holds four lines per tool (title, file, work directory,
 // parameters), each exactly as typed, and one empty line that ends the list;
 // lines end with CR LF and the file is in the system's code page. A list of
-// no tools is the one empty line.
+// no tools is the one empty line. Reading, a line ends at CR LF or a CR alone;
+// an LF alone ends one too when the file holds no CR at all, as Linux editors
+// write it, and is a character of its field otherwise (config_lines.h).
 //
 // Reading stops at an empty title, so a tool with an empty title and all
-// tools after it are not read back. A file that ends inside a tool still
+// tools after it would not be read back; the editor stores none. A file that ends inside a tool still
 // gives that tool; its missing fields are those of the tool read before it
 // (empty for the first tool of the file).
 #pragma once
