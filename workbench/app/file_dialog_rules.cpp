@@ -1,5 +1,6 @@
 #include "workbench/app/file_dialog_rules.h"
 
+#include "platform/path_text.h"
 #include "platform/process.h"
 
 namespace molvek {
@@ -34,6 +35,13 @@ QString JoinPath(const QString& folder, const QString& name) {
   const QChar separator = PathSeparator();
   if (folder.endsWith(separator) || folder.endsWith(QLatin1Char('/'))) return folder + name;
   return folder + separator + name;
+}
+
+QString PathOfFileBoxText(const QString& text, const QString& path) {
+  const QString shown = ShownPath(path);
+  qsizetype same = 0;
+  while (same < text.size() && same < shown.size() && text[same] == shown[same]) ++same;
+  return path.left(same) + text.mid(same);
 }
 
 void VisitedFolders::Restart(const QString& start) {
