@@ -31,8 +31,9 @@ namespace molvek {
 namespace {
 
 constexpr int kImageSize = 32;
-constexpr int kFileNameRole = Qt::UserRole;  // a file entry's name as it is, not as shown
-constexpr int kImageStep = 40;               // from one image's left edge to the next
+constexpr int kImageStep = 40;  // from one image's left edge to the next
+// Where a file entry keeps its name as it is; its text is the name as shown.
+constexpr int kFileNameRole = Qt::UserRole;
 
 // The mounted file systems, the root first; each as its root path.
 QStringList DriveRoots() {
