@@ -146,6 +146,7 @@ class TestByteNames : public QObject {
   void cleanup();
   void theDialogListsAndEntersThem();
   void aNameTypedInAFolderOfBadBytesKeepsThem();
+  void theShellIsAskedForThatExactFolder();
   void openReachesThatExactFile();
   void saveReachesThatExactFile();
 
@@ -210,6 +211,27 @@ void TestByteNames::aNameTypedInAFolderOfBadBytesKeepsThem() {
       },
       [&] { return dialog.ChooseFile(FileDialogMode::kSave, root_path_); });
   QCOMPARE(molvek::PathBytes(chosen), root_ + "/" + kBadFolder + "/new.txt");
+}
+
+// Dirshow, a stand-in that writes down its one argument, gets the folder's bytes.
+void TestByteNames::theShellIsAskedForThatExactFolder() {
+  QTemporaryDir program;
+  const std::string record = program.path().toStdString() + "/argument";
+  const std::string dirshow = program.path().toStdString() + "/Dirshow";
+  QVERIFY(WriteFile(dirshow, "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".tmp' && mv '" + record + ".tmp' '" +
+                                 record + "'\n"));
+  QVERIFY(::chmod(dirshow.c_str(), 0700) == 0);
+  ScriptedDialogs dialogs;
+  FDlgFs dialog(dialogs, program.path());
+  WhileShown(
+      dialog,
+      [&](FDlgFs* d) {
+        Click(Folders(d), kShownBadFolder);
+        QTest::mouseClick(Child<QWidget>(d, "Bt(1)"), Qt::LeftButton);
+      },
+      [&] { return dialog.ChooseFile(FileDialogMode::kOpen, root_path_); });
+  QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.Messages().join('\n')));
+  QTRY_COMPARE(ReadFile(record), root_ + "/" + kBadFolder);
 }
 
 void TestByteNames::openReachesThatExactFile() {
