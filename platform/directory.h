@@ -22,7 +22,7 @@ namespace molvek {
 // What a folder holds that the file dialog lists: the names of its folders
 // and of its regular files (a link counts as what it names), not the hidden
 // ones (a name that starts with a dot), each list sorted ignoring case. A
-// name comes through PathOfNative (path_text.h), so one that isn't UTF-8 is
+// name comes through PathToQString (path_text.h), so one that isn't UTF-8 is
 // listed too and, joined to the folder, names that same file again. An
 // unreadable folder holds nothing.
 struct FolderContents {

@@ -67,14 +67,6 @@ std::filesystem::path NativePathOf(const QString& path) {
 #endif
 }
 
-QString PathOfNative(const std::filesystem::path& path) {
-#if defined(_WIN32)
-  return QString::fromStdU16String(path.u16string());
-#else
-  return PathToQString(path.native());
-#endif
-}
-
 QString ShownPath(const QString& path) {
   QString shown = path;
   for (qsizetype i = 0; i < shown.size(); ++i) {

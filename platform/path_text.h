@@ -10,8 +10,8 @@
 //   PathBytes(u"bad\xDCFFname")    == "bad\xFFname"
 //   ShownPath(u"bad\xDCFFname")    == u"bad\xFFFDname"
 //
-// On Windows a name is UTF-16 already: NativePathOf and PathOfNative copy
-// the units, and nothing is escaped.
+// On Windows a name is UTF-16 already: NativePathOf copies the units, and
+// nothing is escaped.
 #pragma once
 
 #include <QString>
@@ -31,9 +31,8 @@ namespace molvek {
 // U+FFFD.
 [[nodiscard]] std::string PathBytes(const QString& path);
 
-// The path to hand to the system, and a path it gave back.
+// The path to hand to the system.
 [[nodiscard]] std::filesystem::path NativePathOf(const QString& path);
-[[nodiscard]] QString PathOfNative(const std::filesystem::path& path);
 
 // A path to show: each escaped byte as U+FFFD, one unit for one unit, so
 // the text has the path's length and its places.

@@ -85,7 +85,6 @@ TEST(PathTextFromTyping, IsUtf8) {
 #if !defined(_WIN32)
 TEST(PathTextNative, IsTheBytesOnPosix) {
   EXPECT_EQ(NativePathOf(Q(u"/tmp/bad\xDCFFname")).native(), "/tmp/bad\xFFname");
-  EXPECT_EQ(PathOfNative(std::filesystem::path("/tmp/d\xFEir")).toStdU16String(), u"/tmp/d\xDCFEir");
 }
 #endif
 
