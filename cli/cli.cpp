@@ -221,6 +221,8 @@ int Run(const std::vector<std::string>& args, const Io& io) {
     return RunCommand(*command, std::span(args).subspan(1), io);
   } catch (const UsageError& e) {
     return Usage(io, args[0] + ": " + e.what());
+  } catch (const StandardInputError& e) {
+    return Usage(io, args[0] + ": cannot read standard input: " + e.what());
   }
 }
 

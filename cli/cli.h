@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,17 @@
 namespace molvek::cli {
 
 struct Io {
-  std::function<std::string_view()> read_input;     // standard input, whole; valid until Run returns
+  // Standard input, whole; valid until Run returns. Throws
+  // StandardInputError when it can't be read.
+  std::function<std::string_view()> read_input;
   std::function<void(std::string_view)> write_out;  // standard output
   std::function<void(std::string_view)> write_err;  // standard error
+};
+
+// Standard input could not be read; what() is the system's reason. Run
+// reports it as "OPERATION: cannot read standard input: REASON", status 2.
+struct StandardInputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // The name in front of every message on standard error.

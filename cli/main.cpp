@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <clocale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // letter case follows the user's locale
   const std::vector<std::string> args(argv + 1, argv + argc);
   bool output_ok = true;
-  const molvek::cli::Io io{molvek::ReadStandardInput,
+  const auto read_input = [] {
+    std::string reason;
+    const std::optional<std::string_view> input = molvek::ReadStandardInput(&reason);
+    if (!input) throw molvek::cli::StandardInputError(reason);
+    return *input;
+  };
+  const molvek::cli::Io io{read_input,
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
                            molvek::WriteStandardError};
   const int status = molvek::cli::Run(args, io);

@@ -3,7 +3,9 @@
 #include "platform/console_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace molvek {
 namespace {
@@ -13,15 +15,70 @@ void PrepareOnce() {
   (void)prepared;
 }
 
+// Standard input as read, or why it could not be.
+struct StandardInput {
+  std::string_view bytes;
+  std::optional<std::string> failure;
+};
+
+// One buffer for the rest of the program, of the system's memory
+// (console_system::GrowInputBuffer): nothing is zeroed first, as
+// std::string's resize would.
+class InputBuffer {
+ public:
+  [[nodiscard]] bool Grow(std::size_t capacity) {
+    char* grown = console_system::GrowInputBuffer(data_, size_, capacity_, capacity);
+    if (!grown) return false;
+    data_ = grown;
+    capacity_ = capacity;
+    return true;
+  }
+  [[nodiscard]] char* End() { return data_ + size_; }
+  [[nodiscard]] std::size_t Room() const { return capacity_ - size_; }
+  void Add(std::size_t count) { size_ += count; }
+  [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+std::string ReasonOf(int error) { return std::generic_category().message(error); }
+
+// Standard input read in large blocks, never mapped: a file mapped and then
+// cut short by another program would end this one with SIGBUS. A read that
+// fails is a failure, whatever came before it; an interrupted one is tried
+// again.
+StandardInput ReadAllOfStandardInput() {
+  // Reads of up to 16 MB: fewer calls than that gain nothing.
+  constexpr std::size_t kBlock = std::size_t{1} << 24;
+  static InputBuffer buffer;
+  // One byte beyond a regular file's size, so that its end comes in the
+  // same pass rather than after a doubling.
+  if (!buffer.Grow(std::max<std::size_t>(console_system::StandardInputSizeHint() + 1, 1 << 16)))
+    return {{}, ReasonOf(ENOMEM)};
+  for (;;) {
+    if (buffer.Room() == 0 && !buffer.Grow(2 * (buffer.Bytes().size()))) return {{}, ReasonOf(ENOMEM)};
+    const std::int64_t got = console_system::ReadStandardInputSome(buffer.End(), std::min(kBlock, buffer.Room()));
+    if (got > 0) {
+      buffer.Add(static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      return {buffer.Bytes(), std::nullopt};
+    } else if (errno != EINTR) {
+      return {{}, ReasonOf(errno)};
+    }
+  }
+}
+
 }  // namespace
 
-std::string_view ReadStandardInput() {
+std::optional<std::string_view> ReadStandardInput(std::string* reason) {
   PrepareOnce();
-  static const std::string_view input = [] {
-    const std::string_view mapped = console_system::MapStandardInput();
-    return mapped.empty() ? console_system::ReadStandardInputStream() : mapped;
-  }();
-  return input;
+  static const StandardInput input = ReadAllOfStandardInput();
+  if (!input.failure) return input.bytes;
+  if (reason) *reason = *input.failure;
+  return std::nullopt;
 }
 
 bool WriteStandardOutput(std::string_view bytes) {

@@ -1,7 +1,5 @@
 #include "platform/console_system.h"
 
-#include <string>
-
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,29 +9,28 @@ namespace molvek::console_system {
 // Nothing to do: POSIX streams carry bytes as they are.
 void PrepareStandardStreams() {}
 
-std::string_view MapStandardInput() {
+std::size_t StandardInputSizeHint() {
   struct stat st {};
-  if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
-  const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-  if (offset != 0) return {};
-  void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                      STDIN_FILENO, 0);
-  if (data == MAP_FAILED) return {};
-  return {static_cast<const char*>(data), static_cast<std::size_t>(st.st_size)};
+  if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+  return at >= 0 && at < st.st_size ? static_cast<std::size_t>(st.st_size - at) : 0;
 }
 
-std::string_view ReadStandardInputStream() {
-  static std::string data;
-  std::size_t size = 0;
-  data.resize(std::size_t{1} << 20);
-  for (;;) {
-    if (size == data.size()) data.resize(data.size() * 2);
-    const ssize_t got = ::read(STDIN_FILENO, data.data() + size, data.size() - size);
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  data.resize(size);
-  return data;
+// Pages of the system's own, on huge pages where it has them: filling 100 MB
+// of fresh memory takes a third of the time then, as the kernel zeroes and
+// maps a few dozen pages instead of tens of thousands. Growing moves the
+// pages rather than their bytes.
+char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t old_capacity, std::size_t capacity) {
+  void* grown = data == nullptr
+                    ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                    : ::mremap(data, old_capacity, capacity, MREMAP_MAYMOVE);
+  if (grown == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  ::madvise(grown, capacity, MADV_HUGEPAGE);
+#endif
+  return static_cast<char*>(grown);
 }
+
+std::int64_t ReadStandardInputSome(char* into, std::size_t most) { return ::read(STDIN_FILENO, into, most); }
 
 }  // namespace molvek::console_system

@@ -2,7 +2,8 @@
 // shared in console.cpp.
 #pragma once
 
-#include <string_view>
+#include <cstddef>
+#include <cstdint>
 
 namespace molvek::console_system {
 
@@ -10,11 +11,18 @@ namespace molvek::console_system {
 // another (Windows); called once, before the first read or write.
 void PrepareStandardStreams();
 
-// A regular file on standard input, at its start, mapped read-only for the
-// rest of the program; empty if it isn't one.
-std::string_view MapStandardInput();
+// What is left of a regular file on standard input from where it stands, or
+// 0 for anything else: a hint for the first buffer, never a limit.
+[[nodiscard]] std::size_t StandardInputSizeHint();
 
-// Standard input read to its end into a buffer that lives until the program ends.
-std::string_view ReadStandardInputStream();
+// Memory for standard input's bytes, kept to the end of the program:
+// `capacity` bytes that start with the first `kept` of `data` (`old_capacity`
+// bytes from an earlier call, or nullptr), or nullptr with no memory left.
+// Nothing is zeroed, and a big block grows without its bytes being copied.
+[[nodiscard]] char* GrowInputBuffer(char* data, std::size_t kept, std::size_t old_capacity, std::size_t capacity);
+
+// Reads at most `most` bytes of standard input into `into`: the count read,
+// 0 at the end, or -1 with the reason in errno (EINTR included).
+[[nodiscard]] std::int64_t ReadStandardInputSome(char* into, std::size_t most);
 
 }  // namespace molvek::console_system

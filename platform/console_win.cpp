@@ -4,14 +4,13 @@
 #include "platform/console_system.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <io.h>
-
-#include "platform/windows_api.h"
+#include <sys/stat.h>
 
 namespace molvek::console_system {
 namespace {
@@ -26,39 +25,29 @@ void PrepareStandardStreams() {
   SetBinary(stderr);
 }
 
-// A disk file on standard input, at its start, mapped read-only; empty if it
-// isn't one. The mapping lives until the program ends.
-std::string_view MapStandardInput() {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) return {};
-  LARGE_INTEGER size{};
-  LARGE_INTEGER position{};
-  if (!GetFileSizeEx(input, &size) || size.QuadPart <= 0) return {};
-  if (!SetFilePointerEx(input, LARGE_INTEGER{}, &position, FILE_CURRENT) || position.QuadPart != 0) return {};
-  if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) return {};
-  const HANDLE mapping = CreateFileMappingW(input, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping == nullptr) return {};
-  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  CloseHandle(mapping);  // the view keeps the mapping alive
-  if (view == nullptr) return {};
-  return {static_cast<const char*>(view), static_cast<std::size_t>(size.QuadPart)};
+std::size_t StandardInputSizeHint() {
+  const int fd = _fileno(stdin);
+  struct _stat64 st {};
+  if (fd < 0 || _fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return 0;
+  const long long at = _telli64(fd);
+  return at >= 0 && at < st.st_size ? static_cast<std::size_t>(st.st_size - at) : 0;
 }
 
-std::string_view ReadStandardInputStream() {
-  static std::string data;
+char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t /*old_capacity*/, std::size_t capacity) {
+  return static_cast<char*>(std::realloc(data, capacity));
+}
+
+std::int64_t ReadStandardInputSome(char* into, std::size_t most) {
+  // A program started without standard input has no descriptor for it
+  // (_fileno gives -2), which _read must not be given.
   const int fd = _fileno(stdin);
-  std::size_t size = 0;
-  data.resize(std::size_t{1} << 20);
-  for (;;) {
-    if (size == data.size()) data.resize(data.size() * 2);
-    // _read takes an unsigned count: at most 1 GB a call.
-    const unsigned want = static_cast<unsigned>(std::min<std::size_t>(data.size() - size, std::size_t{1} << 30));
-    const int got = _read(fd, data.data() + size, want);
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
+  if (fd < 0) {
+    errno = EBADF;
+    return -1;
   }
-  data.resize(size);
-  return data;
+  // _read takes an unsigned count and gives an int: at most 1 GB a call.
+  const unsigned want = static_cast<unsigned>(std::min<std::size_t>(most, std::size_t{1} << 30));
+  return _read(fd, into, want);
 }
 
 }  // namespace molvek::console_system

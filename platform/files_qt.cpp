@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/path_text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,7 +28,7 @@ bool Report(const FileProgress& progress, std::int64_t done, std::int64_t total)
   return !progress || progress(done, total);
 }
 
-std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path NativePath(const QString& path) { return NativePathOf(path); }
 
 QString ReasonOf(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message()); }
 

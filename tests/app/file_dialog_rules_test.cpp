@@ -121,5 +121,37 @@ TEST(FolderName, BackslashIsASeparatorOnlyWhereItIsThePlatforms) {
   EXPECT_EQ(IsFolderName(QStringLiteral("a\\b")), QDir::separator() != u'\\');
 }
 
+struct FileBoxCase {
+  const char* name;
+  std::u16string path;  // what the dialog put in the File box
+  std::u16string text;  // the box's text when OK is pressed
+  std::u16string chosen;
+};
+void PrintTo(const FileBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class FileBoxTable : public ::testing::TestWithParam<FileBoxCase> {};
+
+// U+DCFE is the escape of the byte 0xFE in "d\xFEir", shown as U+FFFD.
+TEST_P(FileBoxTable, KeepsTheBytesOfWhatWasShown) {
+  const FileBoxCase& c = GetParam();
+  EXPECT_EQ(
+      PathOfFileBoxText(QString::fromStdU16String(c.text), QString::fromStdU16String(c.path)).toStdU16String(),
+      c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileBoxTable,
+    ::testing::Values(FileBoxCase{"as_shown", u"/t/d\xDCFEir", u"/t/d\xFFFDir", u"/t/d\xDCFEir"},
+                      FileBoxCase{"a_name_typed_after_it", u"/t/d\xDCFEir", u"/t/d\xFFFDir/new.txt",
+                                  u"/t/d\xDCFEir/new.txt"},
+                      FileBoxCase{"cut_before_the_bad_byte", u"/t/d\xDCFEir", u"/t/dx", u"/t/dx"},
+                      FileBoxCase{"a_typed_replacement_character_is_text", u"/t/a", u"/t/a\xFFFD", u"/t/a\xFFFD"},
+                      FileBoxCase{"a_real_replacement_character_stays", u"/t/\xFFFD\xDC80", u"/t/\xFFFD\xFFFD",
+                                  u"/t/\xFFFD\xDC80"},
+                      FileBoxCase{"typed_anew", u"/t/d\xDCFEir", u"/other/\xFFFD", u"/other/\xFFFD"},
+                      FileBoxCase{"emptied", u"/t/d\xDCFEir", u"", u""},
+                      FileBoxCase{"plain_names_unchanged", u"/t/a.txt", u"/t/a.txt", u"/t/a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace molvek

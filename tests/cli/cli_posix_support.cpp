@@ -27,13 +27,19 @@ std::string Slurp(const std::filesystem::path& p) {
 }  // namespace
 
 Result RunProgram(const std::vector<std::string>& args, const std::string& input) {
+  const auto in = std::filesystem::temp_directory_path() / ("molvek-cli-in-" + std::to_string(::getpid()));
+  { std::ofstream(in, std::ios::binary) << input; }
+  Result r = RunProgramWithInput(args, "< " + Quote(in.string()));
+  std::filesystem::remove(in);
+  return r;
+}
+
+Result RunProgramWithInput(const std::vector<std::string>& args, const std::string& redirection) {
   const auto dir = std::filesystem::temp_directory_path() / ("molvek-cli-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "in", std::ios::binary) << input; }
   std::string cmd = Quote(std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text");
   for (const auto& a : args) (cmd += ' ') += Quote(a);
-  ((cmd += " < ") += Quote((dir / "in").string())) += " > ";
-  ((cmd += Quote((dir / "out").string())) += " 2> ") += Quote((dir / "err").string());
+  cmd += ' ' + redirection + " > " + Quote((dir / "out").string()) + " 2> " + Quote((dir / "err").string());
   const int raw = std::system(cmd.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -21,6 +21,12 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input);
 // The built program, with `input` on its standard input.
 Result RunProgram(const std::vector<std::string>& args, const std::string& input);
 
+#ifndef _WIN32
+// The built program with standard input as the shell's `redirection` sets it
+// ("< FOLDER", "<&-"); POSIX only.
+Result RunProgramWithInput(const std::vector<std::string>& args, const std::string& redirection);
+#endif
+
 // A run that succeeds: the arguments, standard input and the exact output.
 struct RunCase {
   const char* name;

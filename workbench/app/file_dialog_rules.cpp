@@ -1,5 +1,6 @@
 #include "workbench/app/file_dialog_rules.h"
 
+#include "platform/path_text.h"
 #include "platform/process.h"
 
 namespace molvek {
@@ -39,6 +40,13 @@ QString JoinPath(const QString& folder, const QString& name) {
 bool IsFolderName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   return !name.contains(u'/') && !name.contains(PathSeparator());
+}
+
+QString PathOfFileBoxText(const QString& text, const QString& path) {
+  const QString shown = ShownPath(path);
+  qsizetype same = 0;
+  while (same < text.size() && same < shown.size() && text[same] == shown[same]) ++same;
+  return path.left(same) + text.mid(same);
 }
 
 void VisitedFolders::Restart(const QString& start) {

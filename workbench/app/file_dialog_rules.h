@@ -38,6 +38,16 @@ namespace molvek {
 //   IsFolderName("Nova carpeta") == true     IsFolderName("../x") == false
 [[nodiscard]] bool IsFolderName(const QString& name);
 
+// The path the File box's `text` stands for when the dialog last put `path`
+// there, shown (ShownPath, platform/path_text.h) with U+FFFD for each byte
+// of a name that isn't UTF-8: as far as the text is still what was shown,
+// the path's own units, so those bytes come back; what was typed after that
+// is taken as it stands (UTF-8).
+//
+//   path "/tmp/d\xFEir" (shown "/tmp/d\uFFFDir"), text "/tmp/d\uFFFDir/new.txt"
+//     gives "/tmp/d\xFEir/new.txt"
+[[nodiscard]] QString PathOfFileBoxText(const QString& text, const QString& path);
+
 // The folders the dialog has visited, numbered from 1, and the position Back
 // steps back from. A visit is stored after the last entry even after Backs,
 // so entries that Back passed over stay reachable.

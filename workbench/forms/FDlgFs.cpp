@@ -1,6 +1,8 @@
 #include "workbench/forms/FDlgFs.h"
 
+#include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "platform/process.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/forms/FolderList.h"
@@ -30,6 +32,8 @@ namespace {
 
 constexpr int kImageSize = 32;
 constexpr int kImageStep = 40;  // from one image's left edge to the next
+// Where a file entry keeps its name as it is; its text is the name as shown.
+constexpr int kFileNameRole = Qt::UserRole;
 
 // The mounted file systems, the root first; each as its root path.
 QStringList DriveRoots() {
@@ -185,7 +189,7 @@ QString FDlgFs::ChooseFile(FileDialogMode mode, const QString& start_folder) {
   BtOk->setText(ModeCaptions.at(mode == FileDialogMode::kSave ? 1 : 0));
   LDirs->setPath(start_folder);
   setFileListFolder(start_folder);
-  IdFtx->setText(start_folder);
+  setFileBox(start_folder);
   visited_.Restart(start_folder);
   exec();
   return ChosenPath;
@@ -193,13 +197,13 @@ QString FDlgFs::ChooseFile(FileDialogMode mode, const QString& start_folder) {
 
 void FDlgFs::selectFolder(const QString& folder) {
   if (BackInProgress) return;
-  if (!QFileInfo(folder).isDir()) {
-    dialogs_.ShowMessage(this, folder, QStringLiteral("Carpeta inexistent"));
+  if (!IsFolder(folder)) {
+    dialogs_.ShowMessage(this, ShownPath(folder), QStringLiteral("Carpeta inexistent"));
     LDirs->reread();
     return;
   }
   setFileListFolder(folder);
-  IdFtx->setText(folder);
+  setFileBox(folder);
   DialogFolder = folder;
   visited_.Visit(folder);
   Bt[0]->setVisible(visited_.CanGoBack());
@@ -245,7 +249,7 @@ void FDlgFs::makeNewFolder() {
   const FileResult made = MakeFolder(folder);
   if (!made.ok) {
     // The box stays, so the name can be mended or left with Escape.
-    dialogs_.ShowMessage(this, folder + QStringLiteral(": ") + made.reason,
+    dialogs_.ShowMessage(this, ShownPath(folder) + QStringLiteral(": ") + made.reason,
                          QStringLiteral("I can't create folder"));
     return;
   }
@@ -258,13 +262,13 @@ void FDlgFs::deleteFolder() {
     LDirs->reread();
   } else {
     dialogs_.ShowMessage(this, QStringLiteral("There are files into it"),
-                         QStringLiteral("I can't supress ") + DialogFolder);
+                         QStringLiteral("I can't supress ") + ShownPath(DialogFolder));
   }
 }
 
 void FDlgFs::chooseDrive(int index) {
   const QString root = LDisks->itemText(index);
-  if (!QFileInfo(root).isDir()) return;  // not ready: nothing changes
+  if (!IsFolder(root)) return;  // not ready: nothing changes
   LDirs->setPath(root);
   // The file list and the dialog's folder follow the drive at once.
   selectFolder(LDirs->path());
@@ -285,16 +289,24 @@ void FDlgFs::refilter(const QString& filter) {
 void FDlgFs::refreshFiles() {
   const QSignalBlocker quiet(LFtxs);
   LFtxs->clear();
-  const QDir dir(files_folder_);
-  for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-    if (MatchesFilePatterns(name, patterns_)) LFtxs->addItem(name);
+  for (const QString& name : ListFolder(files_folder_).files) {
+    // Matched as shown: a regular expression takes no lone surrogate.
+    const QString shown = ShownPath(name);
+    if (!MatchesFilePatterns(shown, patterns_)) continue;
+    auto* item = new QListWidgetItem(shown, LFtxs);
+    item->setData(kFileNameRole, name);
   }
   LFtxs->setCurrentItem(nullptr);
 }
 
 void FDlgFs::clickFile() {
   const QListWidgetItem* item = LFtxs->currentItem();
-  if (item) IdFtx->setText(JoinPath(DialogFolder, item->text()));
+  if (item) setFileBox(JoinPath(DialogFolder, item->data(kFileNameRole).toString()));
+}
+
+void FDlgFs::setFileBox(const QString& path) {
+  file_box_path_ = path;
+  IdFtx->setText(ShownPath(path));
 }
 
 void FDlgFs::showHint(int image) {
@@ -340,7 +352,7 @@ bool FDlgFs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FDlgFs::confirm() {
-  ChosenPath = IdFtx->text();
+  ChosenPath = PathOfFileBoxText(IdFtx->text(), file_box_path_);
   accept();
 }
 

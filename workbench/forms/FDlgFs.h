@@ -55,6 +55,9 @@ class FDlgFs : public QDialog {
   void refilter(const QString& filter);
   void refreshFiles();
   void clickFile();
+  // Puts a path in the File box, shown with U+FFFD for each byte of a name
+  // that isn't UTF-8; the path itself is what OK gives while it stands.
+  void setFileBox(const QString& path);
   void showHint(int image);
   void clearHints();
   void confirm();
@@ -72,6 +75,7 @@ class FDlgFs : public QDialog {
   QStringList hint_texts_;
   bool BackInProgress = false;
   QString files_folder_;
+  QString file_box_path_;  // the path behind the File box's text
   std::vector<QRegularExpression> patterns_;
 
   // The controls, named as their objectNames.

@@ -6,6 +6,8 @@
 // failed or cancelled Open leaves Text1 and the caption as they were, a
 // failed or cancelled Save leaves the old file whole. A big file is read or
 // written through the window's OperationRunner, off the GUI thread.
+#include "platform/directory.h"
+#include "platform/path_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -77,17 +79,18 @@ void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules, std::fu
         AppendPaneFile(std::move(**file), pane);
         noteOpenedFile(path, rules, notes);
       } else {
-        dialogs_.ShowMessage(this, path + QStringLiteral(": ") + reason, QStringLiteral("I can't open file"));
+        dialogs_.ShowMessage(this, ShownPath(path) + QStringLiteral(": ") + reason,
+                             QStringLiteral("I can't open file"));
       }
       if (then) then();
     };
   };
-  runner_->run(this, QStringLiteral("Opening ") + path, QFileInfo(path).size(), job);
+  runner_->run(this, QStringLiteral("Opening ") + ShownPath(path), FileSizeOf(path), job);
 }
 
 void FFrm::noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNotes notes) {
   rememberRecentFile(path);
-  setWindowTitle(QStringLiteral("MOLVEK: ") + path);
+  setWindowTitle(QStringLiteral("MOLVEK: ") + ShownPath(path));
   // A file read as Unix text needs no hint to read it so.
   if (rules == LineEndRules::kUnix) notes.mostly_lone_lf = false;
   const QString note = StatusNote(notes);
@@ -104,12 +107,12 @@ void FFrm::saveFrom(const Pane& pane, const QString& path, LineEndRules rules) {
       if (saved.ok) {
         rememberRecentFile(path);
       } else {
-        dialogs_.ShowMessage(this, path + QStringLiteral(": ") + saved.reason,
+        dialogs_.ShowMessage(this, ShownPath(path) + QStringLiteral(": ") + saved.reason,
                              QStringLiteral("I can't save file"));
       }
     };
   };
-  runner_->run(this, QStringLiteral("Saving ") + path, pane.length(), job);
+  runner_->run(this, QStringLiteral("Saving ") + ShownPath(path), pane.length(), job);
 }
 
 // One after the other: each opens once the one before has been appended.
@@ -132,11 +135,11 @@ void FFrm::rememberRecentFile(const QString& path) {
 }
 
 void FFrm::openRecentFile(const QString& path) {
-  if (!QFileInfo::exists(path)) {
+  if (!PathExists(path)) {
     recent_.Remove(path);
     keepRecentFiles();
     dialogs_.ShowMessage(this,
-                         QDir::toNativeSeparators(path) +
+                         ShownPath(QDir::toNativeSeparators(path)) +
                              QStringLiteral(": the file no longer exists; it leaves the list"),
                          QStringLiteral("Recent files"));
     return;
@@ -150,7 +153,7 @@ void FFrm::keepRecentFiles() {
   OpRecent->clear();
   const QStringList& paths = recent_.paths();
   for (qsizetype i = 0; i < paths.size(); ++i) {
-    QAction* entry = OpRecent->addAction(QDir::toNativeSeparators(paths[i]));
+    QAction* entry = OpRecent->addAction(ShownPath(QDir::toNativeSeparators(paths[i])));
     entry->setObjectName(QStringLiteral("RecentFile(%1)").arg(i));
     const QString path = paths[i];
     // Queued: opening refills this menu, which deletes the entry that was chosen.

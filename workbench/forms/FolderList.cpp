@@ -1,5 +1,8 @@
 #include "workbench/forms/FolderList.h"
 
+#include "platform/directory.h"
+#include "platform/path_text.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,20 +16,27 @@ namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
 
+// The folder above `folder` (absolute and clean), worked out from the text
+// alone: a name that isn't UTF-8 would not survive Qt's own look-ups. The
+// root gives itself.
+QString FolderAbove(const QString& folder) {
+  if (QDir(folder).isRoot()) return folder;
+  return QDir::cleanPath(folder + QStringLiteral("/.."));
+}
+
 // The folder and every folder above it, root first.
 QStringList FoldersDownTo(const QString& folder) {
   QStringList chain;
-  QDir dir(QDir::cleanPath(QDir(folder).absolutePath()));
-  for (;;) {
-    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
-    if (dir.isRoot() || !dir.cdUp()) break;
+  for (QString dir = QDir::cleanPath(QDir(folder).absolutePath());; dir = FolderAbove(dir)) {
+    chain.prepend(QDir::toNativeSeparators(dir));
+    if (FolderAbove(dir) == dir) break;
   }
   return chain;
 }
 
 QString ShownName(const QString& native_path) {
   const QString name = QFileInfo(native_path).fileName();
-  return name.isEmpty() ? native_path : name;  // the root shows itself
+  return ShownPath(name.isEmpty() ? native_path : name);  // the root shows itself
 }
 
 }  // namespace
@@ -51,10 +61,9 @@ QString FolderList::highlightedPath() const {
 }
 
 void FolderList::reread() {
-  QDir dir(path_);
-  while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
-  }
-  setPath(dir.absolutePath());
+  QString folder = QDir::cleanPath(path_);
+  while (!IsFolder(folder) && FolderAbove(folder) != folder) folder = FolderAbove(folder);
+  setPath(folder);
 }
 
 void FolderList::fill() {
@@ -81,8 +90,8 @@ void FolderList::fillNow() {
   }
   const QDir dir(path_);
   const QString indent(chain.size() * 2, QLatin1Char(' '));
-  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-    auto* item = new QListWidgetItem(closed_icon, indent + name, this);
+  for (const QString& name : ListFolder(path_).folders) {
+    auto* item = new QListWidgetItem(closed_icon, indent + ShownPath(name), this);
     item->setData(kFolderRole, QDir::toNativeSeparators(dir.filePath(name)));
   }
   setCurrentItem(current);
