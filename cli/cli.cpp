@@ -87,6 +87,17 @@ void Context::WriteError(std::string_view message) const {
   io_.write_err(s);
 }
 
+int Context::IoFailure(std::string_view what, std::string_view reason) const {
+  std::string message;
+  if (!operation_.empty()) (message += operation_) += ": ";
+  ((message += what) += ": ") += reason;
+  WriteError(message);
+  return kUsage;
+}
+
+std::string CannotRead(std::string_view path) { return "cannot read '" + std::string(path) + "'"; }
+std::string CannotWrite(std::string_view path) { return "cannot write '" + std::string(path) + "'"; }
+
 std::string Context::ReadNamedInput(std::size_t i) const {
   if (NamesStandardStream(i)) return std::string(io_.read_input());
   return ReadArgumentFile(positional_.at(i));
@@ -95,7 +106,7 @@ std::string Context::ReadNamedInput(std::size_t i) const {
 std::string ReadArgumentFile(const std::string& path) {
   std::string reason;
   std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
-  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
+  if (!bytes) throw UsageError(CannotRead(path) + ": " + reason);
   return std::move(*bytes);
 }
 
@@ -192,7 +203,8 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
     if (!source_bytes) source_bytes = ReadArgumentFile(*parsed.source);
     return *source_bytes;
   };
-  return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options)));
+  return command.run(
+      Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options), command.name));
 }
 
 int PrintCompletion(const std::vector<std::string>& args, const Io& io) {

@@ -2,9 +2,9 @@
 //
 // The program is this library plus a tiny main; its streams are functions so
 // that tests can run it in-process. Exit statuses: 0 ran, 1 nothing found
-// (the workbench would show "Not found..." or "No ocurrences of...") or a
-// file of read-file or write-file failed, 2 trouble (a usage error, a
-// source or second file that can't be read). See docs/cli.md.
+// (the workbench would show "Not found..." or "No ocurrences of..."), 2
+// trouble (a usage error, a file or standard input that can't be read, a
+// file that can't be written). See docs/cli.md.
 #pragma once
 
 #include <functional>

@@ -8,23 +8,30 @@
 // file that can't be read or written is trouble, status 2, with one line on
 // standard error naming the path and the system's reason, as the
 // workbench's message box does.
+//
+// read-file streams the file: one pass a block at a time to learn how it
+// decodes (the whole file decides), then a second that writes each block
+// as it is read. It never maps the file, so a file cut short meanwhile
+// gives a shorter text, never a crash.
 #include "cli/commands.h"
 #include "platform/codec.h"
-#include "platform/files.h"
+#include "platform/file_bytes.h"
+#include "platform/save_file.h"
 #include "workbench/text/text_file.h"
 
-#include <QFile>
+#include <span>
 
 namespace molvek::cli {
 namespace {
 
-constexpr int kFileFailed = kUsage;
+// The path of the PATH argument: its bytes as given, on POSIX.
+std::filesystem::path PathArgument(const Context& ctx) { return PathOfArgument(ctx.Args()[0]); }
 
-QString PathArgument(const Context& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.Args()[0])); }
-
-int FileFailure(const Context& ctx, std::string_view what, const QString& reason) {
-  ctx.WriteError("cannot " + std::string(what) + " " + ctx.Args()[0] + ": " + reason.toStdString());
-  return kFileFailed;
+int ReadFailure(const Context& ctx, std::string_view reason) {
+  return ctx.IoFailure(CannotRead(ctx.Args()[0]), reason);
+}
+int WriteFailure(const Context& ctx, std::string_view reason) {
+  return ctx.IoFailure(CannotWrite(ctx.Args()[0]), reason);
 }
 
 constexpr std::string_view kUnix = "--unix";
@@ -108,14 +115,108 @@ int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   return kRan;
 }
 
+// Reads are this big: large enough to cost few calls, small enough to stay in the caches.
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+// How the codec will take a file: read to its end a block at a time, each
+// block cut before a character that goes on into the next.
+enum class FileDecoding { kUnchanged, kWindows1252 };
+
+// Where a block of UTF-8 may be cut: before the lead byte of a character
+// that may go on past the end (any UTF-8 character is at most 4 bytes).
+std::size_t CutBeforeOpenCharacter(std::string_view block) {
+  std::size_t at = block.size();
+  for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(block[at - 1]) & 0xC0) == 0x80; ++back)
+    --at;
+  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
+}
+
+std::optional<FileDecoding> LearnDecoding(FileReader& file, std::string* reason) {
+  std::string buffer(kBlock + 4, '\0');
+  std::size_t carried = 0;
+  bool valid = true;
+  for (;;) {
+    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + carried, kBlock), reason);
+    if (!got) return std::nullopt;
+    const std::string_view block(buffer.data(), carried + *got);
+    const std::size_t cut = *got == 0 ? block.size() : CutBeforeOpenCharacter(block);
+    valid = valid && IsValidUtf8(block.substr(0, cut));
+    if (*got == 0) break;
+    carried = block.size() - cut;
+    std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
+  }
+  return valid ? FileDecoding::kUnchanged : FileDecoding::kWindows1252;
+}
+
+// True where the codec takes every file as UTF-8 or, failing that,
+// Windows-1252 (Linux, and a Windows whose ANSI code page is UTF-8), so that
+// one pass over the bytes tells the decoding.
+bool ReadsUtf8OrWindows1252() { return DetectEncoding({}) == Encoding::kUtf8; }
+
+// The buffers of the second pass, reused for every block.
+class OpenedBlockWriter {
+ public:
+  OpenedBlockWriter(const Context& ctx, bool recode) : ctx_(ctx), recode_(recode) {}
+  // One block of the file's bytes as "Open" appends it; `next` is the byte
+  // behind it (0 at the end of the file).
+  void Write(std::string_view block, char next) {
+    if (recode_) {
+      Windows1252ToUtf8Into(block, recoded_);
+      block = recoded_;
+    }
+    WriteWithLoneCrsEnded(ctx_, block, next, mended_);
+  }
+
+ private:
+  const Context& ctx_;
+  bool recode_;
+  std::string recoded_;
+  std::string mended_;
+};
+
+// The second pass: each block as "Open" appends it, its last byte held back
+// for the next so that a CR at the end of a block sees what follows it.
+int WriteOpenedBlocks(const Context& ctx, FileReader& file, bool recode) {
+  OpenedBlockWriter writer(ctx, recode);
+  std::string buffer(kBlock + 1, '\0');
+  std::size_t held = 0;  // 1 once a byte is held back at buffer[0]
+  char before_last = '\0';
+  std::string reason;
+  for (;;) {
+    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + held, kBlock), &reason);
+    if (!got) return ReadFailure(ctx, reason);
+    if (*got == 0) break;
+    const std::size_t size = held + *got;
+    before_last = size >= 2 ? buffer[size - 2] : '\0';
+    writer.Write(std::string_view(buffer.data(), size - 1), buffer[size - 1]);
+    buffer[0] = buffer[size - 1];
+    held = 1;
+  }
+  if (!held) return kRan;  // an empty file gives nothing
+  const char last = buffer[0];
+  writer.Write(std::string_view(buffer.data(), 1), '\0');
+  const bool ends_line = last == '\r' || (last == '\n' && before_last == '\r');
+  if (!ends_line) ctx.WriteBytes("\r\n");
+  return kRan;
+}
+
 int ReadFile(const Context& ctx) {
   if (ctx.NamesStandardStream(0)) return WriteWhatOpenAppends(ctx, ctx.ReadStandardInput());
-  QString reason;
-  // Mapped rather than read: a text file of 100 MB that needs no change
-  // goes from the page cache to the output with no copy in between.
-  const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
-  if (!file) return FileFailure(ctx, "read", reason);
-  return WriteWhatOpenAppends(ctx, file->Bytes());
+  const std::filesystem::path path = PathArgument(ctx);
+  std::string reason = NotARegularFileReason(path);
+  if (!reason.empty()) return ReadFailure(ctx, reason);
+  if (ctx.HasOption(kUnix) || !ReadsUtf8OrWindows1252()) {
+    const std::optional<std::string> bytes = ReadFileBytes(path, &reason);
+    if (!bytes) return ReadFailure(ctx, reason);
+    return WriteWhatOpenAppends(ctx, *bytes);
+  }
+  std::optional<FileReader> file = FileReader::Open(path, &reason);
+  if (!file) return ReadFailure(ctx, reason);
+  const std::optional<FileDecoding> decoding = LearnDecoding(*file, &reason);
+  if (!decoding) return ReadFailure(ctx, reason);
+  file = FileReader::Open(path, &reason);
+  if (!file) return ReadFailure(ctx, reason);
+  return WriteOpenedBlocks(ctx, *file, *decoding == FileDecoding::kWindows1252);
 }
 
 // Save of a Windows-1252 source: recoded and written a slice at a time.
@@ -128,13 +229,13 @@ int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
     return kRan;
   }
   bool tail_given = false;
-  const FileResult saved = SaveFileBytes(PathArgument(ctx), [&]() -> std::string_view {
+  const SaveResult saved = SaveFileBytes(PathArgument(ctx), [&]() -> std::string_view {
     const std::string_view slice = slices.Next();
     if (!slice.empty() || tail_given) return slice;
     tail_given = true;
     return tail;
   });
-  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  if (!saved.ok) return WriteFailure(ctx, saved.reason);
   return kRan;
 }
 
@@ -161,8 +262,8 @@ int WriteFile(const Context& ctx) {
     for (std::string_view piece : pieces) ctx.WriteBytes(piece);
     return kRan;
   }
-  const FileResult saved = SaveFileBytes(PathArgument(ctx), pieces);
-  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  const SaveResult saved = SaveFileBytes(PathArgument(ctx), pieces);
+  if (!saved.ok) return WriteFailure(ctx, saved.reason);
   return kRan;
 }
 

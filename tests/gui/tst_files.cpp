@@ -250,7 +250,7 @@ void TestFiles::failedSaveKeepsTheOldFile_data() {
   QTest::newRow("onto_a_folder") << "folder"
                                  << "folder";
   QTest::newRow("read_only_place") << "read_only"
-                                   << "writable";
+                                   << "read-only";
   QTest::newRow("full_disk") << "full"
                              << "space";
 }
