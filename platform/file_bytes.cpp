@@ -108,8 +108,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std:
 
 std::filesystem::path PathOfArgument(const std::string& argument) {
 #if defined(_WIN32)
-  // Arguments come in the ANSI code page, which the codec decodes.
-  return std::filesystem::path(DecodeText(argument));
+  // Arguments come in the ANSI code page, which the codec decodes. The path
+  // is made from wchar_t, which is UTF-16 here: the C++ library's own
+  // conversion from char16_t goes through the code page and loses letters.
+  const std::u16string text = DecodeText(argument);
+  return std::filesystem::path(std::wstring(text.begin(), text.end()));
 #else
   return std::filesystem::path(argument);
 #endif

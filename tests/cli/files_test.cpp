@@ -196,6 +196,13 @@ TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
   }
 }
 
+// The system's words for a folder that isn't there, when a file is made in it.
+#if defined(_WIN32)
+constexpr const char* kNoSuchFolder = "";  // Windows and Wine word it differently
+#else
+constexpr const char* kNoSuchFolder = "No such file";
+#endif
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // the second is a name in the scratch folder
@@ -218,6 +225,7 @@ TEST_P(CliFileFailure, NamesThePathAndTheReason) {
   const std::string head = "molvek-text: " + args[0] + ": cannot " + GetParam().verb + " '" + args[1] + "': ";
   EXPECT_TRUE(r.err.starts_with(head)) << r.err;
   EXPECT_NE(r.err.find(GetParam().reason_part, head.size()), std::string::npos) << r.err;
+  EXPECT_GT(r.err.size(), head.size() + 1) << r.err;  // a reason, then the LF
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_TRUE(fs::is_directory(scratch.Path("folder")));
 }
@@ -229,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"read_folder", {"read-file", "folder"}, "read", "folder"},
         FailureCase{"unix_read_missing", {"read-file", "none.txt", "--unix"}, "read", "No such file"},
         FailureCase{"write_onto_folder", {"write-file", "folder"}, "write", "folder"},
-        FailureCase{"write_into_missing_folder", {"write-file", "no/such/x.txt"}, "write", "No such file"},
+        FailureCase{"write_into_missing_folder", {"write-file", "no/such/x.txt"}, "write", kNoSuchFolder},
         FailureCase{"source_missing", {"upper", "none.txt"}, "read", "No such file"},
         FailureCase{"second_file_missing", {"interleave", "none.txt"}, "read", "No such file"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -281,7 +281,8 @@ TEST_F(SaveFilePosix, CancelledWriteInPlaceLeavesTheOldText) {
   const fs::path target = dir_ / "linked.txt";
   Put(target, kOldBytes);
   fs::create_hard_link(target, dir_ / "other-name.txt");
-  const std::string_view pieces[] = {std::string(3u << 20, 'n')};
+  const std::string big(3u << 20, 'n');
+  const std::string_view pieces[] = {big};
   const SaveResult r = SaveFileBytes(target, pieces, [](std::int64_t, std::int64_t) { return false; });
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.cancelled);
