@@ -73,6 +73,26 @@ void Context::WriteText(TextView text) const {
   }
 }
 
+bool Context::CopyFileBytes(FileReader& file, std::uint64_t count, std::string* reason) const {
+  if (io_.copy_to_out) {
+    if (const std::optional<std::uint64_t> copied = io_.copy_to_out(file, count)) {
+      if (*copied >= count) return true;
+      count -= *copied;  // the rest, if there is any, is read
+    }
+  }
+  constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+  std::string piece(static_cast<std::size_t>(std::min(count, kPiece)), '\0');
+  while (count > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, piece.size()));
+    const std::optional<std::size_t> got = file.Read(std::span(piece.data(), want), reason);
+    if (!got) return false;
+    if (*got == 0) return true;  // the file ended sooner
+    io_.write_out(std::string_view(piece.data(), *got));
+    count -= *got;
+  }
+  return true;
+}
+
 void Context::WriteLine(std::string_view line) const {
   std::string s(line);
   s += '\n';

@@ -7,7 +7,11 @@
 // file that can't be written). See docs/cli.md.
 #pragma once
 
+#include "platform/file_bytes.h"
+
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,11 @@ struct Io {
   std::function<std::string_view()> read_input;     // standard input, whole; valid until Run returns
   std::function<void(std::string_view)> write_out;  // standard output
   std::function<void(std::string_view)> write_err;  // standard error
+  // Up to `count` bytes of `file`, from where it is, copied to standard
+  // output by the system without passing through the program: how many
+  // (fewer at the end of the file), or nothing where it can't, having copied
+  // nothing. Empty: no such copy (then the bytes are read and written).
+  std::function<std::optional<std::uint64_t>(FileReader& file, std::uint64_t count)> copy_to_out{};
 };
 
 // The name in front of every message on standard error.

@@ -84,6 +84,10 @@ class Context {
   void WriteText(TextView text) const;
   // Bytes that already are an encoded result.
   void WriteBytes(std::string_view bytes) const { io_.write_out(bytes); }
+  // The next `count` bytes of `file` as they are, by the system's own copy
+  // where it has one (Io::copy_to_out), else read and written; fewer when
+  // the file ends first. False, with the reason, when a read fails.
+  [[nodiscard]] bool CopyFileBytes(FileReader& file, std::uint64_t count, std::string* reason) const;
   // A number or report, followed by one LF.
   void WriteLine(std::string_view line) const;
   void WriteLine(TextView line) const;

@@ -9,17 +9,22 @@
 // standard error naming the path and the system's reason, as the
 // workbench's message box does.
 //
-// read-file streams the file: one pass a block at a time to learn how it
-// decodes (the whole file decides), then a second that writes each block
-// as it is read. It never maps the file, so a file cut short meanwhile
-// gives a shorter text, never a crash.
+// read-file streams the file, never mapping it, so a file cut short
+// meanwhile gives a shorter text, never a crash. A first pass reads it a
+// block at a time to learn how it decodes (the whole file decides) and
+// where its lone CRs are; the second writes it: valid UTF-8 as the runs
+// between lone CRs, copied from the file by the system where it can, with
+// an LF after each lone CR; Windows-1252 read again and recoded block by
+// block.
 #include "cli/commands.h"
 #include "platform/codec.h"
 #include "platform/file_bytes.h"
 #include "platform/save_file.h"
 #include "workbench/text/text_file.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace molvek::cli {
 namespace {
@@ -115,12 +120,24 @@ int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   return kRan;
 }
 
-// Reads are this big: large enough to cost few calls, small enough to stay in the caches.
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+// Reads are this big: large enough to cost few calls, small enough that the
+// block is still in the cache for the checks that follow the read.
+constexpr std::size_t kBlock = std::size_t{256} << 10;
 
-// How the codec will take a file: read to its end a block at a time, each
-// block cut before a character that goes on into the next.
-enum class FileDecoding { kUnchanged, kWindows1252 };
+// What the first pass learns of a file: how it decodes (the whole file
+// decides), where its lone CRs are, and how it ends.
+struct FileSurvey {
+  bool valid_utf8 = true;               // when false, the rest may be left unknown
+  std::vector<std::uint64_t> lone_crs;  // offsets of the CRs that no LF follows, in order
+  bool too_many_lone_crs = false;       // more than kMostLoneCrs: lone_crs is not complete
+  std::uint64_t size = 0;
+  char last = '\0';
+  char before_last = '\0';
+};
+
+// Lone CRs are kept by offset up to this many (8 MB of offsets); a file
+// with more is mended block by block instead.
+constexpr std::size_t kMostLoneCrs = std::size_t{1} << 20;
 
 // Where a block of UTF-8 may be cut: before the lead byte of a character
 // that may go on past the end (any UTF-8 character is at most 4 bytes).
@@ -131,21 +148,90 @@ std::size_t CutBeforeOpenCharacter(std::string_view block) {
   return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
 }
 
-std::optional<FileDecoding> LearnDecoding(FileReader& file, std::string* reason) {
+// Takes the file's bytes one part after the other.
+class Surveyor {
+ public:
+  void Take(std::string_view part) {
+    if (part.empty()) return;
+    survey_.valid_utf8 = survey_.valid_utf8 && IsValidUtf8(part);
+    if (pending_cr_ && part[0] != '\n') AddLoneCr(survey_.size - 1);
+    pending_cr_ = false;
+    // Most parts have no lone CR at all: one quick look, then only those
+    // that may have one are walked CR by CR (a CR at the end waits for the
+    // next part).
+    if (!OpenTailIfUnchanged(part)) FindLoneCrs(part);
+    survey_.before_last = part.size() >= 2 ? part[part.size() - 2] : survey_.last;
+    survey_.last = part.back();
+    survey_.size += part.size();
+  }
+  [[nodiscard]] bool ValidUtf8() const { return survey_.valid_utf8; }
+  FileSurvey Finish() {
+    if (pending_cr_) AddLoneCr(survey_.size - 1);
+    return std::move(survey_);
+  }
+
+ private:
+  void FindLoneCrs(std::string_view part) {
+    for (std::size_t cr = part.find('\r'); cr != std::string_view::npos; cr = part.find('\r', cr + 1)) {
+      if (cr + 1 == part.size()) {
+        pending_cr_ = true;
+      } else if (part[cr + 1] != '\n') {
+        AddLoneCr(survey_.size + cr);
+      }
+    }
+  }
+  void AddLoneCr(std::uint64_t offset) {
+    if (survey_.lone_crs.size() < kMostLoneCrs) {
+      survey_.lone_crs.push_back(offset);
+    } else {
+      survey_.too_many_lone_crs = true;
+    }
+  }
+
+  FileSurvey survey_;
+  bool pending_cr_ = false;
+};
+
+std::optional<FileSurvey> SurveyFile(FileReader& file, std::string* reason) {
   std::string buffer(kBlock + 4, '\0');
   std::size_t carried = 0;
-  bool valid = true;
+  Surveyor surveyor;
   for (;;) {
     const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + carried, kBlock), reason);
     if (!got) return std::nullopt;
     const std::string_view block(buffer.data(), carried + *got);
     const std::size_t cut = *got == 0 ? block.size() : CutBeforeOpenCharacter(block);
-    valid = valid && IsValidUtf8(block.substr(0, cut));
-    if (*got == 0) break;
+    surveyor.Take(block.substr(0, cut));
+    // Not UTF-8: the whole file is Windows-1252, whose second pass mends
+    // its lone CRs block by block, so the rest need not be looked at.
+    if (*got == 0 || !surveyor.ValidUtf8()) break;
     carried = block.size() - cut;
     std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
   }
-  return valid ? FileDecoding::kUnchanged : FileDecoding::kWindows1252;
+  return surveyor.Finish();
+}
+
+// The last line gets its CR LF, as "Open" gives it (a lone CR at the end
+// has had its LF already).
+void EndTheLastLine(const Context& ctx, const FileSurvey& survey) {
+  const bool ends_line = survey.last == '\r' || (survey.last == '\n' && survey.before_last == '\r');
+  if (survey.size > 0 && !ends_line) ctx.WriteBytes("\r\n");
+}
+
+// The second pass of a file that needs no recoding: its bytes as they are,
+// an LF after each lone CR the survey found. The runs between go from the
+// file to the output by the system's own copy where it has one.
+int CopyWithLoneCrsEnded(const Context& ctx, FileReader& file, const FileSurvey& survey) {
+  std::uint64_t at = 0;
+  std::string reason;
+  for (const std::uint64_t cr : survey.lone_crs) {
+    if (!ctx.CopyFileBytes(file, cr + 1 - at, &reason)) return ReadFailure(ctx, reason);
+    ctx.WriteBytes("\n");
+    at = cr + 1;
+  }
+  if (!ctx.CopyFileBytes(file, survey.size - at, &reason)) return ReadFailure(ctx, reason);
+  EndTheLastLine(ctx, survey);
+  return kRan;
 }
 
 // True where the codec takes every file as UTF-8 or, failing that,
@@ -212,11 +298,12 @@ int ReadFile(const Context& ctx) {
   }
   std::optional<FileReader> file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);
-  const std::optional<FileDecoding> decoding = LearnDecoding(*file, &reason);
-  if (!decoding) return ReadFailure(ctx, reason);
+  const std::optional<FileSurvey> survey = SurveyFile(*file, &reason);
+  if (!survey) return ReadFailure(ctx, reason);
   file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);
-  return WriteOpenedBlocks(ctx, *file, *decoding == FileDecoding::kWindows1252);
+  if (survey->valid_utf8 && !survey->too_many_lone_crs) return CopyWithLoneCrsEnded(ctx, *file, *survey);
+  return WriteOpenedBlocks(ctx, *file, !survey->valid_utf8);
 }
 
 // Save of a Windows-1252 source: recoded and written a slice at a time.

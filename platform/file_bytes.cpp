@@ -15,6 +15,9 @@
 #else
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sys/sendfile.h>
+#endif
 
 namespace molvek {
 namespace {
@@ -81,6 +84,31 @@ std::optional<std::size_t> FileReader::Read(std::span<char> buffer, std::string*
 }
 
 std::int64_t FileReader::ReportedSize() const { return SizeOf(fd_); }
+
+std::optional<std::uint64_t> FileReader::CopyTo(int out, std::uint64_t count, bool* failed) {
+#if defined(__linux__)
+  // At most this much a call, as sendfile itself takes no more.
+  constexpr std::uint64_t kMostPerCall = std::uint64_t{1} << 30;
+  std::uint64_t copied = 0;
+  while (copied < count) {
+    const ssize_t sent = ::sendfile(out, fd_, nullptr, std::min(count - copied, kMostPerCall));
+    if (sent < 0) {
+      if (errno == EINTR) continue;
+      if (copied == 0 && (errno == EINVAL || errno == ENOSYS || errno == EAGAIN)) return std::nullopt;
+      if (failed) *failed = true;
+      return copied;
+    }
+    if (sent == 0) break;  // the end of the file
+    copied += static_cast<std::uint64_t>(sent);
+  }
+  return copied;
+#else
+  (void)out;
+  (void)count;
+  (void)failed;
+  return std::nullopt;
+#endif
+}
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string* reason,
                                          const FileProgress& progress) {

@@ -35,6 +35,12 @@ class FileReader {
   [[nodiscard]] std::optional<std::size_t> Read(std::span<char> buffer, std::string* reason);
   // The size the system gives for the file (0 for a pipe): only a guess.
   [[nodiscard]] std::int64_t ReportedSize() const;
+  // Up to `count` bytes from where the reader is, copied by the system
+  // straight to the descriptor `out` (Linux: sendfile), never through this
+  // process: how many, fewer at the end of the file or when the copy failed
+  // (then `failed` is set). Nothing, with nothing copied, where the system
+  // has no such copy (another system, or `out` a kind it can't copy to).
+  [[nodiscard]] std::optional<std::uint64_t> CopyTo(int out, std::uint64_t count, bool* failed);
 
  private:
   explicit FileReader(int fd) : fd_(fd) {}

@@ -2,6 +2,7 @@
 // room or hit the file-size limit, names that are bytes, files whose size
 // says nothing, a file cut short under a running read-file.
 #include "tests/cli/cli_support.h"
+#include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WriteFileOverflow,
                                            OverflowCase{"by_16_KB_less_1", (16 << 10) - 1},
                                            OverflowCase{"by_16_KB", 16 << 10}, OverflowCase{"by_64_KB", 64 << 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real program copies the runs between lone CRs in the kernel: lone CRs
+// and CR LF pairs on either side of every block boundary, and at the end,
+// give what "Open" of the whole file gives.
+TEST_F(CliFilesPosix, CopiesRunsBetweenLoneCrsAsOpenGives) {
+  for (const std::size_t at : {(256u << 10) - 1, 256u << 10, (512u << 10) + 1, (1u << 20) - 1}) {
+    for (const std::string cr : {"\r", "\r\n", "\r\r\n"}) {
+      std::string bytes(at, 'a');
+      bytes.replace(7, 2, "\xC3\xA9");
+      bytes += cr + "middle\rend";
+      for (const std::string& file : {bytes, bytes + "\r"}) {
+        std::string opened = file;
+        PaneTextFromFileInPlace(opened);
+        Put(work_ / "in.txt", file);
+        const Result r = RunProgram({"read-file", (work_ / "in.txt").string()}, "");
+        ASSERT_EQ(r.status, kRan) << r.err;
+        ASSERT_EQ(r.out, opened) << at << " " << cr.size() << " " << file.size();
+      }
+    }
+  }
+}
 
 // A file of /proc says it is empty; read-file gives its text all the same.
 TEST(CliFilesPosixRead, ReadsAFileThatSaysItIsEmpty) {

@@ -79,7 +79,9 @@ TEST_F(FileBytes, ReaderGivesBlocksUntilTheEnd) {
   EXPECT_EQ(reason, "No such file or directory");
   reason.clear();
   std::optional<FileReader> folder = FileReader::Open(dir_, &reason);
-  if (folder) EXPECT_FALSE(folder->Read(block, &reason).has_value());  // Linux opens a folder, and won't read it
+  if (folder) {  // Linux opens a folder, and won't read it
+    EXPECT_FALSE(folder->Read(block, &reason).has_value());
+  }
   EXPECT_FALSE(reason.empty());
 }
 
