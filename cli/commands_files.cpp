@@ -22,8 +22,11 @@
 #include "platform/save_file.h"
 #include "workbench/text/text_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace molvek::cli {
@@ -151,6 +154,8 @@ std::size_t CutBeforeOpenCharacter(std::string_view block) {
 // Takes the file's bytes one part after the other.
 class Surveyor {
  public:
+  // `start`: the file offset of the first byte it is given.
+  explicit Surveyor(std::uint64_t start = 0) { survey_.size = start; }
   void Take(std::string_view part) {
     if (part.empty()) return;
     survey_.valid_utf8 = survey_.valid_utf8 && IsValidUtf8(part);
@@ -165,8 +170,12 @@ class Surveyor {
     survey_.size += part.size();
   }
   [[nodiscard]] bool ValidUtf8() const { return survey_.valid_utf8; }
-  FileSurvey Finish() {
-    if (pending_cr_) AddLoneCr(survey_.size - 1);
+  // True when the last byte given is a CR, lone unless an LF comes next.
+  [[nodiscard]] bool PendingCr() const { return pending_cr_; }
+  // The survey; `size` is the offset behind the last byte given. A CR at
+  // the end counts as lone unless `next_is_lf`.
+  FileSurvey Finish(bool next_is_lf = false) {
+    if (pending_cr_ && !next_is_lf) AddLoneCr(survey_.size - 1);
     return std::move(survey_);
   }
 
@@ -209,6 +218,132 @@ std::optional<FileSurvey> SurveyFile(FileReader& file, std::string* reason) {
     std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
   }
   return surveyor.Finish();
+}
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The first pass over one part of a big file, [from, to), read on a thread
+// of its own. A character may cross from one part into the next: the
+// continuation bytes a part starts with (`head`) and the character its end
+// cuts (`tail`) are checked together when the parts are put together.
+struct PartSurvey {
+  FileSurvey survey;        // the file's offsets
+  bool pending_cr = false;  // ends with a CR: lone unless the next byte is an LF
+  std::string head;
+  std::string tail;
+  char first = '\0';       // the part's first byte
+  std::uint64_t read = 0;  // how many bytes were there
+  bool failed = false;
+  std::string reason;
+};
+
+PartSurvey SurveyPart(const std::filesystem::path& path, std::uint64_t from, std::uint64_t to,
+                      const std::atomic<bool>& stop) {
+  PartSurvey part;
+  std::optional<FileReader> file = FileReader::Open(path, &part.reason);
+  if (!file || !file->SeekTo(from, &part.reason)) {
+    part.failed = true;
+    return part;
+  }
+  std::string buffer(kBlock + 4, '\0');
+  std::size_t carried = 0;
+  Surveyor surveyor(from);
+  while (from + part.read < to && !stop.load(std::memory_order_relaxed)) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - from - part.read));
+    const std::optional<std::size_t> got = file->Read(std::span(buffer.data() + carried, want), &part.reason);
+    if (!got) {
+      part.failed = true;
+      return part;
+    }
+    if (*got == 0) break;  // the file ends sooner
+    std::string_view block(buffer.data(), carried + *got);
+    if (part.read == 0) {
+      part.first = block[0];
+      std::size_t head = 0;
+      while (from > 0 && head < 3 && head < block.size() && IsContinuation(block[head])) ++head;
+      part.head.assign(block.substr(0, head));
+      block.remove_prefix(head);
+      surveyor = Surveyor(from + head);
+    }
+    part.read += *got;
+    const std::size_t cut = CutBeforeOpenCharacter(block);
+    surveyor.Take(block.substr(0, cut));
+    carried = block.size() - cut;
+    std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
+  }
+  part.tail.assign(buffer.data(), carried);
+  part.pending_cr = surveyor.PendingCr();
+  part.survey = surveyor.Finish(true);
+  return part;
+}
+
+// The parts' surveys put together in order, as one pass over the file would give.
+std::optional<FileSurvey> JoinParts(std::vector<PartSurvey>& parts, std::uint64_t part_size, std::string* reason) {
+  FileSurvey all;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    PartSurvey& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part.failed) {
+      *reason = part.reason;
+      return std::nullopt;
+    }
+    if (!last && part.read < part_size && parts[i + 1].read > 0) {
+      *reason = "it changed while it was read";
+      return std::nullopt;
+    }
+    const std::string seam = part.tail + (last ? std::string() : parts[i + 1].head);
+    all.valid_utf8 = all.valid_utf8 && part.survey.valid_utf8 && IsValidUtf8(seam);
+    if (!all.valid_utf8) return all;  // Windows-1252: the rest is not needed
+    for (const std::uint64_t cr : part.survey.lone_crs) all.lone_crs.push_back(cr);
+    all.too_many_lone_crs = all.too_many_lone_crs || part.survey.too_many_lone_crs;
+    if (part.pending_cr) {
+      // The byte behind the CR: the part's tail, the next part, or the end.
+      const bool next_is_lf = part.tail.empty() && !last && parts[i + 1].read > 0 && parts[i + 1].first == '\n';
+      if (!next_is_lf) all.lone_crs.push_back(part.survey.size - 1);
+    }
+    if (part.read == 0) continue;
+    all.size += part.read;
+    const std::string end = std::string(1, part.survey.before_last) + part.survey.last + part.tail;
+    all.before_last = end[end.size() - 2];
+    all.last = end.back();
+  }
+  if (all.lone_crs.size() > kMostLoneCrs) all.too_many_lone_crs = true;
+  return all;
+}
+
+// The first pass of a big file on several threads, a part each: the cores
+// share reading and checking it.
+std::optional<FileSurvey> SurveyInParts(const std::filesystem::path& path, std::uint64_t size,
+                                        std::size_t part_count, std::string* reason) {
+  const std::uint64_t part_size = (size + part_count - 1) / part_count;
+  std::vector<PartSurvey> parts(part_count);
+  std::atomic<bool> stop{false};
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < part_count; ++i) {
+      // The last part reads to the end of the file, whatever it has become.
+      const std::uint64_t to = i + 1 == part_count ? UINT64_MAX : (i + 1) * part_size;
+      threads.emplace_back([&, i, to] {
+        parts[i] = SurveyPart(path, i * part_size, to, stop);
+        if (!parts[i].survey.valid_utf8) stop = true;
+      });
+    }
+  }
+  // A part that isn't UTF-8 settles it, whatever the others (stopped part
+  // way) found.
+  if (stop) return FileSurvey{.valid_utf8 = false};
+  return JoinParts(parts, part_size, reason);
+}
+
+// Parts of at least this size are worth a thread of their own.
+constexpr std::uint64_t kLeastPart = std::uint64_t{16} << 20;
+// At most this many threads read a file: more don't read it faster.
+constexpr std::size_t kMostParts = 8;
+
+std::size_t PartsFor(std::uint64_t size) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>({cores, kMostParts, std::max<std::uint64_t>(1, size / kLeastPart)}));
 }
 
 // The last line gets its CR LF, as "Open" gives it (a lone CR at the end
@@ -298,7 +433,10 @@ int ReadFile(const Context& ctx) {
   }
   std::optional<FileReader> file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);
-  const std::optional<FileSurvey> survey = SurveyFile(*file, &reason);
+  const std::uint64_t size = static_cast<std::uint64_t>(std::max<std::int64_t>(file->ReportedSize(), 0));
+  const std::size_t parts = PartsFor(size);
+  const std::optional<FileSurvey> survey =
+      parts > 1 ? SurveyInParts(path, size, parts, &reason) : SurveyFile(*file, &reason);
   if (!survey) return ReadFailure(ctx, reason);
   file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);

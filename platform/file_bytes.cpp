@@ -35,6 +35,9 @@ long long ReadSome(int fd, char* into, std::size_t size) {
   return ::_read(fd, into, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
 void CloseFile(int fd) { ::_close(fd); }
+bool SeekFile(int fd, std::uint64_t offset) {
+  return ::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) >= 0;
+}
 std::int64_t SizeOf(int fd) {
   struct _stat64 st {};
   return ::_fstat64(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -43,6 +46,7 @@ std::int64_t SizeOf(int fd) {
 int OpenForReading(const std::filesystem::path& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 long long ReadSome(int fd, char* into, std::size_t size) { return ::read(fd, into, size); }
 void CloseFile(int fd) { ::close(fd); }
+bool SeekFile(int fd, std::uint64_t offset) { return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0; }
 std::int64_t SizeOf(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -81,6 +85,13 @@ std::optional<std::size_t> FileReader::Read(std::span<char> buffer, std::string*
     if (reason) *reason = SystemReason();
     return std::nullopt;
   }
+}
+
+bool FileReader::SeekTo(std::uint64_t offset, std::string* reason) {
+  errno = 0;
+  if (SeekFile(fd_, offset)) return true;
+  if (reason) *reason = SystemReason();
+  return false;
 }
 
 std::int64_t FileReader::ReportedSize() const { return SizeOf(fd_); }

@@ -33,6 +33,9 @@ class FileReader {
   // Up to buffer.size() bytes into `buffer`: how many, 0 at the end of the
   // file, or nothing with the system's reason when the read fails.
   [[nodiscard]] std::optional<std::size_t> Read(std::span<char> buffer, std::string* reason);
+  // Moves to `offset` from the start, for the next Read; false, with the
+  // reason, where the file can't be moved in (a pipe).
+  [[nodiscard]] bool SeekTo(std::uint64_t offset, std::string* reason);
   // The size the system gives for the file (0 for a pipe): only a guess.
   [[nodiscard]] std::int64_t ReportedSize() const;
   // Up to `count` bytes from where the reader is, copied by the system

@@ -1,11 +1,13 @@
 // read-file and write-file run as processes on POSIX: saves that run out of
 // room or hit the file-size limit, names that are bytes, files whose size
 // says nothing, a file cut short under a running read-file.
+#include "platform/codec.h"
 #include "tests/cli/cli_support.h"
 #include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -185,6 +187,51 @@ TEST_F(CliFilesPosix, CopiesRunsBetweenLoneCrsAsOpenGives) {
     }
   }
 }
+
+// A big file is looked at in parts, one a core: a file of 32 MB and a bit
+// is two parts on a machine of two cores or more, the second starting at
+// half its size (rounded up). Characters and line ends across that place
+// give what "Open" of the whole file gives, and one stray byte there makes
+// the whole file Windows-1252.
+struct SeamCase {
+  const char* name;
+  std::string bytes;
+  std::size_t before;  // how many of them come before the second part
+};
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFileSeam : public CliFilesPosix, public ::testing::WithParamInterface<SeamCase> {};
+
+TEST_P(ReadFileSeam, GivesWhatOpenOfTheWholeFileGives) {
+  const std::size_t size = (32u << 20) + 1001;
+  const std::size_t seam = (size + 1) / 2;
+  std::string bytes(size, 'a');
+  for (std::size_t at = 98; at + 1 < size; at += 100) bytes.replace(at, 2, "\r\n");
+  bytes.replace(seam - 8, 16, std::string(16, 'b'));
+  bytes.replace(seam - GetParam().before, GetParam().bytes.size(), GetParam().bytes);
+  bytes.replace(1000, 2, "\xC3\xA9");
+  std::string opened = RecodeText(bytes);
+  PaneTextFromFileInPlace(opened);
+  Put(work_ / "big.txt", bytes);
+  const Result r = RunProgram({"read-file", (work_ / "big.txt").string()}, "");
+  ASSERT_EQ(r.status, kRan) << r.err;
+  ASSERT_EQ(r.out.size(), opened.size());
+  EXPECT_TRUE(r.out == opened) << "first difference at "
+                               << std::mismatch(r.out.begin(), r.out.end(), opened.begin()).first - r.out.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReadFileSeam,
+    ::testing::Values(SeamCase{"two_byte_letter_across", "\xC3\xA9", 1},
+                      SeamCase{"three_byte_letter_one_before", "\xE2\x82\xAC", 1},
+                      SeamCase{"three_byte_letter_two_before", "\xE2\x82\xAC", 2},
+                      SeamCase{"four_byte_letter_three_before", "\xF0\x9F\x98\x80", 3},
+                      SeamCase{"letter_starting_the_part", "\xC3\xA9", 0}, SeamCase{"cr_lf_across", "\r\n", 1},
+                      SeamCase{"lone_cr_before", "\rx", 1}, SeamCase{"lone_cr_before_a_letter", "\r\xC3\xA9", 1},
+                      SeamCase{"cr_cr_lf_across", "\r\r\n", 1}, SeamCase{"stray_byte_before", "\xC3x", 1},
+                      SeamCase{"stray_byte_after", "x\xA9", 1},
+                      SeamCase{"cut_letter_at_the_seam", "\xE2\x82x", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file of /proc says it is empty; read-file gives its text all the same.
 TEST(CliFilesPosixRead, ReadsAFileThatSaysItIsEmpty) {
