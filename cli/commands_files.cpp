@@ -331,7 +331,11 @@ std::optional<FileSurvey> SurveyInParts(const std::filesystem::path& path, std::
   }
   // A part that isn't UTF-8 settles it, whatever the others (stopped part
   // way) found.
-  if (stop) return FileSurvey{.valid_utf8 = false};
+  if (stop) {
+    FileSurvey not_utf8;
+    not_utf8.valid_utf8 = false;
+    return not_utf8;
+  }
   return JoinParts(parts, part_size, reason);
 }
 
