@@ -162,9 +162,10 @@ TEST_P(WriteFileOverflow, FileSizeLimitKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WriteFileOverflow,
                          ::testing::Values(OverflowCase{"by_1_byte", 1}, OverflowCase{"by_100", 100},
-                                           OverflowCase{"by_4_KB", 4 << 10},
+                                           OverflowCase{"by_4_KB", 4 << 10}, OverflowCase{"by_8_KB", 8 << 10},
                                            OverflowCase{"by_16_KB_less_1", (16 << 10) - 1},
-                                           OverflowCase{"by_16_KB", 16 << 10}, OverflowCase{"by_64_KB", 64 << 10}),
+                                           OverflowCase{"by_16_KB", 16 << 10}, OverflowCase{"by_20_KB", 20 << 10},
+                                           OverflowCase{"by_64_KB", 64 << 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The real program copies the runs between lone CRs in the kernel: lone CRs
