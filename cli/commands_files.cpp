@@ -311,6 +311,12 @@ std::optional<FileSurvey> JoinParts(std::vector<PartSurvey>& parts, std::uint64_
   return all;
 }
 
+FileSurvey NotUtf8() {
+  FileSurvey survey;
+  survey.valid_utf8 = false;
+  return survey;
+}
+
 // The first pass of a big file on several threads, a part each: the cores
 // share reading and checking it.
 std::optional<FileSurvey> SurveyInParts(const std::filesystem::path& path, std::uint64_t size,
@@ -331,11 +337,7 @@ std::optional<FileSurvey> SurveyInParts(const std::filesystem::path& path, std::
   }
   // A part that isn't UTF-8 settles it, whatever the others (stopped part
   // way) found.
-  if (stop) {
-    FileSurvey not_utf8;
-    not_utf8.valid_utf8 = false;
-    return not_utf8;
-  }
+  if (stop) return NotUtf8();
   return JoinParts(parts, part_size, reason);
 }
 
@@ -348,6 +350,20 @@ std::size_t PartsFor(std::uint64_t size) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<std::size_t>(
       std::min<std::uint64_t>({cores, kMostParts, std::max<std::uint64_t>(1, size / kLeastPart)}));
+}
+
+// The first pass, in parts where the file is big. A file that isn't UTF-8
+// mostly shows it in its first block, which then settles it with no thread.
+std::optional<FileSurvey> Survey(const std::filesystem::path& path, FileReader& file, std::string* reason) {
+  const std::uint64_t size = static_cast<std::uint64_t>(std::max<std::int64_t>(file.ReportedSize(), 0));
+  const std::size_t parts = PartsFor(size);
+  if (parts == 1) return SurveyFile(file, reason);
+  std::string start(kBlock, '\0');
+  const std::optional<std::size_t> got = file.Read(start, reason);
+  if (!got) return std::nullopt;
+  const std::string_view block(start.data(), *got);
+  if (!IsValidUtf8(block.substr(0, CutBeforeOpenCharacter(block)))) return NotUtf8();
+  return SurveyInParts(path, size, parts, reason);
 }
 
 // The last line gets its CR LF, as "Open" gives it (a lone CR at the end
@@ -437,10 +453,7 @@ int ReadFile(const Context& ctx) {
   }
   std::optional<FileReader> file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);
-  const std::uint64_t size = static_cast<std::uint64_t>(std::max<std::int64_t>(file->ReportedSize(), 0));
-  const std::size_t parts = PartsFor(size);
-  const std::optional<FileSurvey> survey =
-      parts > 1 ? SurveyInParts(path, size, parts, &reason) : SurveyFile(*file, &reason);
+  const std::optional<FileSurvey> survey = Survey(path, *file, &reason);
   if (!survey) return ReadFailure(ctx, reason);
   file = FileReader::Open(path, &reason);
   if (!file) return ReadFailure(ctx, reason);
