@@ -73,6 +73,26 @@ void Context::WriteText(TextView text) const {
   }
 }
 
+bool Context::CopyFileBytes(FileReader& file, std::uint64_t count, std::string* reason) const {
+  if (io_.copy_to_out) {
+    if (const std::optional<std::uint64_t> copied = io_.copy_to_out(file, count)) {
+      if (*copied >= count) return true;
+      count -= *copied;  // the rest, if there is any, is read
+    }
+  }
+  constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+  std::string piece(static_cast<std::size_t>(std::min(count, kPiece)), '\0');
+  while (count > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, piece.size()));
+    const std::optional<std::size_t> got = file.Read(std::span(piece.data(), want), reason);
+    if (!got) return false;
+    if (*got == 0) return true;  // the file ended sooner
+    io_.write_out(std::string_view(piece.data(), *got));
+    count -= *got;
+  }
+  return true;
+}
+
 void Context::WriteLine(std::string_view line) const {
   std::string s(line);
   s += '\n';
@@ -87,6 +107,17 @@ void Context::WriteError(std::string_view message) const {
   io_.write_err(s);
 }
 
+int Context::IoFailure(std::string_view what, std::string_view reason) const {
+  std::string message;
+  if (!operation_.empty()) (message += operation_) += ": ";
+  ((message += what) += ": ") += reason;
+  WriteError(message);
+  return kUsage;
+}
+
+std::string CannotRead(std::string_view path) { return "cannot read '" + std::string(path) + "'"; }
+std::string CannotWrite(std::string_view path) { return "cannot write '" + std::string(path) + "'"; }
+
 std::string Context::ReadNamedInput(std::size_t i) const {
   if (NamesStandardStream(i)) return std::string(io_.read_input());
   return ReadArgumentFile(positional_.at(i));
@@ -95,7 +126,7 @@ std::string Context::ReadNamedInput(std::size_t i) const {
 std::string ReadArgumentFile(const std::string& path) {
   std::string reason;
   std::optional<std::string> bytes = ReadFileBytes(PathOfArgument(path), &reason);
-  if (!bytes) throw UsageError("cannot read '" + path + "': " + reason);
+  if (!bytes) throw UsageError(CannotRead(path) + ": " + reason);
   return std::move(*bytes);
 }
 
@@ -192,7 +223,8 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
     if (!source_bytes) source_bytes = ReadArgumentFile(*parsed.source);
     return *source_bytes;
   };
-  return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options)));
+  return command.run(
+      Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options), command.name));
 }
 
 int PrintCompletion(const std::vector<std::string>& args, const Io& io) {

@@ -2,12 +2,16 @@
 //
 // The program is this library plus a tiny main; its streams are functions so
 // that tests can run it in-process. Exit statuses: 0 ran, 1 nothing found
-// (the workbench would show "Not found..." or "No ocurrences of...") or a
-// file of read-file or write-file failed, 2 trouble (a usage error, a
-// source or second file that can't be read). See docs/cli.md.
+// (the workbench would show "Not found..." or "No ocurrences of..."), 2
+// trouble (a usage error, a file or standard input that can't be read, a
+// file that can't be written). See docs/cli.md.
 #pragma once
 
+#include "platform/file_bytes.h"
+
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +25,11 @@ struct Io {
   std::function<std::string_view()> read_input;
   std::function<void(std::string_view)> write_out;  // standard output
   std::function<void(std::string_view)> write_err;  // standard error
+  // Up to `count` bytes of `file`, from where it is, copied to standard
+  // output by the system without passing through the program: how many
+  // (fewer at the end of the file), or nothing where it can't, having copied
+  // nothing. Empty: no such copy (then the bytes are read and written).
+  std::function<std::optional<std::uint64_t>(FileReader& file, std::uint64_t count)> copy_to_out{};
 };
 
 // Standard input could not be read; what() is the system's reason. Run

@@ -27,14 +27,24 @@ struct UsageError : std::runtime_error {
 // argument names.
 using SourceBytes = std::function<std::string_view()>;
 
+// The start of the message of a file that can't be read or written:
+// "cannot read 'PATH'", "cannot write 'PATH'".
+[[nodiscard]] std::string CannotRead(std::string_view path);
+[[nodiscard]] std::string CannotWrite(std::string_view path);
+
 class Context {
  public:
   Context(const Io& io, SourceBytes source, std::vector<std::string> positional,
-          std::map<std::string, std::string> options)
-      : io_(io), source_(std::move(source)), positional_(std::move(positional)), options_(std::move(options)) {}
+          std::map<std::string, std::string> options, std::string_view operation = {})
+      : io_(io),
+        source_(std::move(source)),
+        positional_(std::move(positional)),
+        options_(std::move(options)),
+        operation_(operation) {}
   // The source is standard input.
-  Context(const Io& io, std::vector<std::string> positional, std::map<std::string, std::string> options)
-      : Context(io, io.read_input, std::move(positional), std::move(options)) {}
+  Context(const Io& io, std::vector<std::string> positional, std::map<std::string, std::string> options,
+          std::string_view operation = {})
+      : Context(io, io.read_input, std::move(positional), std::move(options), operation) {}
 
   // The positional arguments, exactly as given.
   [[nodiscard]] const std::vector<std::string>& Args() const { return positional_; }
@@ -74,17 +84,26 @@ class Context {
   void WriteText(TextView text) const;
   // Bytes that already are an encoded result.
   void WriteBytes(std::string_view bytes) const { io_.write_out(bytes); }
+  // The next `count` bytes of `file` as they are, by the system's own copy
+  // where it has one (Io::copy_to_out), else read and written; fewer when
+  // the file ends first. False, with the reason, when a read fails.
+  [[nodiscard]] bool CopyFileBytes(FileReader& file, std::uint64_t count, std::string* reason) const;
   // A number or report, followed by one LF.
   void WriteLine(std::string_view line) const;
   void WriteLine(TextView line) const;
   // A message on standard error, after the program's name and followed by one LF.
   void WriteError(std::string_view message) const;
+  // Input or output that failed: "molvek-text: OPERATION: WHAT: REASON" on
+  // standard error (`what` as "cannot read 'PATH'" or "cannot read standard
+  // input"); returns the status of trouble, 2.
+  int IoFailure(std::string_view what, std::string_view reason) const;
 
  private:
   const Io& io_;
   SourceBytes source_;
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;
+  std::string_view operation_;
 };
 
 struct Command {
@@ -108,8 +127,8 @@ struct Command {
 // The subcommands of the rows of `table` that have one, in its order.
 [[nodiscard]] std::vector<Command> CommandsOf(std::span<const ops::Operation> table);
 
-// The bytes of the file at `path`, read whole; a UsageError naming the file
-// and the system's reason when it can't be read.
+// The bytes of the file at `path`, read whole; a UsageError "cannot read
+// 'PATH': REASON" when it can't be read.
 [[nodiscard]] std::string ReadArgumentFile(const std::string& path);
 
 // Parses a whole decimal number (optional sign), or nothing.

@@ -8,23 +8,38 @@
 // file that can't be read or written is trouble, status 2, with one line on
 // standard error naming the path and the system's reason, as the
 // workbench's message box does.
+//
+// read-file streams the file, never mapping it, so a file cut short
+// meanwhile gives a shorter text, never a crash. A first pass reads it a
+// block at a time to learn how it decodes (the whole file decides) and
+// where its lone CRs are; the second writes it: valid UTF-8 as the runs
+// between lone CRs, copied from the file by the system where it can, with
+// an LF after each lone CR; Windows-1252 read again and recoded block by
+// block.
 #include "cli/commands.h"
 #include "platform/codec.h"
-#include "platform/files.h"
+#include "platform/file_bytes.h"
+#include "platform/save_file.h"
 #include "workbench/text/text_file.h"
 
-#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <thread>
+#include <vector>
 
 namespace molvek::cli {
 namespace {
 
-constexpr int kFileFailed = kUsage;
+// The path of the PATH argument: its bytes as given, on POSIX.
+std::filesystem::path PathArgument(const Context& ctx) { return PathOfArgument(ctx.Args()[0]); }
 
-QString PathArgument(const Context& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.Args()[0])); }
-
-int FileFailure(const Context& ctx, std::string_view what, const QString& reason) {
-  ctx.WriteError("cannot " + std::string(what) + " " + ctx.Args()[0] + ": " + reason.toStdString());
-  return kFileFailed;
+int ReadFailure(const Context& ctx, std::string_view reason) {
+  return ctx.IoFailure(CannotRead(ctx.Args()[0]), reason);
+}
+int WriteFailure(const Context& ctx, std::string_view reason) {
+  return ctx.IoFailure(CannotWrite(ctx.Args()[0]), reason);
 }
 
 constexpr std::string_view kUnix = "--unix";
@@ -108,14 +123,342 @@ int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
   return kRan;
 }
 
+// Reads are this big: large enough to cost few calls, small enough that the
+// block is still in the cache for the checks that follow the read.
+constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+// What the first pass learns of a file: how it decodes (the whole file
+// decides), where its lone CRs are, and how it ends.
+struct FileSurvey {
+  bool valid_utf8 = true;               // when false, the rest may be left unknown
+  std::vector<std::uint64_t> lone_crs;  // offsets of the CRs that no LF follows, in order
+  bool too_many_lone_crs = false;       // more than kMostLoneCrs: lone_crs is not complete
+  std::uint64_t size = 0;
+  char last = '\0';
+  char before_last = '\0';
+};
+
+// Lone CRs are kept by offset up to this many (8 MB of offsets); a file
+// with more is mended block by block instead.
+constexpr std::size_t kMostLoneCrs = std::size_t{1} << 20;
+
+// Where a block of UTF-8 may be cut: before the lead byte of a character
+// that may go on past the end (any UTF-8 character is at most 4 bytes).
+std::size_t CutBeforeOpenCharacter(std::string_view block) {
+  std::size_t at = block.size();
+  for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(block[at - 1]) & 0xC0) == 0x80; ++back)
+    --at;
+  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
+}
+
+// Takes the file's bytes one part after the other.
+class Surveyor {
+ public:
+  // `start`: the file offset of the first byte it is given.
+  explicit Surveyor(std::uint64_t start = 0) { survey_.size = start; }
+  void Take(std::string_view part) {
+    if (part.empty()) return;
+    survey_.valid_utf8 = survey_.valid_utf8 && IsValidUtf8(part);
+    if (pending_cr_ && part[0] != '\n') AddLoneCr(survey_.size - 1);
+    pending_cr_ = false;
+    // Most parts have no lone CR at all: one quick look, then only those
+    // that may have one are walked CR by CR (a CR at the end waits for the
+    // next part).
+    if (!OpenTailIfUnchanged(part)) FindLoneCrs(part);
+    survey_.before_last = part.size() >= 2 ? part[part.size() - 2] : survey_.last;
+    survey_.last = part.back();
+    survey_.size += part.size();
+  }
+  [[nodiscard]] bool ValidUtf8() const { return survey_.valid_utf8; }
+  // True when the last byte given is a CR, lone unless an LF comes next.
+  [[nodiscard]] bool PendingCr() const { return pending_cr_; }
+  // The survey; `size` is the offset behind the last byte given. A CR at
+  // the end counts as lone unless `next_is_lf`.
+  FileSurvey Finish(bool next_is_lf = false) {
+    if (pending_cr_ && !next_is_lf) AddLoneCr(survey_.size - 1);
+    return std::move(survey_);
+  }
+
+ private:
+  void FindLoneCrs(std::string_view part) {
+    for (std::size_t cr = part.find('\r'); cr != std::string_view::npos; cr = part.find('\r', cr + 1)) {
+      if (cr + 1 == part.size()) {
+        pending_cr_ = true;
+      } else if (part[cr + 1] != '\n') {
+        AddLoneCr(survey_.size + cr);
+      }
+    }
+  }
+  void AddLoneCr(std::uint64_t offset) {
+    if (survey_.lone_crs.size() < kMostLoneCrs) {
+      survey_.lone_crs.push_back(offset);
+    } else {
+      survey_.too_many_lone_crs = true;
+    }
+  }
+
+  FileSurvey survey_;
+  bool pending_cr_ = false;
+};
+
+std::optional<FileSurvey> SurveyFile(FileReader& file, std::string* reason) {
+  std::string buffer(kBlock + 4, '\0');
+  std::size_t carried = 0;
+  Surveyor surveyor;
+  for (;;) {
+    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + carried, kBlock), reason);
+    if (!got) return std::nullopt;
+    const std::string_view block(buffer.data(), carried + *got);
+    const std::size_t cut = *got == 0 ? block.size() : CutBeforeOpenCharacter(block);
+    surveyor.Take(block.substr(0, cut));
+    // Not UTF-8: the whole file is Windows-1252, whose second pass mends
+    // its lone CRs block by block, so the rest need not be looked at.
+    if (*got == 0 || !surveyor.ValidUtf8()) break;
+    carried = block.size() - cut;
+    std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
+  }
+  return surveyor.Finish();
+}
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The first pass over one part of a big file, [from, to), read on a thread
+// of its own. A character may cross from one part into the next: the
+// continuation bytes a part starts with (`head`) and the character its end
+// cuts (`tail`) are checked together when the parts are put together.
+struct PartSurvey {
+  FileSurvey survey;        // the file's offsets
+  bool pending_cr = false;  // ends with a CR: lone unless the next byte is an LF
+  std::string head;
+  std::string tail;
+  char first = '\0';       // the part's first byte
+  std::uint64_t read = 0;  // how many bytes were there
+  bool failed = false;
+  std::string reason;
+};
+
+PartSurvey SurveyPart(const std::filesystem::path& path, std::uint64_t from, std::uint64_t to,
+                      const std::atomic<bool>& stop) {
+  PartSurvey part;
+  std::optional<FileReader> file = FileReader::Open(path, &part.reason);
+  if (!file || !file->SeekTo(from, &part.reason)) {
+    part.failed = true;
+    return part;
+  }
+  std::string buffer(kBlock + 4, '\0');
+  std::size_t carried = 0;
+  Surveyor surveyor(from);
+  while (from + part.read < to && !stop.load(std::memory_order_relaxed)) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - from - part.read));
+    const std::optional<std::size_t> got = file->Read(std::span(buffer.data() + carried, want), &part.reason);
+    if (!got) {
+      part.failed = true;
+      return part;
+    }
+    if (*got == 0) break;  // the file ends sooner
+    std::string_view block(buffer.data(), carried + *got);
+    if (part.read == 0) {
+      part.first = block[0];
+      std::size_t head = 0;
+      while (from > 0 && head < 3 && head < block.size() && IsContinuation(block[head])) ++head;
+      part.head.assign(block.substr(0, head));
+      block.remove_prefix(head);
+      surveyor = Surveyor(from + head);
+    }
+    part.read += *got;
+    const std::size_t cut = CutBeforeOpenCharacter(block);
+    surveyor.Take(block.substr(0, cut));
+    carried = block.size() - cut;
+    std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
+  }
+  part.tail.assign(buffer.data(), carried);
+  part.pending_cr = surveyor.PendingCr();
+  part.survey = surveyor.Finish(true);
+  return part;
+}
+
+// The parts' surveys put together in order, as one pass over the file would give.
+std::optional<FileSurvey> JoinParts(std::vector<PartSurvey>& parts, std::uint64_t part_size, std::string* reason) {
+  FileSurvey all;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    PartSurvey& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part.failed) {
+      *reason = part.reason;
+      return std::nullopt;
+    }
+    if (!last && part.read < part_size && parts[i + 1].read > 0) {
+      *reason = "it changed while it was read";
+      return std::nullopt;
+    }
+    const std::string seam = part.tail + (last ? std::string() : parts[i + 1].head);
+    all.valid_utf8 = all.valid_utf8 && part.survey.valid_utf8 && IsValidUtf8(seam);
+    if (!all.valid_utf8) return all;  // Windows-1252: the rest is not needed
+    for (const std::uint64_t cr : part.survey.lone_crs) all.lone_crs.push_back(cr);
+    all.too_many_lone_crs = all.too_many_lone_crs || part.survey.too_many_lone_crs;
+    if (part.pending_cr) {
+      // The byte behind the CR: the part's tail, the next part, or the end.
+      const bool next_is_lf = part.tail.empty() && !last && parts[i + 1].read > 0 && parts[i + 1].first == '\n';
+      if (!next_is_lf) all.lone_crs.push_back(part.survey.size - 1);
+    }
+    if (part.read == 0) continue;
+    all.size += part.read;
+    const std::string end = std::string(1, part.survey.before_last) + part.survey.last + part.tail;
+    all.before_last = end[end.size() - 2];
+    all.last = end.back();
+  }
+  if (all.lone_crs.size() > kMostLoneCrs) all.too_many_lone_crs = true;
+  return all;
+}
+
+FileSurvey NotUtf8() {
+  FileSurvey survey;
+  survey.valid_utf8 = false;
+  return survey;
+}
+
+// The first pass of a big file on several threads, a part each: the cores
+// share reading and checking it.
+std::optional<FileSurvey> SurveyInParts(const std::filesystem::path& path, std::uint64_t size,
+                                        std::size_t part_count, std::string* reason) {
+  const std::uint64_t part_size = (size + part_count - 1) / part_count;
+  std::vector<PartSurvey> parts(part_count);
+  std::atomic<bool> stop{false};
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < part_count; ++i) {
+      // The last part reads to the end of the file, whatever it has become.
+      const std::uint64_t to = i + 1 == part_count ? UINT64_MAX : (i + 1) * part_size;
+      threads.emplace_back([&, i, to] {
+        parts[i] = SurveyPart(path, i * part_size, to, stop);
+        if (!parts[i].survey.valid_utf8) stop = true;
+      });
+    }
+  }
+  // A part that isn't UTF-8 settles it, whatever the others (stopped part
+  // way) found.
+  if (stop) return NotUtf8();
+  return JoinParts(parts, part_size, reason);
+}
+
+// Parts of at least this size are worth a thread of their own.
+constexpr std::uint64_t kLeastPart = std::uint64_t{16} << 20;
+// At most this many threads read a file: more don't read it faster.
+constexpr std::size_t kMostParts = 8;
+
+std::size_t PartsFor(std::uint64_t size) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>({cores, kMostParts, std::max<std::uint64_t>(1, size / kLeastPart)}));
+}
+
+// The first pass, in parts where the file is big. A file that isn't UTF-8
+// mostly shows it in its first block, which then settles it with no thread.
+std::optional<FileSurvey> Survey(const std::filesystem::path& path, FileReader& file, std::string* reason) {
+  const std::uint64_t size = static_cast<std::uint64_t>(std::max<std::int64_t>(file.ReportedSize(), 0));
+  const std::size_t parts = PartsFor(size);
+  if (parts == 1) return SurveyFile(file, reason);
+  std::string start(kBlock, '\0');
+  const std::optional<std::size_t> got = file.Read(start, reason);
+  if (!got) return std::nullopt;
+  const std::string_view block(start.data(), *got);
+  if (!IsValidUtf8(block.substr(0, CutBeforeOpenCharacter(block)))) return NotUtf8();
+  return SurveyInParts(path, size, parts, reason);
+}
+
+// The last line gets its CR LF, as "Open" gives it (a lone CR at the end
+// has had its LF already).
+void EndTheLastLine(const Context& ctx, const FileSurvey& survey) {
+  const bool ends_line = survey.last == '\r' || (survey.last == '\n' && survey.before_last == '\r');
+  if (survey.size > 0 && !ends_line) ctx.WriteBytes("\r\n");
+}
+
+// The second pass of a file that needs no recoding: its bytes as they are,
+// an LF after each lone CR the survey found. The runs between go from the
+// file to the output by the system's own copy where it has one.
+int CopyWithLoneCrsEnded(const Context& ctx, FileReader& file, const FileSurvey& survey) {
+  std::uint64_t at = 0;
+  std::string reason;
+  for (const std::uint64_t cr : survey.lone_crs) {
+    if (!ctx.CopyFileBytes(file, cr + 1 - at, &reason)) return ReadFailure(ctx, reason);
+    ctx.WriteBytes("\n");
+    at = cr + 1;
+  }
+  if (!ctx.CopyFileBytes(file, survey.size - at, &reason)) return ReadFailure(ctx, reason);
+  EndTheLastLine(ctx, survey);
+  return kRan;
+}
+
+// True where the codec takes every file as UTF-8 or, failing that,
+// Windows-1252 (Linux, and a Windows whose ANSI code page is UTF-8), so that
+// one pass over the bytes tells the decoding.
+bool ReadsUtf8OrWindows1252() { return DetectEncoding({}) == Encoding::kUtf8; }
+
+// The buffers of the second pass, reused for every block.
+class OpenedBlockWriter {
+ public:
+  OpenedBlockWriter(const Context& ctx, bool recode) : ctx_(ctx), recode_(recode) {}
+  // One block of the file's bytes as "Open" appends it; `next` is the byte
+  // behind it (0 at the end of the file).
+  void Write(std::string_view block, char next) {
+    if (recode_) {
+      Windows1252ToUtf8Into(block, recoded_);
+      block = recoded_;
+    }
+    WriteWithLoneCrsEnded(ctx_, block, next, mended_);
+  }
+
+ private:
+  const Context& ctx_;
+  bool recode_;
+  std::string recoded_;
+  std::string mended_;
+};
+
+// The second pass: each block as "Open" appends it, its last byte held back
+// for the next so that a CR at the end of a block sees what follows it.
+int WriteOpenedBlocks(const Context& ctx, FileReader& file, bool recode) {
+  OpenedBlockWriter writer(ctx, recode);
+  std::string buffer(kBlock + 1, '\0');
+  std::size_t held = 0;  // 1 once a byte is held back at buffer[0]
+  char before_last = '\0';
+  std::string reason;
+  for (;;) {
+    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + held, kBlock), &reason);
+    if (!got) return ReadFailure(ctx, reason);
+    if (*got == 0) break;
+    const std::size_t size = held + *got;
+    before_last = size >= 2 ? buffer[size - 2] : '\0';
+    writer.Write(std::string_view(buffer.data(), size - 1), buffer[size - 1]);
+    buffer[0] = buffer[size - 1];
+    held = 1;
+  }
+  if (!held) return kRan;  // an empty file gives nothing
+  const char last = buffer[0];
+  writer.Write(std::string_view(buffer.data(), 1), '\0');
+  const bool ends_line = last == '\r' || (last == '\n' && before_last == '\r');
+  if (!ends_line) ctx.WriteBytes("\r\n");
+  return kRan;
+}
+
 int ReadFile(const Context& ctx) {
   if (ctx.NamesStandardStream(0)) return WriteWhatOpenAppends(ctx, ctx.ReadStandardInput());
-  QString reason;
-  // Mapped rather than read: a text file of 100 MB that needs no change
-  // goes from the page cache to the output with no copy in between.
-  const std::optional<MappedFile> file = MappedFile::Map(PathArgument(ctx), &reason);
-  if (!file) return FileFailure(ctx, "read", reason);
-  return WriteWhatOpenAppends(ctx, file->Bytes());
+  const std::filesystem::path path = PathArgument(ctx);
+  std::string reason = NotARegularFileReason(path);
+  if (!reason.empty()) return ReadFailure(ctx, reason);
+  if (ctx.HasOption(kUnix) || !ReadsUtf8OrWindows1252()) {
+    const std::optional<std::string> bytes = ReadFileBytes(path, &reason);
+    if (!bytes) return ReadFailure(ctx, reason);
+    return WriteWhatOpenAppends(ctx, *bytes);
+  }
+  std::optional<FileReader> file = FileReader::Open(path, &reason);
+  if (!file) return ReadFailure(ctx, reason);
+  const std::optional<FileSurvey> survey = Survey(path, *file, &reason);
+  if (!survey) return ReadFailure(ctx, reason);
+  file = FileReader::Open(path, &reason);
+  if (!file) return ReadFailure(ctx, reason);
+  if (survey->valid_utf8 && !survey->too_many_lone_crs) return CopyWithLoneCrsEnded(ctx, *file, *survey);
+  return WriteOpenedBlocks(ctx, *file, !survey->valid_utf8);
 }
 
 // Save of a Windows-1252 source: recoded and written a slice at a time.
@@ -128,13 +471,13 @@ int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
     return kRan;
   }
   bool tail_given = false;
-  const FileResult saved = SaveFileBytes(PathArgument(ctx), [&]() -> std::string_view {
+  const SaveResult saved = SaveFileBytes(PathArgument(ctx), [&]() -> std::string_view {
     const std::string_view slice = slices.Next();
     if (!slice.empty() || tail_given) return slice;
     tail_given = true;
     return tail;
   });
-  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  if (!saved.ok) return WriteFailure(ctx, saved.reason);
   return kRan;
 }
 
@@ -161,8 +504,8 @@ int WriteFile(const Context& ctx) {
     for (std::string_view piece : pieces) ctx.WriteBytes(piece);
     return kRan;
   }
-  const FileResult saved = SaveFileBytes(PathArgument(ctx), pieces);
-  if (!saved.ok) return FileFailure(ctx, "write", saved.reason);
+  const SaveResult saved = SaveFileBytes(PathArgument(ctx), pieces);
+  if (!saved.ok) return WriteFailure(ctx, saved.reason);
   return kRan;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <clocale>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,9 +17,24 @@ int main(int argc, char** argv) {
     if (!input) throw molvek::cli::StandardInputError(reason);
     return *input;
   };
+  // read-file's runs of unchanged bytes go from the file to the output in
+  // the kernel, after what is buffered for the output so far.
+  auto copy_to_out = [&](molvek::FileReader& file, std::uint64_t count) -> std::optional<std::uint64_t> {
+    if (!molvek::FlushStandardOutput()) {
+      output_ok = false;
+      return count;
+    }
+    bool failed = false;
+    const std::optional<std::uint64_t> copied = file.CopyTo(fileno(stdout), count, &failed);
+    if (failed) {
+      output_ok = false;
+      return count;
+    }
+    return copied;
+  };
   const molvek::cli::Io io{read_input,
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
-                           molvek::WriteStandardError};
+                           molvek::WriteStandardError, copy_to_out};
   const int status = molvek::cli::Run(args, io);
   if (!(molvek::FlushStandardOutput() && output_ok)) {
     molvek::WriteStandardError("molvek-text: could not write standard output\n");

@@ -1,22 +1,22 @@
 // Reading and replacing whole files, making and removing folders, each with
-// the system's reason on failure.
+// the system's reason on failure: the QString face of file_bytes.h and
+// save_file.h, which do the work on the system's own calls.
 //
 // Saving writes a temporary file in the same folder and renames it over the
-// old one, so a failure half way leaves the old file whole. A target that
-// exists and is not a regular file (a folder, a device) is refused; a
-// symbolic link is followed and the file it names is replaced. Reading, too,
-// takes only regular files (a device or a pipe could block or never end).
+// old one, or writes in place after a backup where a rename would change
+// what the file is (save_file.h); any failure leaves the old file whole. A
+// target that exists and is not a regular file (a folder, a device) is
+// refused; a symbolic link is followed and the file it names is replaced.
+// Reading, too, takes only regular files (a device or a pipe could block or
+// never end).
 #pragma once
 
 #include "platform/file_bytes.h"
 
 #include <QString>
 
-class QFile;
-
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,27 +35,6 @@ struct FileResult {
 // nothing and the reason is left empty.
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const QString& path, QString* reason,
                                                        const FileProgress& progress = {});
-
-// A regular file's bytes mapped into memory, read-only, for as long as the
-// object lives: a big file read once costs no copy. The file must not be cut
-// short while it is mapped (the process would get SIGBUS), so the windows,
-// which must never lose their panes, read with ReadFileBytes instead.
-class MappedFile {
- public:
-  // The file's bytes, or nothing with the reason.
-  [[nodiscard]] static std::optional<MappedFile> Map(const QString& path, QString* reason);
-
-  MappedFile(MappedFile&&) noexcept;
-  MappedFile& operator=(MappedFile&&) noexcept;
-  ~MappedFile();
-
-  [[nodiscard]] std::string_view Bytes() const { return bytes_; }
-
- private:
-  MappedFile();
-  std::unique_ptr<QFile> file_;
-  std::string_view bytes_;
-};
 
 // Replaces the file at `path` with `bytes` (see above). When `progress`
 // cancels, the old file stays as it was.

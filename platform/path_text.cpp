@@ -61,7 +61,7 @@ std::string PathBytes(const QString& path) {
 
 std::filesystem::path NativePathOf(const QString& path) {
 #if defined(_WIN32)
-  return std::filesystem::path(path.toStdU16String());
+  return std::filesystem::path(path.toStdWString());  // MinGW loses letters converting char16_t
 #else
   return std::filesystem::path(PathBytes(path));
 #endif

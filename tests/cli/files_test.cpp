@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace molvek::cli::testing {
@@ -17,7 +18,7 @@ class Scratch {
  public:
   Scratch()
       : dir_(fs::temp_directory_path() /
-             ("molvek-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+             ("molvek-files-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter_++))) {
     fs::create_directories(dir_);
   }
   ~Scratch() { fs::remove_all(dir_); }
@@ -195,9 +196,17 @@ TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
   }
 }
 
+// The system's words for a folder that isn't there, when a file is made in it.
+#if defined(_WIN32)
+constexpr const char* kNoSuchFolder = "";  // Windows and Wine word it differently
+#else
+constexpr const char* kNoSuchFolder = "No such file";
+#endif
+
 struct FailureCase {
   const char* name;
-  std::vector<std::string> args;  // "DIR" stands for the scratch folder
+  std::vector<std::string> args;  // the second is a name in the scratch folder
+  const char* verb;               // "read" or "write"
   const char* reason_part;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -212,19 +221,25 @@ TEST_P(CliFileFailure, NamesThePathAndTheReason) {
   const Result r = RunCli(args, "text");
   EXPECT_EQ(r.status, kUsage);
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(r.err.starts_with("molvek-text: cannot ")) << r.err;
-  EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(GetParam().reason_part), std::string::npos) << r.err;
+  // One form for every file: the operation, the path in quotes, the reason.
+  const std::string head = "molvek-text: " + args[0] + ": cannot " + GetParam().verb + " '" + args[1] + "': ";
+  EXPECT_TRUE(r.err.starts_with(head)) << r.err;
+  EXPECT_NE(r.err.find(GetParam().reason_part, head.size()), std::string::npos) << r.err;
+  EXPECT_GT(r.err.size(), head.size() + 1) << r.err;  // a reason, then the LF
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_TRUE(fs::is_directory(scratch.Path("folder")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliFileFailure,
-    ::testing::Values(FailureCase{"read_missing", {"read-file", "none.txt"}, "No such file"},
-                      FailureCase{"read_folder", {"read-file", "folder"}, "folder"},
-                      FailureCase{"write_onto_folder", {"write-file", "folder"}, "folder"},
-                      FailureCase{"write_into_missing_folder", {"write-file", "no/such/x.txt"}, ": "}),
+    ::testing::Values(
+        FailureCase{"read_missing", {"read-file", "none.txt"}, "read", "No such file"},
+        FailureCase{"read_folder", {"read-file", "folder"}, "read", "folder"},
+        FailureCase{"unix_read_missing", {"read-file", "none.txt", "--unix"}, "read", "No such file"},
+        FailureCase{"write_onto_folder", {"write-file", "folder"}, "write", "folder"},
+        FailureCase{"write_into_missing_folder", {"write-file", "no/such/x.txt"}, "write", kNoSuchFolder},
+        FailureCase{"source_missing", {"upper", "none.txt"}, "read", "No such file"},
+        FailureCase{"second_file_missing", {"interleave", "none.txt"}, "read", "No such file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliFiles, RunAsAProcess) {

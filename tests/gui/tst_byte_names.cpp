@@ -257,10 +257,6 @@ void TestByteNames::saveReachesThatExactFile() {
   window->findChild<QAction*>("OpFtx(3)")->trigger();  // Save text 1
   QVERIFY(molvek::testing::WaitForWork(*window));
   QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.Messages().join('\n')));
-  QEXPECT_FAIL("",
-               "saving still goes through QSaveFile, which encodes the path its own lossy way; the save on the "
-               "system's own calls, which takes NativePath's bytes, makes this pass (then drop this line)",
-               Abort);
   QCOMPARE(ReadFile(root_ + "/" + kBadFile), std::string("saved again\r\n"));
   QCOMPARE(NamesIn(root_), names_before);
 }

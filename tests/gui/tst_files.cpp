@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +85,8 @@ class TestFiles : public QObject {
   void saveWritesThePane();
   void failedSaveKeepsTheOldFile_data();
   void failedSaveKeepsTheOldFile();
+  void saveJustPastTheRoomKeepsTheOldFile_data();
+  void saveJustPastTheRoomKeepsTheOldFile();
   void newEmptiesBothPanes();
   void bigOpenShowsProgressAndCancelKeepsEverything();
   void bigOpenIntoEmptyText1_data();
@@ -250,7 +253,7 @@ void TestFiles::failedSaveKeepsTheOldFile_data() {
   QTest::newRow("onto_a_folder") << "folder"
                                  << "folder";
   QTest::newRow("read_only_place") << "read_only"
-                                   << "writable";
+                                   << "read-only";
   QTest::newRow("full_disk") << "full"
                              << "space";
 }
@@ -288,6 +291,37 @@ void TestFiles::failedSaveKeepsTheOldFile() {
     QCOMPARE(Contents(path), old_bytes);
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
   }
+  QCOMPARE(Text2(), pane);
+}
+
+// A text a little bigger than the room left on the disk: the last bytes are
+// the ones that don't fit, and the save still fails as a whole.
+void TestFiles::saveJustPastTheRoomKeepsTheOldFile_data() {
+  QTest::addColumn<qint64>("overflow");
+  QTest::newRow("by_1_byte") << qint64{1};
+  QTest::newRow("by_100") << qint64{100};
+  QTest::newRow("by_16_KB_less_1") << qint64{(16 << 10) - 1};
+}
+
+void TestFiles::saveJustPastTheRoomKeepsTheOldFile() {
+  QFETCH(qint64, overflow);
+  const QByteArray old_bytes("old\r\nfile\r\n");
+  const std::unique_ptr<ScratchMount> mount = ScratchMount::Tmpfs(1 << 20);
+  if (!mount->Ok()) QSKIP(mount->Error().c_str());
+  const QString path = mount->FilePath("old.txt");
+  Put(path, old_bytes);
+  const qint64 room = QStorageInfo(mount->Path()).bytesAvailable();
+  QVERIFY(room > 0);
+  // Save adds the CR LF of the last line.
+  const Text pane(static_cast<std::size_t>(room + overflow - 2), u'n');
+  window_->text2()->setText(pane);
+  dialogs_.file_answers = {path};
+  Entry(2)->trigger();
+  QCOMPARE(messages().size(), 1);
+  QVERIFY2(messages()[0].startsWith("I can't save file: " + path + ": "), qPrintable(messages()[0]));
+  QVERIFY2(messages()[0].contains("space", Qt::CaseInsensitive), qPrintable(messages()[0]));
+  QCOMPARE(Contents(path), old_bytes);
+  QCOMPARE(QDir(mount->Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
   QCOMPARE(Text2(), pane);
 }
 

@@ -59,5 +59,31 @@ TEST_F(FileBytes, CancelsBetweenChunks) {
   EXPECT_EQ(reason, "");
 }
 
+// The reader a block at a time: every byte, then 0 at the end; a file that
+// can't be opened, or a folder that can't be read, gives the reason.
+TEST_F(FileBytes, ReaderGivesBlocksUntilTheEnd) {
+  const std::string bytes = std::string("a\r\n\0b\xE9", 6) + std::string(70000, 'r');
+  std::string reason = "untouched";
+  std::optional<FileReader> reader = FileReader::Open(Write("f", bytes), &reason);
+  ASSERT_TRUE(reader.has_value()) << reason;
+  EXPECT_EQ(reader->ReportedSize(), static_cast<std::int64_t>(bytes.size()));
+  FileReader moved = std::move(*reader);
+  std::string read;
+  char block[4096];
+  for (std::optional<std::size_t> got; (got = moved.Read(block, &reason)) && *got > 0;) read.append(block, *got);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(reason, "untouched");
+  EXPECT_EQ(moved.Read(block, &reason), std::optional<std::size_t>(0));
+
+  EXPECT_FALSE(FileReader::Open(dir_ / "missing", &reason).has_value());
+  EXPECT_EQ(reason, "No such file or directory");
+  reason.clear();
+  std::optional<FileReader> folder = FileReader::Open(dir_, &reason);
+  if (folder) {  // Linux opens a folder, and won't read it
+    EXPECT_FALSE(folder->Read(block, &reason).has_value());
+  }
+  EXPECT_FALSE(reason.empty());
+}
+
 }  // namespace
 }  // namespace molvek

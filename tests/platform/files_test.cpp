@@ -154,7 +154,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedSave,
-    ::testing::Values(FailedSaveCase{"read_only_place", Trouble::kReadOnlyPlace, "not writable"},
+    ::testing::Values(FailedSaveCase{"read_only_place", Trouble::kReadOnlyPlace, "read-only"},
                       FailedSaveCase{"new_file_in_read_only_place", Trouble::kNewFileInReadOnlyPlace, "read-only"},
                       FailedSaveCase{"full_disk", Trouble::kFullDisk, "space"},
                       FailedSaveCase{"full_disk_after_first_chunk", Trouble::kFullDiskAfterFirstChunk, "space"},
@@ -169,27 +169,6 @@ TEST(Files, RefusesToReadWhatIsNotARegularFile) {
   QString reason;
   EXPECT_FALSE(ReadFileBytes(fifo, &reason).has_value());  // would block if opened
   EXPECT_TRUE(reason.contains("regular")) << reason.toStdString();
-}
-
-TEST(Files, MapsAFileOrSaysWhy) {
-  QTemporaryDir dir;
-  const std::string bytes = std::string("a\r\n\0b\xE9", 6);
-  ASSERT_TRUE(SaveFileBytes(dir.filePath("f"), bytes).ok);
-  ASSERT_TRUE(SaveFileBytes(dir.filePath("empty"), "").ok);
-  QString reason;
-  std::optional<MappedFile> mapped = MappedFile::Map(dir.filePath("f"), &reason);
-  ASSERT_TRUE(mapped.has_value()) << reason.toStdString();
-  EXPECT_EQ(mapped->Bytes(), bytes);
-  const MappedFile moved = std::move(*mapped);
-  EXPECT_EQ(moved.Bytes(), bytes);
-  mapped = MappedFile::Map(dir.filePath("empty"), &reason);
-  ASSERT_TRUE(mapped.has_value());
-  EXPECT_EQ(mapped->Bytes(), "");
-  for (const char* bad : {"missing", "."}) {
-    reason.clear();
-    EXPECT_FALSE(MappedFile::Map(dir.filePath(bad), &reason).has_value()) << bad;
-    EXPECT_FALSE(reason.isEmpty()) << bad;
-  }
 }
 
 TEST(Files, SavesPiecesOneAfterTheOther) {
