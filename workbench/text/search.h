@@ -16,6 +16,8 @@
 #include "workbench/text/text.h"
 #include "workbench/text/text_pieces.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace molvek {
@@ -30,7 +32,12 @@ struct TextSpan {
   std::int64_t start = 0;
   std::int64_t length = 0;
 
-  [[nodiscard]] std::int64_t End() const { return start + length; }
+  // start + length, held at the nearer end of the 64-bit range when it lies beyond.
+  [[nodiscard]] std::int64_t End() const {
+    std::int64_t end = 0;
+    if (!__builtin_add_overflow(start, length, &end)) return end;
+    return length < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  }
   friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 

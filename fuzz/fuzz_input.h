@@ -1,0 +1,87 @@
+// What the fuzz targets share: texts drawn from the fuzzer's bytes, biased to
+// the units the text layer treats apart (CR, LF, blanks, tabs, letters with
+// another case, surrogate halves, noncharacters), and the check that stops a
+// run with both sides of a disagreement shown.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace molvek::fuzz {
+
+// The units a drawn text is mostly made of. A byte with the high bit set
+// takes the next byte too and gives any unit at all.
+inline constexpr std::array<char16_t, 32> kInterestingUnits{
+    u'a',   u'b',   u'A',           u'B',           u' ',           u'\r',  u'\n',  u'\t',  u'\r',  u'\n', u',',
+    u';',   u'-',   u'.',           u'(',           u')',           u'0',   u'7',   u'9',   u'+',   u'\'', u'"',
+    0x00E9, 0x00C9, 0x0130 /* İ */, 0x00DF /* ß */, 0x03A3 /* Σ */, 0xD83D, 0xDE00, 0xFFFF, 0xFDD0, 0x2028};
+
+inline std::u16string DrawText(FuzzedDataProvider& data, std::size_t max_units) {
+  std::u16string text;
+  while (text.size() < max_units && data.remaining_bytes() > 0) {
+    const std::uint8_t b = data.ConsumeIntegral<std::uint8_t>();
+    if (b == 0xFF) break;  // the end of this text
+    if (b & 0x80) {
+      text.push_back(static_cast<char16_t>(((b & 0x7F) << 9) | data.ConsumeIntegral<std::uint8_t>()));
+    } else {
+      text.push_back(kInterestingUnits[b % kInterestingUnits.size()]);
+    }
+  }
+  return text;
+}
+
+// Whether a text holds no lone surrogate, so that UTF-8 holds it exactly.
+inline bool IsWellFormed(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline void PrintUnits(const char* name, std::u16string_view text) {
+  std::fprintf(stderr, "%s (%zu units):", name, text.size());
+  for (char16_t u : text) std::fprintf(stderr, " %04X", static_cast<unsigned>(u));
+  std::fprintf(stderr, "\n");
+}
+inline void PrintBytes(const char* name, std::string_view bytes) {
+  std::fprintf(stderr, "%s (%zu bytes):", name, bytes.size());
+  for (unsigned char b : bytes) std::fprintf(stderr, " %02X", static_cast<unsigned>(b));
+  std::fprintf(stderr, "\n");
+}
+inline void Print(const char* name, std::u16string_view text) { PrintUnits(name, text); }
+inline void Print(const char* name, std::string_view bytes) { PrintBytes(name, bytes); }
+inline void Print(const char* name, long long n) { std::fprintf(stderr, "%s: %lld\n", name, n); }
+
+// Stops the run (libFuzzer keeps the input) when `what` is false.
+inline void Check(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+// Stops the run when the two sides differ, showing both.
+template <typename A, typename B>
+void CheckEqual(const A& got, const B& expected, const char* what) {
+  if (got == expected) return;
+  Print("got", got);
+  Print("expected", expected);
+  Check(false, what);
+}
+
+// The case mappings follow the C library's locale; the programs take the
+// user's, which here is C.UTF-8 so that letters beyond ASCII have a case.
+inline void UseUtf8Locale() { std::setlocale(LC_ALL, "C.UTF-8"); }
+
+}  // namespace molvek::fuzz
