@@ -50,6 +50,19 @@ inline bool IsWellFormed(std::u16string_view text) {
   return true;
 }
 
+// The text with each lone surrogate made U+FFFD: a text that UTF-8 holds.
+inline std::u16string WellFormed(std::u16string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      text[i] = 0xFFFD;
+    }
+  }
+  return text;
+}
+
 inline void PrintUnits(const char* name, std::u16string_view text) {
   std::fprintf(stderr, "%s (%zu units):", name, text.size());
   for (char16_t u : text) std::fprintf(stderr, " %04X", static_cast<unsigned>(u));
