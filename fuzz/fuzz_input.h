@@ -16,22 +16,46 @@
 
 namespace molvek::fuzz {
 
-// The units a drawn text is mostly made of. A byte with the high bit set
-// takes the next byte too and gives any unit at all.
-inline constexpr std::array<char16_t, 32> kInterestingUnits{
-    u'a',   u'b',   u'A',           u'B',           u' ',           u'\r',  u'\n',  u'\t',  u'\r',  u'\n', u',',
-    u';',   u'-',   u'.',           u'(',           u')',           u'0',   u'7',   u'9',   u'+',   u'\'', u'"',
-    0x00E9, 0x00C9, 0x0130 /* İ */, 0x00DF /* ß */, 0x03A3 /* Σ */, 0xD83D, 0xDE00, 0xFFFF, 0xFDD0, 0x2028};
+// A drawn text reads the fuzzer's bytes as plain text where it can, so that a
+// seed file is a text to read: a printable ASCII byte is itself, TAB, LF and
+// CR are themselves, and the other control bytes stand for the units the text
+// layer treats apart (letters whose other case has another length or none,
+// surrogate halves, noncharacters, separators). 0x7F ends the text; a byte
+// from 0x80 up takes the next two bytes as any unit at all.
+inline constexpr std::array<char16_t, 32> kControlUnits{
+    0x0000,          0x00E9 /* é */,
+    0x00C9 /* É */,  0x0130 /* İ */,
+    0x0131 /* ı */,  0x00DF /* ß */,
+    0x1E9E /* ẞ */,  0x03A3 /* Σ */,
+    0x03C2 /* ς */,  u'\t',
+    u'\n',           0x212A /* Kelvin */,
+    0x01C5 /* Dž */, u'\r',
+    0xD83D,          0xDE00 /* the halves of U+1F600 */,
+    0xD801,          0xDC28 /* the halves of U+10428, a letter */,
+    0xFFFF,          0xFDD0 /* noncharacters */,
+    0xFFFD,          0xFEFF,
+    0x2028,          0x00A0,
+    0x3000,          0xE000,
+    0x0080,          0xFB00 /* ﬀ */,
+    0x0345,          0x00B5 /* µ */,
+    0x0049 /* I */,  0x0069 /* i */};
 
 inline std::u16string DrawText(FuzzedDataProvider& data, std::size_t max_units) {
   std::u16string text;
   while (text.size() < max_units && data.remaining_bytes() > 0) {
-    const std::uint8_t b = data.ConsumeIntegral<std::uint8_t>();
-    if (b == 0xFF) break;  // the end of this text
-    if (b & 0x80) {
-      text.push_back(static_cast<char16_t>(((b & 0x7F) << 9) | data.ConsumeIntegral<std::uint8_t>()));
+    // From the front of the data, as the bytes of a file are read (the
+    // numbers of an input come from its back).
+    std::uint8_t b = 0;
+    data.ConsumeData(&b, 1);
+    if (b == 0x7F) break;  // the end of this text
+    if (b >= 0x80) {
+      std::uint8_t unit[2] = {0, b};
+      data.ConsumeData(unit, 2);
+      text.push_back(static_cast<char16_t>((unit[0] << 8) | unit[1]));
+    } else if (b < 0x20) {
+      text.push_back(kControlUnits[b]);
     } else {
-      text.push_back(kInterestingUnits[b % kInterestingUnits.size()]);
+      text.push_back(b);
     }
   }
   return text;
