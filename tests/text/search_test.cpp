@@ -393,6 +393,34 @@ TEST(RangeAfterEdit, FollowsItsTextThroughReplacements) {
   EXPECT_EQ(range, (TextSpan{1, 7}));
 }
 
+// A range or an edit handed in from outside may be anything: the range's
+// length stops at the ends of the 64-bit range.
+struct RangeEditCase {
+  const char* name;
+  TextSpan range;
+  std::int64_t removed;
+  std::size_t inserted;
+  TextSpan expected;
+};
+void PrintTo(const RangeEditCase& c, std::ostream* os) { *os << c.name; }
+
+class RangeAfterEditTable : public testing::TestWithParam<RangeEditCase> {};
+
+TEST_P(RangeAfterEditTable, GrowsOrShrinksByTheEdit) {
+  const RangeEditCase& c = GetParam();
+  const ReplaceEdit edit{0, c.removed, Text(c.inserted, u'x'), 0};
+  EXPECT_EQ(RangeAfterEdit(c.range, edit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeAfterEditTable,
+    testing::Values(
+        RangeEditCase{"grows", {1, 5}, 1, 3, {1, 7}}, RangeEditCase{"shrinks", {1, 5}, 4, 0, {1, 1}},
+        RangeEditCase{"largest_grows_no_further", {0, kLargest}, 0, 2, {0, kLargest}},
+        RangeEditCase{"smallest_removed", {0, 5}, std::numeric_limits<std::int64_t>::min(), 0, {0, kLargest}},
+        RangeEditCase{"largest_removed", {0, -5}, kLargest, 0, {0, std::numeric_limits<std::int64_t>::min()}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SelectionSearchCase {
   const char* name;
   TextSpan selection;

@@ -3,6 +3,7 @@
 #include "workbench/text/blanks.h"
 #include "workbench/text/fragment_search.h"
 #include "workbench/text/letter_case.h"
+#include "workbench/text/saturating.h"
 #include "workbench/text/work.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ ReplacedAll ReplaceAllFound(TextView text, TextView what, SearchOptions options,
 }
 
 TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit) {
-  range.length += static_cast<std::int64_t>(edit.inserted.size()) - edit.length;
+  range.length = Saturated(__int128{range.length} + static_cast<__int128>(edit.inserted.size()) - edit.length);
   return range;
 }
 

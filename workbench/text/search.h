@@ -13,11 +13,11 @@
 //   ReplaceFound(u"aXbXc", 1, 1, {u"--"})    -> u"a--bXc", caret 4
 #pragma once
 
+#include "workbench/text/saturating.h"
 #include "workbench/text/text.h"
 #include "workbench/text/text_pieces.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace molvek {
@@ -33,11 +33,7 @@ struct TextSpan {
   std::int64_t length = 0;
 
   // start + length, held at the nearer end of the 64-bit range when it lies beyond.
-  [[nodiscard]] std::int64_t End() const {
-    std::int64_t end = 0;
-    if (!__builtin_add_overflow(start, length, &end)) return end;
-    return length < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-  }
+  [[nodiscard]] std::int64_t End() const { return SaturatingAdd(start, length); }
   friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 
