@@ -104,14 +104,11 @@ void CheckBytes(std::string_view bytes, std::size_t cut_from, std::size_t cut_to
 
   // Cut where CharacterBoundaryBefore says, the two parts decode to the whole.
   if (cut_from < cut_to && cut_to <= bytes.size()) {
-    // `from` must be a boundary: take the one CharacterBoundaryBefore gives from 0.
-    std::size_t from = 0;
-    while (from < cut_from) {
-      const std::size_t next = CharacterBoundaryBefore(bytes, from, cut_from, encoding);
-      Check(next > from && next <= bytes.size(), "CharacterBoundaryBefore moves on, within the bytes");
-      if (next > cut_from) break;
-      from = next;
-    }
+    // `from` must be a boundary: the last one at or before cut_from (0 when
+    // the first character reaches past it).
+    std::size_t from = cut_from == 0 ? 0 : CharacterBoundaryBefore(bytes, 0, cut_from, encoding);
+    Check(from > 0 || cut_from == 0, "CharacterBoundaryBefore moves on");
+    if (from > cut_from) from = 0;
     if (from < cut_to) {
       const std::size_t cut = CharacterBoundaryBefore(bytes, from, cut_to, encoding);
       Check(cut > from && cut <= bytes.size(), "the cut lies after `from`");

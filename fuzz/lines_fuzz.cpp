@@ -4,12 +4,15 @@
 #include "fuzz/fuzz_input.h"
 #include "platform/codec.h"
 #include "workbench/text/byte_lines.h"
+#include "workbench/text/clipboard_text.h"
 #include "workbench/text/counters.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/text_file.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,97 @@ void CheckLines(std::u16string_view text, std::u16string_view fragment) {
              "the body ends behind the last CR LF");
 }
 
+// What "Open" appends: the lines of a file, each ending at CR LF or at a
+// CR that no LF follows (with "Open Unix text": at CR LF or at an LF
+// alone), each followed by CR LF.
+std::u16string PlainOpen(std::u16string_view file, bool unix_text) {
+  std::u16string out, line;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    const bool cr_lf = file[i] == u'\r' && i + 1 < file.size() && file[i + 1] == u'\n';
+    const bool ends = cr_lf || (unix_text ? file[i] == u'\n' : file[i] == u'\r');
+    if (!ends) {
+      line.push_back(file[i]);
+      continue;
+    }
+    out += line + u"\r\n";
+    line.clear();
+    if (cr_lf) ++i;
+  }
+  if (!line.empty()) out += line + u"\r\n";
+  return out;
+}
+
+// Every CR LF, lone CR and lone LF made `line_end`.
+std::u16string PlainWithLineEnds(std::u16string_view text, std::u16string_view line_end) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      out += line_end;
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// The line ends of files and panes, on the text and on its UTF-8 bytes.
+void CheckLineEnds(std::u16string_view text) {
+  const std::string bytes = EncodeUtf8(text);
+  const bool well_formed = IsWellFormed(text);
+  for (const bool unix_text : {false, true}) {
+    Text opened(text);
+    unix_text ? PaneTextFromUnixFileInPlace(opened) : PaneTextFromFileInPlace(opened);
+    CheckEqual(opened, PlainOpen(text, unix_text), "Open against the lines of the file");
+    if (!well_formed) continue;
+    std::string opened_bytes = bytes;
+    unix_text ? PaneTextFromUnixFileInPlace(opened_bytes) : PaneTextFromFileInPlace(opened_bytes);
+    CheckEqual(opened_bytes, EncodeUtf8(opened), "Open on bytes against Open on the text");
+  }
+  const bool adds = SaveAddsLineBreak(text);
+  CheckEqual(adds, !text.empty() && !(text.size() >= 2 && text.substr(text.size() - 2) == u"\r\n"),
+             "Save adds a break unless the text is empty or ends with one");
+  Text unix_file(text);
+  UnixFileFromPaneTextInPlace(unix_file);
+  std::u16string plain_unix;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool cr_lf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    plain_unix.push_back(cr_lf ? u'\n' : text[i]);
+    if (cr_lf) ++i;
+  }
+  // (the caller writes the LF that Save adds behind it)
+  CheckEqual(unix_file, plain_unix, "Save as Unix text: each CR LF one LF");
+  CheckEqual(WithLineEnds(text, u"\n"), PlainWithLineEnds(text, u"\n"), "WithLineEnds, LF");
+  CheckEqual(WithLineEnds(text, u"\r\n"), PlainWithLineEnds(text, u"\r\n"), "WithLineEnds, CR LF");
+  const bool holds_cr = text.find(u'\r') != std::u16string_view::npos;
+  CheckEqual(PaneTextFromPlainText(Text(text)), holds_cr ? Text(text) : PlainWithLineEnds(text, u"\r\n"),
+             "a plain text without CR: each LF a line break");
+  if (!well_formed) return;
+  CheckEqual(SaveAddsLineBreak(bytes), adds, "SaveAddsLineBreak on bytes");
+  std::string unix_bytes = bytes;
+  UnixFileFromPaneTextInPlace(unix_bytes);
+  CheckEqual(unix_bytes, EncodeUtf8(unix_file), "Save as Unix text on bytes");
+  const LineEndCounts counts = CountLineEnds(bytes);
+  std::size_t cr_lf = 0, lone_cr = 0, lone_lf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      ++cr_lf, ++i;
+    } else if (text[i] == u'\r') {
+      ++lone_cr;
+    } else if (text[i] == u'\n') {
+      ++lone_lf;
+    }
+  }
+  Check(counts.cr_lf == cr_lf && counts.lone_cr == lone_cr && counts.lone_lf == lone_lf, "CountLineEnds");
+  const std::optional<std::string_view> tail = OpenTailIfUnchanged(bytes);
+  CheckEqual(tail.has_value(), lone_cr == 0, "the bytes go through Open unchanged without a lone CR");
+  if (tail) {
+    std::string opened_bytes = bytes;
+    PaneTextFromFileInPlace(opened_bytes);
+    CheckEqual(bytes + std::string(*tail), opened_bytes, "the bytes and the tail are what Open gives");
+  }
+}
+
 }  // namespace
 }  // namespace molvek::fuzz
 
@@ -100,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace molvek::fuzz;
   FuzzedDataProvider provider(data, size);
   const std::u16string fragment = DrawText(provider, 4);
-  CheckLines(DrawText(provider, 2048), fragment);
+  const std::u16string text = DrawText(provider, 2048);
+  CheckLines(text, fragment);
+  CheckLineEnds(text);
   return 0;
 }
