@@ -50,20 +50,6 @@ std::optional<std::u16string> PlainUtf8Decode(std::string_view bytes) {
   return out;
 }
 
-// The text with each lone surrogate made U+FFFD, as writing it gives.
-std::u16string WithLoneSurrogatesReplaced(std::u16string_view text) {
-  std::u16string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const bool high = out[i] >= 0xD800 && out[i] <= 0xDBFF;
-    if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (out[i] >= 0xD800 && out[i] <= 0xDFFF) {
-      out[i] = 0xFFFD;
-    }
-  }
-  return out;
-}
-
 void CheckBytes(std::string_view bytes, std::size_t cut_from, std::size_t cut_to) {
   const std::optional<std::u16string> plain = PlainUtf8Decode(bytes);
   CheckEqual(IsValidUtf8(bytes), plain.has_value(), "IsValidUtf8 against the plain decoder");
@@ -138,7 +124,7 @@ void CheckText(std::u16string_view text) {
   const std::string bytes = EncodeUtf8(text);
   const std::optional<std::u16string> back = TryDecodeUtf8(bytes);
   Check(back.has_value(), "any text encodes to valid UTF-8");
-  CheckEqual(*back, WithLoneSurrogatesReplaced(text), "a text comes back with lone surrogates as U+FFFD");
+  CheckEqual(*back, WellFormed(std::u16string(text)), "a text comes back with lone surrogates as U+FFFD");
   CheckEqual(RecodeText(bytes), bytes, "encoded text round trips unchanged");
 }
 

@@ -61,19 +61,6 @@ inline std::u16string DrawText(FuzzedDataProvider& data, std::size_t max_units) 
   return text;
 }
 
-// Whether a text holds no lone surrogate, so that UTF-8 holds it exactly.
-inline bool IsWellFormed(std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The text with each lone surrogate made U+FFFD: a text that UTF-8 holds.
 inline std::u16string WellFormed(std::u16string text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -86,6 +73,9 @@ inline std::u16string WellFormed(std::u16string text) {
   }
   return text;
 }
+
+// Whether a text holds no lone surrogate, so that UTF-8 holds it exactly.
+inline bool IsWellFormed(std::u16string_view text) { return WellFormed(std::u16string(text)) == text; }
 
 inline void PrintUnits(const char* name, std::u16string_view text) {
   std::fprintf(stderr, "%s (%zu units):", name, text.size());
