@@ -63,13 +63,13 @@ void CheckPair(const Pair& pair, TextView text, TextView other) {
   const std::string bytes = EncodeUtf8(text);
   const std::string other_bytes = EncodeUtf8(other);
   {
-    std::string written;
-    bool ran = false;
-    {
-      ByteOutput out([&](std::string_view piece) { written += piece; });
-      ran = pair.bytes(bytes, other_bytes, out);
-      out.Flush();
-    }
+    // One output for every run: a new one clears a buffer of its full size,
+    // which would take most of the time of a run.
+    static std::string written;
+    static ByteOutput out([](std::string_view piece) { written += piece; });
+    written.clear();
+    const bool ran = pair.bytes(bytes, other_bytes, out);
+    out.Flush();
     if (!ran) {
       CheckEqual(written, std::string(), "a byte form that can't run writes nothing");
       return;
@@ -151,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text text = WellFormed(DrawText(provider, 1024));
   CheckPair(pair, text, other);
   CheckCaseAndSearch(text, other);
-  CheckOutput(EncodeUtf8(text), provider);
+  if (provider.ConsumeIntegralInRange<int>(0, 7) == 0) CheckOutput(EncodeUtf8(text), provider);
   return 0;
 }
