@@ -6,6 +6,7 @@ set -euo pipefail
 MOLVEK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MOLVEK_BUILD="$MOLVEK_ROOT/build"
 MOLVEK_WINDOWS_BUILD="$MOLVEK_ROOT/build-windows"
+MOLVEK_FUZZ_BUILD="$MOLVEK_ROOT/build-fuzz"
 
 # What building and starting the programs needs.
 MOLVEK_RUN_PACKAGES=(
@@ -15,12 +16,14 @@ MOLVEK_RUN_PACKAGES=(
 )
 # And what the tests need: GoogleTest, Google Benchmark, clang-format, the
 # manual pages' help2man, the desktop's validators, the package's dpkg-dev,
-# and for the Windows leg the cross compiler, GoogleTest's sources and Wine.
+# for the Windows leg the cross compiler, GoogleTest's sources and Wine, and
+# for the fuzz leg clang with libFuzzer and the sanitizers' run-time.
 MOLVEK_TEST_PACKAGES=(
   "${MOLVEK_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   help2man desktop-file-utils appstream dpkg-dev
   g++-mingw-w64-x86-64-posix wine64 googletest
+  clang-14 libclang-rt-14-dev
 )
 
 molvek_install_packages() {
@@ -76,4 +79,20 @@ molvek_build_windows() {
     cmake --preset windows >&2
   fi
   cmake --build --preset windows >&2
+}
+
+# The fuzz tree needs clang 14 and its libFuzzer.
+molvek_fuzz_missing() {
+  command -v clang++-14 >/dev/null || { echo "no clang++-14 (Debian package clang-14)"; return 0; }
+  local runtime
+  runtime=$(clang++-14 -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a
+  [ -f "$runtime" ] || { echo "no libFuzzer (Debian package libclang-rt-14-dev)"; return 0; }
+  return 1
+}
+
+# Configures build-fuzz/ (preset fuzz) once, then builds it.
+molvek_build_fuzz() {
+  cd "$MOLVEK_ROOT"
+  [ -f "$MOLVEK_FUZZ_BUILD/build.ninja" ] || cmake --preset fuzz >&2
+  cmake --build --preset fuzz >&2
 }

@@ -86,6 +86,32 @@ TEST(FragmentFinder, FindAcceptedGivesTheFirstOccurrenceTheFilterTakes) {
   }
 }
 
+// The empty fragment occurs at every position from `from` to the end: the
+// filter still chooses among them.
+struct EmptyAcceptedCase {
+  const char* name;
+  std::size_t from;
+  std::size_t first_taken;  // the filter takes the starts from this one on
+  std::size_t expected;
+};
+void PrintTo(const EmptyAcceptedCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyFragmentAccepted : public ::testing::TestWithParam<EmptyAcceptedCase> {};
+
+TEST_P(EmptyFragmentAccepted, IsFoundWhereTheFilterTakesIt) {
+  const EmptyAcceptedCase& c = GetParam();
+  const auto accept = [&](std::size_t start) { return start >= c.first_taken; };
+  EXPECT_EQ(FragmentFinder(u"").FindAccepted(u"abc", c.from, accept), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyFragmentAccepted,
+                         ::testing::Values(EmptyAcceptedCase{"taken_at_from", 1, 0, 1},
+                                           EmptyAcceptedCase{"refused_at_from", 0, 2, 2},
+                                           EmptyAcceptedCase{"taken_only_at_the_end", 0, 3, 3},
+                                           EmptyAcceptedCase{"refused_everywhere", 0, 4, kNotFound},
+                                           EmptyAcceptedCase{"from_past_the_end", 4, 0, kNotFound}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Every occurrence is offered once, in order, however many are refused.
 TEST(FragmentFinder, FindAcceptedOffersEachOccurrenceOnce) {
   for (const std::size_t m : {1u, 2u, 5u, 40u}) {

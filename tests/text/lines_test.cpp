@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -54,6 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
                     GetLineCase{"empty_line_3", u"a\r\n\r\nb", 3, u"b"},
                     GetLineCase{"lone_cr_stays", u"a\rb", 1, u"a\rb"},
                     GetLineCase{"lone_cr_bc_2", u"a\rbc", 2, u""}, GetLineCase{"cr_cr_lf", u"x\r\r\ny", 2, u"y"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The count from its parts, for any parts: at the largest CR count it stays there.
+struct GivenCase {
+  const char* name;
+  std::int64_t crs;
+  bool empty;
+  std::int64_t after_last_cr;
+  std::int64_t lines;
+};
+void PrintTo(const GivenCase& c, std::ostream* os) { *os << c.name; }
+
+class CountLinesGivenTable : public testing::TestWithParam<GivenCase> {};
+
+TEST_P(CountLinesGivenTable, CountsFromTheParts) {
+  const GivenCase& c = GetParam();
+  EXPECT_EQ(CountLinesGiven(c.crs, c.empty, c.after_last_cr), c.lines);
+}
+
+constexpr std::int64_t kLargestCount = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountLinesGivenTable,
+    testing::Values(GivenCase{"empty", 0, true, 0, 0}, GivenCase{"no_cr", 0, false, 0, 1},
+                    GivenCase{"one_after_the_cr", 3, false, 1, 3}, GivenCase{"two_after_the_cr", 3, false, 2, 4},
+                    GivenCase{"largest_and_two_after", kLargestCount, false, 2, kLargestCount},
+                    GivenCase{"largest_and_none_after", kLargestCount, false, 0, kLargestCount}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LastIndexOf, Examples) {

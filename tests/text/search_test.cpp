@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <random>
 
 namespace molvek {
@@ -58,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"wrap_finds_one_straddling_the_start", u"xabcx", u"abc", 2, kPlain, 1},
         FindCase{"selection_end_past_text_wraps", u"ab ab", u"ab", 99, kPlain, 0},
         FindCase{"negative_from_is_the_start", u"ab ab", u"ab", -4, kPlain, 0},
+        FindCase{"range_reaching_past_the_largest_end", u"ab ab", u"ab", 1, kPlain, 3,
+                 TextSpan{1, std::numeric_limits<std::int64_t>::max()}},
         FindCase{"overlapping_occurrence", u"aaa", u"aa", 1, kPlain, 1},
         FindCase{"partial_match_falls_back", u"aaab", u"aab", 0, kPlain, 1},
         FindCase{"longer_than_text", u"ab", u"abc", 0, kPlain, std::nullopt},
@@ -194,6 +197,30 @@ TEST(FindNext, ReadsOnlyUpToANearbyOccurrence) {
   EXPECT_EQ(pieces.reads, 1);
 }
 
+// Any size of piece, up to the largest, finds what the whole text does.
+struct PieceSizeCase {
+  const char* name;
+  std::int64_t piece_units;
+  std::optional<std::int64_t> expected;
+};
+void PrintTo(const PieceSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class FindNextPieceSize : public testing::TestWithParam<PieceSizeCase> {};
+
+TEST_P(FindNextPieceSize, FindsTheSameOccurrence) {
+  const Text text = u"xx ab yy ab";
+  for (const SearchOptions options : {kPlain, kWord, kCase}) {
+    GenerousPieces pieces(text, 0, 0);
+    EXPECT_EQ(FindNext(pieces, u"ab", 4, options, std::nullopt, GetParam().piece_units), GetParam().expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindNextPieceSize,
+                         testing::Values(PieceSizeCase{"one_unit", 1, 9}, PieceSizeCase{"the_text", 11, 9},
+                                         PieceSizeCase{"largest", std::numeric_limits<std::int64_t>::max(), 9},
+                                         PieceSizeCase{"none_asked", 0, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PlanReplacement, IsTheSameWhenTheTextIsReadInPieces) {
   std::mt19937 rng(5);
   const Text alphabet = u"ab[]x ";
@@ -319,10 +346,27 @@ TEST(PlanReplacement, IsOneEditThatApplyReproduces) {
   EXPECT_EQ(ApplyReplacement(text, *edit), u"a {{x}} c");
 }
 
-TEST(PlanReplacement, RefusesAFoundSpanOutsideTheText) {
-  EXPECT_FALSE(PlanReplacement(u"abc", 2, 2, {u"x"}));
-  EXPECT_FALSE(PlanReplacement(u"abc", -1, 1, {u"x"}));
+struct OutsideCase {
+  const char* name;
+  std::int64_t start;
+  std::int64_t length;
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class PlanReplacementOutside : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(PlanReplacementOutside, RefusesAFoundSpanOutsideTheText) {
+  EXPECT_FALSE(PlanReplacement(u"abc", GetParam().start, GetParam().length, {u"x"}));
 }
+
+constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanReplacementOutside,
+                         testing::Values(OutsideCase{"past_the_end", 2, 2}, OutsideCase{"before_the_start", -1, 1},
+                                         OutsideCase{"largest_length", 1, kLargest},
+                                         OutsideCase{"largest_start_and_length", kLargest, kLargest},
+                                         OutsideCase{"start_past_the_end", 4, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanReplacement, EndMarkerMustLieInsideTheRange) {
   const Text text = u"[[a]] [[b]]";
@@ -348,6 +392,34 @@ TEST(RangeAfterEdit, FollowsItsTextThroughReplacements) {
   EXPECT_EQ(text, u"X[--b--]X");
   EXPECT_EQ(range, (TextSpan{1, 7}));
 }
+
+// A range or an edit handed in from outside may be anything: the range's
+// length stops at the ends of the 64-bit range.
+struct RangeEditCase {
+  const char* name;
+  TextSpan range;
+  std::int64_t removed;
+  std::size_t inserted;
+  TextSpan expected;
+};
+void PrintTo(const RangeEditCase& c, std::ostream* os) { *os << c.name; }
+
+class RangeAfterEditTable : public testing::TestWithParam<RangeEditCase> {};
+
+TEST_P(RangeAfterEditTable, GrowsOrShrinksByTheEdit) {
+  const RangeEditCase& c = GetParam();
+  const ReplaceEdit edit{0, c.removed, Text(c.inserted, u'x'), 0};
+  EXPECT_EQ(RangeAfterEdit(c.range, edit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeAfterEditTable,
+    testing::Values(
+        RangeEditCase{"grows", {1, 5}, 1, 3, {1, 7}}, RangeEditCase{"shrinks", {1, 5}, 4, 0, {1, 1}},
+        RangeEditCase{"largest_grows_no_further", {0, kLargest}, 0, 2, {0, kLargest}},
+        RangeEditCase{"smallest_removed", {0, 5}, std::numeric_limits<std::int64_t>::min(), 0, {0, kLargest}},
+        RangeEditCase{"largest_removed", {0, -5}, kLargest, 0, {0, std::numeric_limits<std::int64_t>::min()}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SelectionSearchCase {
   const char* name;

@@ -5,6 +5,7 @@
 //       u"( : 0\r\n) : 1\r\n---------\r\nBalance:-1"
 #pragma once
 
+#include "workbench/text/counters.h"
 #include "workbench/text/text.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@ struct BracketCounts {
   std::int64_t left = 0;
   std::int64_t right = 0;
 
-  // Left minus right; the order of the brackets does not matter.
-  [[nodiscard]] std::int64_t Balance() const { return left - right; }
+  // Left minus right, exact for any two counts; the order of the brackets does not matter.
+  [[nodiscard]] WideInteger Balance() const { return WideInteger{left} - right; }
 };
 
 [[nodiscard]] BracketCounts CountBrackets(TextView text);

@@ -4,12 +4,25 @@
 
 namespace molvek {
 
-Text WithSignPlace(std::int64_t n) {
-  const std::string digits = std::to_string(n < 0 ? -n : n);
-  Text out(1, n < 0 ? u'-' : u' ');
-  out.append(digits.begin(), digits.end());
-  return out;
+namespace {
+
+// The digits of |n|, taken as unsigned so that the smallest value has one.
+Text MagnitudeDigits(WideInteger n) {
+  using Unsigned = unsigned __int128;
+  Unsigned magnitude = n < 0 ? Unsigned{0} - static_cast<Unsigned>(n) : static_cast<Unsigned>(n);
+  Text digits;
+  do {
+    digits.push_back(static_cast<char16_t>(u'0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return Text(digits.rbegin(), digits.rend());
 }
+
+}  // namespace
+
+Text Decimal(WideInteger n) { return n < 0 ? u"-" + MagnitudeDigits(n) : MagnitudeDigits(n); }
+
+Text WithSignPlace(WideInteger n) { return (n < 0 ? u"-" : u" ") + MagnitudeDigits(n); }
 
 Text LengthCaption(std::int64_t characters) { return u"L = " + WithSignPlace(characters); }
 

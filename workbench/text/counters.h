@@ -7,8 +7,16 @@
 
 namespace molvek {
 
+// A whole number with room for the exact sum or difference of two 64-bit
+// ones (the end of a selection, the balance of two counts), which may lie
+// beyond 64 bits.
+using WideInteger = __int128;
+
+// "-18446744073709551616": the decimal digits, after a minus sign when negative.
+[[nodiscard]] Text Decimal(WideInteger n);
+
 // " 8", "-3": the decimal number after a sign place.
-[[nodiscard]] Text WithSignPlace(std::int64_t n);
+[[nodiscard]] Text WithSignPlace(WideInteger n);
 
 // "L = " and the character count with its sign place.
 [[nodiscard]] Text LengthCaption(std::int64_t characters);

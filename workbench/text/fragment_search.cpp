@@ -128,7 +128,13 @@ std::size_t FragmentFinder::Search(TextView text, std::size_t from, const Occurr
   const std::size_t n = text.size();
   const std::size_t m = fragment_.size();
   if (from > n) return kNotFound;
-  if (m == 0) return from;
+  if (m == 0) {
+    // The empty fragment occurs at every position up to the end.
+    for (std::size_t start = from; start <= n; ++start) {
+      if (Takes(accept, start)) return start;
+    }
+    return kNotFound;
+  }
   if (n - from < m) return kNotFound;
   if (m == 1) return SearchOneUnit(text, from, accept);
 

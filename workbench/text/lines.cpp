@@ -1,6 +1,7 @@
 #include "workbench/text/lines.h"
 
 #include "workbench/text/fragment_search.h"
+#include "workbench/text/saturating.h"
 
 namespace molvek {
 
@@ -13,7 +14,7 @@ std::int64_t CountCR(TextView text) {
 
 std::int64_t CountLinesGiven(std::int64_t cr_count, bool empty, std::int64_t after_last_cr) {
   if (cr_count == 0) return empty ? 0 : 1;
-  return cr_count + (after_last_cr >= 2 ? 1 : 0);
+  return after_last_cr >= 2 ? SaturatingAdd(cr_count, 1) : cr_count;
 }
 
 std::int64_t CountLines(TextView text) {

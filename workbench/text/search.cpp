@@ -3,6 +3,7 @@
 #include "workbench/text/blanks.h"
 #include "workbench/text/fragment_search.h"
 #include "workbench/text/letter_case.h"
+#include "workbench/text/saturating.h"
 #include "workbench/text/work.h"
 
 #include <algorithm>
@@ -58,9 +59,11 @@ class PieceSearch {
     if (whole_) return FirstInWhole(from, end);
     const auto m = static_cast<std::int64_t>(size_);
     const std::int64_t n = text_.Size();
-    for (std::int64_t c = from; c + m <= end; c += step_) {
+    for (std::int64_t c = from, starts_end = 0; c + m <= end; c = starts_end) {
       // Starts [c, starts_end); the piece also holds the unit before c and the one after the last end.
-      const std::int64_t starts_end = std::min(c + step_, end - m + 1);
+      // (Compared before adding: a piece of any size, the largest too, ends at the last start.)
+      const std::int64_t last_start = end - m;
+      starts_end = step_ > last_start - c ? last_start + 1 : c + step_;
       const std::int64_t scan_end = starts_end + m - 1;
       const TextPiece piece = text_.Read(c > 0 ? c - 1 : 0, std::min(n, scan_end + 1));
       const auto local_from = static_cast<std::size_t>(c - piece.start);
@@ -158,7 +161,8 @@ std::optional<ReplaceEdit> PlanReplacement(TextPieces& text, std::int64_t found_
                                            const ReplaceFields& fields, std::optional<TextSpan> range,
                                            std::int64_t piece_units) {
   const std::int64_t n = text.Size();
-  if (found_start < 0 || found_length < 0 || found_start + found_length > n) return std::nullopt;
+  if (found_start < 0 || found_length < 0 || found_start > n || found_length > n - found_start)
+    return std::nullopt;
   ReplaceEdit edit{found_start, found_length, fields.replacement, 0};
   const TextView end_marker = TrimBlanks(fields.end_marker);
   if (!end_marker.empty()) {
@@ -239,7 +243,7 @@ ReplacedAll ReplaceAllFound(TextView text, TextView what, SearchOptions options,
 }
 
 TextSpan RangeAfterEdit(TextSpan range, const ReplaceEdit& edit) {
-  range.length += static_cast<std::int64_t>(edit.inserted.size()) - edit.length;
+  range.length = Saturated(__int128{range.length} + static_cast<__int128>(edit.inserted.size()) - edit.length);
   return range;
 }
 

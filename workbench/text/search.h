@@ -13,9 +13,11 @@
 //   ReplaceFound(u"aXbXc", 1, 1, {u"--"})    -> u"a--bXc", caret 4
 #pragma once
 
+#include "workbench/text/saturating.h"
 #include "workbench/text/text.h"
 #include "workbench/text/text_pieces.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace molvek {
@@ -30,7 +32,8 @@ struct TextSpan {
   std::int64_t start = 0;
   std::int64_t length = 0;
 
-  [[nodiscard]] std::int64_t End() const { return start + length; }
+  // start + length, held at the nearer end of the 64-bit range when it lies beyond.
+  [[nodiscard]] std::int64_t End() const { return SaturatingAdd(start, length); }
   friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 

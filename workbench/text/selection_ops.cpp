@@ -1,6 +1,7 @@
 #include "workbench/text/selection_ops.h"
 
 #include "workbench/text/blanks.h"
+#include "workbench/text/counters.h"
 #include "workbench/text/utf16.h"
 
 #include <algorithm>
@@ -8,11 +9,6 @@
 
 namespace molvek {
 namespace {
-
-Text Decimal(std::int64_t n) {
-  const std::string digits = std::to_string(n);
-  return Text(digits.begin(), digits.end());
-}
 
 // Length in UTF-16 units of the character that starts at `i`.
 std::size_t CharLength(TextView s, std::size_t i) {
@@ -22,7 +18,8 @@ std::size_t CharLength(TextView s, std::size_t i) {
 }  // namespace
 
 Text SelectionData(std::int64_t start, std::int64_t length) {
-  return u"Selection: P1 = " + Decimal(start) + u", P2 = " + Decimal(start + length) + u", L = " + Decimal(length);
+  return u"Selection: P1 = " + Decimal(start) + u", P2 = " + Decimal(WideInteger{start} + length) + u", L = " +
+         Decimal(length);
 }
 
 Text SwapTwoWords(TextView s) {
