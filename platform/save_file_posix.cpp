@@ -1,6 +1,7 @@
 // Saving on POSIX: open(), write(), fsync(), rename(), with every count and
 // status checked (see save_file.h).
 #include "platform/save_file.h"
+#include "platform/save_file_pieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes go in pieces of this size, so progress can be shown. Larger ones
-// are slower: Linux copies one write() of several megabytes into the page
-// cache a few times slower than 1 MB ones.
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+using save_file::kChunk;
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
@@ -65,21 +63,10 @@ int WriteFully(int fd, std::string_view bytes) {
   return 0;
 }
 
-// Writes the pieces `next` gives, telling `progress` after each chunk.
-// Returns 0, an errno or kCancelled; `written` is what went out.
 int WritePieces(int fd, const NextPiece& next, std::int64_t total, const FileProgress& progress,
                 std::int64_t& written) {
-  written = 0;
-  while (const std::optional<std::string_view> given = next()) {
-    for (std::string_view piece = *given; !piece.empty();) {
-      const std::string_view chunk = piece.substr(0, kChunk);
-      if (const int error = WriteFully(fd, chunk)) return error;
-      piece.remove_prefix(chunk.size());
-      written += static_cast<std::int64_t>(chunk.size());
-      if (progress && !progress(written, total)) return kCancelled;
-    }
-  }
-  return 0;
+  return save_file::WritePiecesInChunks(next, total, progress, written, kCancelled,
+                                        [fd](std::string_view chunk) { return WriteFully(fd, chunk); });
 }
 
 int SyncAndClose(Descriptor& file) {

@@ -2,6 +2,7 @@
 // FlushFileBuffers, then ReplaceFileW (which keeps the old file's
 // attributes and security) or MoveFileExW for a new file (see save_file.h).
 #include "platform/save_file.h"
+#include "platform/save_file_pieces.h"
 #include "platform/windows_api.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kChunk = DWORD{1} << 20;
+constexpr DWORD kChunk = static_cast<DWORD>(save_file::kChunk);
 
 // The outcome of a step: 0 done, a system error code, or kCancelled.
 constexpr DWORD kCancelled = ~DWORD{0};
@@ -66,17 +67,8 @@ DWORD WriteFully(HANDLE file, std::string_view bytes) {
 
 DWORD WritePieces(HANDLE file, const NextPiece& next, std::int64_t total, const FileProgress& progress,
                   std::int64_t& written) {
-  written = 0;
-  while (const std::optional<std::string_view> given = next()) {
-    for (std::string_view piece = *given; !piece.empty();) {
-      const std::string_view chunk = piece.substr(0, kChunk);
-      if (const DWORD error = WriteFully(file, chunk)) return error;
-      piece.remove_prefix(chunk.size());
-      written += static_cast<std::int64_t>(chunk.size());
-      if (progress && !progress(written, total)) return kCancelled;
-    }
-  }
-  return 0;
+  return save_file::WritePiecesInChunks(next, total, progress, written, kCancelled,
+                                        [file](std::string_view chunk) { return WriteFully(file, chunk); });
 }
 
 DWORD FlushAndClose(Handle& file) {

@@ -3,6 +3,7 @@
 // says nothing, a file cut short under a running read-file.
 #include "platform/codec.h"
 #include "tests/cli/cli_support.h"
+#include "tests/posix_files.h"
 #include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,7 +22,6 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,20 +32,12 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text";
 
-std::string Contents(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
+using ::molvek::testing::Contents;
+using ::molvek::testing::FreeBytes;
+using ::molvek::testing::Names;
+using ::molvek::testing::OverflowCase;
+using ::molvek::testing::Put;
+using ::molvek::testing::TinyTmpfs;
 
 // How a process ended: its status, or the signal that ended it.
 struct Ended {
@@ -92,32 +85,20 @@ class CliFilesPosix : public ::testing::Test {
     fs::create_directory(work_);
   }
   void TearDown() override {
-    if (mounted_) ::umount2(work_.c_str(), MNT_DETACH);
+    tmpfs_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   // work/ becomes a tmpfs of `bytes`; false where mounting is not allowed.
   bool MountTmpfs(long bytes) {
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::mount("tmpfs", work_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      mount_error_ = std::string("mounting a tmpfs is not allowed here: ") + std::strerror(errno);
-      return false;
-    }
-    mounted_ = true;
-    return true;
+    tmpfs_ = std::make_unique<TinyTmpfs>(work_, bytes);
+    return tmpfs_->Ok();
   }
 
   fs::path dir_;   // the input and the error output
   fs::path work_;  // the file saved
-  bool mounted_ = false;
-  std::string mount_error_;
+  std::unique_ptr<TinyTmpfs> tmpfs_;
 };
-
-struct OverflowCase {
-  const char* name;
-  std::int64_t overflow;
-};
-void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteFileOverflow : public CliFilesPosix, public ::testing::WithParamInterface<OverflowCase> {
  protected:
@@ -142,11 +123,10 @@ class WriteFileOverflow : public CliFilesPosix, public ::testing::WithParamInter
 };
 
 TEST_P(WriteFileOverflow, FullDiskKeepsTheOldFile) {
-  if (!MountTmpfs(1 << 20)) GTEST_SKIP() << mount_error_;
+  if (!MountTmpfs(1 << 20)) GTEST_SKIP() << tmpfs_->Error();
   Put(work_ / "old.txt", kOld);
-  struct statvfs st {};
-  ASSERT_EQ(::statvfs(work_.c_str(), &st), 0);
-  const std::int64_t room = static_cast<std::int64_t>(st.f_bavail * st.f_frsize);
+  const std::int64_t room = FreeBytes(work_);
+  ASSERT_GT(room, 0);
   // The input ends with CR LF, so write-file adds nothing to it.
   ExpectRefused(room + GetParam().overflow - 2, "No space left", [] {});
 }
@@ -160,13 +140,8 @@ TEST_P(WriteFileOverflow, FileSizeLimitKeepsTheOldFile) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WriteFileOverflow,
-                         ::testing::Values(OverflowCase{"by_1_byte", 1}, OverflowCase{"by_100", 100},
-                                           OverflowCase{"by_4_KB", 4 << 10}, OverflowCase{"by_8_KB", 8 << 10},
-                                           OverflowCase{"by_16_KB_less_1", (16 << 10) - 1},
-                                           OverflowCase{"by_16_KB", 16 << 10}, OverflowCase{"by_20_KB", 20 << 10},
-                                           OverflowCase{"by_64_KB", 64 << 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WriteFileOverflow, ::molvek::testing::OverflowCases(),
+                         ::molvek::testing::OverflowCaseName);
 
 // The real program copies the runs between lone CRs in the kernel: lone CRs
 // and CR LF pairs on either side of every block boundary, and at the end,

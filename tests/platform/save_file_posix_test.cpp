@@ -2,6 +2,7 @@
 // the file-size limit leaves the old file byte for byte, and a save keeps
 // what the file is (owner, group, mode, hard links).
 #include "platform/save_file.h"
+#include "tests/posix_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,7 +20,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,31 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testing::Contents;
+using testing::FreeBytes;
+using testing::Names;
+using testing::OverflowCase;
+using testing::Put;
+using testing::TinyTmpfs;
 
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-// The bytes a file system still takes, as statvfs tells an unprivileged writer.
-std::int64_t FreeBytes(const fs::path& folder) {
-  struct statvfs st {};
-  if (::statvfs(folder.c_str(), &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.f_bavail) * static_cast<std::int64_t>(st.f_frsize);
-}
-
-// A scratch folder of the test's own, with the cache folder (where a save in
-// place keeps its backup) inside it; a tiny tmpfs at mnt/ on demand, never
-// left mounted.
 class SaveFilePosix : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,7 +48,7 @@ class SaveFilePosix : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
   }
   void TearDown() override {
-    if (mounted_) ::umount2(mount_point_.c_str(), MNT_DETACH);
+    tmpfs_.reset();
     if (old_cache_) {
       ::setenv("XDG_CACHE_HOME", old_cache_->c_str(), 1);
     } else {
@@ -78,15 +61,14 @@ class SaveFilePosix : public ::testing::Test {
   // A tmpfs of `bytes` at a new folder; nothing (with the reason in
   // mount_error_) where mounting is not allowed.
   std::optional<fs::path> MountTmpfs(long bytes) {
-    mount_point_ = dir_ / "mnt";
-    fs::create_directory(mount_point_);
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::mount("tmpfs", mount_point_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      mount_error_ = std::string("mounting a tmpfs is not allowed here: ") + std::strerror(errno);
+    const fs::path mount_point = dir_ / "mnt";
+    fs::create_directory(mount_point);
+    tmpfs_ = std::make_unique<TinyTmpfs>(mount_point, bytes);
+    if (!tmpfs_->Ok()) {
+      mount_error_ = tmpfs_->Error();
       return std::nullopt;
     }
-    mounted_ = true;
-    return mount_point_;
+    return mount_point;
   }
 
   std::set<std::string> BackupsLeft() const {
@@ -96,8 +78,7 @@ class SaveFilePosix : public ::testing::Test {
 
   fs::path dir_;
   fs::path cache_;
-  fs::path mount_point_;
-  bool mounted_ = false;
+  std::unique_ptr<TinyTmpfs> tmpfs_;
   std::string mount_error_;
   std::optional<std::string> old_cache_;
 };
@@ -136,13 +117,6 @@ ChildSave SaveInChild(const fs::path& path, const std::string& bytes, Prepare pr
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) return {};
   return {true, message[0] == '1', message.substr(1)};
 }
-
-// How many bytes past the room there is the new text is.
-struct OverflowCase {
-  const char* name;
-  std::int64_t overflow;
-};
-void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveOverflow : public SaveFilePosix, public ::testing::WithParamInterface<OverflowCase> {};
 
@@ -184,13 +158,7 @@ TEST_P(SaveOverflow, FileSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(Names(dir_), (std::set<std::string>{"cache", "old.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SaveOverflow,
-                         ::testing::Values(OverflowCase{"by_1_byte", 1}, OverflowCase{"by_100", 100},
-                                           OverflowCase{"by_4_KB", 4 << 10}, OverflowCase{"by_8_KB", 8 << 10},
-                                           OverflowCase{"by_16_KB_less_1", (16 << 10) - 1},
-                                           OverflowCase{"by_16_KB", 16 << 10}, OverflowCase{"by_20_KB", 20 << 10},
-                                           OverflowCase{"by_64_KB", 64 << 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SaveOverflow, testing::OverflowCases(), testing::OverflowCaseName);
 
 struct stat StatOf(const fs::path& path) {
   struct stat st {};
