@@ -135,11 +135,6 @@ void CheckOutput(std::string_view source, FuzzedDataProvider& data) {
 }  // namespace
 }  // namespace molvek::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  molvek::fuzz::UseUtf8Locale();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace molvek;
   using namespace molvek::fuzz;

@@ -77,11 +77,6 @@ void CheckFound(const FuzzPane& pane, const SearchState& state, const FindResult
 }  // namespace
 }  // namespace molvek::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  molvek::fuzz::UseUtf8Locale();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace molvek;
   using namespace molvek::fuzz;

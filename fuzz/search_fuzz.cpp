@@ -178,11 +178,6 @@ std::int64_t DrawPosition(FuzzedDataProvider& data) {
 }  // namespace
 }  // namespace molvek::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  molvek::fuzz::UseUtf8Locale();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace molvek;
   using namespace molvek::fuzz;
