@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                                Lines({u"-1", u"-1.5", u"0", u"-0", u"+3", u"abc", u"10", u"9.99", u"  7", u".5",
                                       u"-.25", u"007.50", u"7.5", u"3x", u""}),
                                1, kNumericOrder},
+                      // Keys without a number tie, the empty one too, and keep their order.
+                      SameCase{"no_number_ties", Lines({u"b", u"5", u"a", u"", u"c"}), 1, kNumericOrder},
                       SameCase{"long_numbers",
                                Lines({u"123456789012345678901", u"-123456789012345678901",
                                       u"123456789012345678900.1", u"-123456789012345678901.5"}),
@@ -211,7 +213,10 @@ TEST(ByteSort, RandomTextsGiveWhatTheDecodedSortGives) {
     if (NeedsAstralCase(text)) continue;
     const std::int64_t n = static_cast<std::int64_t>(rng() % 3 + 1);
     const SortOptions options = RandomOptions(rng);
-    SCOPED_TRACE("round " + std::to_string(round));
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " lines a block, order " +
+                 std::to_string(static_cast<int>(options.order)) +
+                 (options.direction == kDescending ? ", descending" : "") + ", key field " +
+                 std::to_string(options.key_field) + " at '" + Utf8Of(options.separator) + "'");
     ExpectSameAsDecoded(text, n, options);
     if (HasFailure()) return;
   }

@@ -236,6 +236,9 @@ int CompareKeys(std::string_view a, std::string_view b, const KeyRules& rules, s
   thread_local std::string bytes_b;
   bytes_a.clear();
   bytes_b.clear();
+  // Whether a key has order bytes not yet put (an empty one has some in the numeric order).
+  bool more_a = true;
+  bool more_b = true;
   bool after_put = b_after.empty();
   std::size_t i = 0;  // bytes already compared
   constexpr std::size_t kStep = 64;
@@ -243,9 +246,15 @@ int CompareKeys(std::string_view a, std::string_view b, const KeyRules& rules, s
     const std::size_t want = i + kStep;
     StringSink sink_a{&bytes_a, want};
     StringSink sink_b{&bytes_b, want};
-    if (!sink_a.Full() && pa < a.size()) pa = PutOrderBytes(a, pa, rules, sink_a);
-    if (!sink_b.Full() && pb < b.size()) pb = PutOrderBytes(b, pb, rules, sink_b);
-    if (pb >= b.size() && !after_put) {
+    if (more_a && !sink_a.Full()) {
+      pa = PutOrderBytes(a, pa, rules, sink_a);
+      more_a = pa < a.size();
+    }
+    if (more_b && !sink_b.Full()) {
+      pb = PutOrderBytes(b, pb, rules, sink_b);
+      more_b = pb < b.size();
+    }
+    if (!more_b && !after_put) {
       bytes_b.append(b_after);
       after_put = true;
     }
@@ -255,8 +264,8 @@ int CompareKeys(std::string_view a, std::string_view b, const KeyRules& rules, s
       if (c != 0) return c < 0 ? -1 : 1;
       i = common;
     }
-    const bool a_ended = pa >= a.size() && bytes_a.size() == i;
-    const bool b_ended = pb >= b.size() && after_put && bytes_b.size() == i;
+    const bool a_ended = !more_a && bytes_a.size() == i;
+    const bool b_ended = !more_b && after_put && bytes_b.size() == i;
     if (a_ended || b_ended) return a_ended && b_ended ? 0 : (a_ended ? -1 : 1);
   }
 }
@@ -306,15 +315,43 @@ bool HoldsControl(std::string_view s) {
   return below != 0;
 }
 
-// What is sorted: a block's first eight order bytes (zero-padded, big-endian)
-// and, in `tag`, the offset of its first line (its place in the source
-// order) above the number of its order bytes (0 to 8, or 9 for more).
+// What is sorted: eight order bytes of a block's key (zero-padded,
+// big-endian: at first its first eight) and, in `tag`, how many there are
+// (0 to 8, or 9 for more) above the offset of the block's first line (its
+// place in the source order). Sorting by prefix, then tag, is sorting by
+// those bytes, a shorter key first, then by source order.
 struct BlockItem {
+  static constexpr unsigned kOffsetBits = 56;
   std::uint64_t prefix;
   std::uint64_t tag;
 
-  [[nodiscard]] std::uint64_t Offset() const { return tag >> 8; }
-  [[nodiscard]] unsigned Length() const { return static_cast<unsigned>(tag & 0xFF); }
+  void Set(std::uint64_t bytes, std::uint64_t length, std::uint64_t offset) {
+    prefix = bytes;
+    tag = (length << kOffsetBits) | offset;
+  }
+  [[nodiscard]] std::uint64_t Offset() const { return tag & ((std::uint64_t{1} << kOffsetBits) - 1); }
+  [[nodiscard]] unsigned Length() const { return static_cast<unsigned>(tag >> kOffsetBits); }
+};
+
+[[nodiscard]] bool ByPrefixThenTag(const BlockItem& a, const BlockItem& b) {
+  return a.prefix != b.prefix ? a.prefix < b.prefix : a.tag < b.tag;
+}
+
+// Eight order bytes of a key from `from` on, and how many there are (9: more).
+struct Window {
+  std::uint64_t bytes = 0;
+  std::uint64_t length = 0;
+};
+
+struct WindowSink {
+  std::size_t from;
+  std::size_t count = 0;
+  std::uint64_t bytes = 0;
+  [[nodiscard]] bool Full() const { return count >= from + PrefixSink::kHeld; }
+  void Put(unsigned char b) {
+    if (count >= from && count < from + 8) bytes |= std::uint64_t{b} << (8 * (from + 7 - count));
+    ++count;
+  }
 };
 
 // The blocks of a text. Blocks whose lines all end with CR LF in the source
@@ -357,25 +394,110 @@ struct ByteBlocks {
 
   [[nodiscard]] std::string_view KeyAt(std::uint64_t offset) const { return KeyOf(FirstLine(offset)); }
 
-  [[nodiscard]] BlockItem ItemOf(std::string_view line, std::uint64_t offset) const {
-    PrefixSink sink;
-    PutOrderBytes(KeyOf(line), 0, rules, sink);
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < sink.size ? sink.bytes[i] : 0u);
-    const auto length = static_cast<std::uint64_t>(std::min<std::size_t>(sink.size, PrefixSink::kHeld));
-    return {prefix, (offset << 8) | length};
+  [[nodiscard]] Window WindowOf(std::string_view key, std::size_t from) const {
+    WindowSink sink{from};
+    PutOrderBytes(key, 0, rules, sink);
+    return {sink.bytes, std::min<std::uint64_t>(sink.count - std::min(sink.count, from), PrefixSink::kHeld)};
   }
 
-  // The order of two blocks by key, then by source order.
-  [[nodiscard]] int CompareByKey(const BlockItem& a, const BlockItem& b) const {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    const unsigned la = a.Length();
-    const unsigned lb = b.Length();
-    // A key whose order bytes all lie in its prefix ends where the other goes on.
-    if (la < PrefixSink::kHeld || lb < PrefixSink::kHeld) return la == lb ? 0 : (la < lb ? -1 : 1);
+  [[nodiscard]] BlockItem ItemOf(std::string_view line, std::uint64_t offset) const {
+    const Window window = WindowOf(KeyOf(line), 0);
+    BlockItem item{};
+    item.Set(window.bytes, window.length, offset);
+    return item;
+  }
+
+  // The order of the keys of two blocks.
+  [[nodiscard]] int CompareBlocks(const BlockItem& a, const BlockItem& b) const {
     return CompareKeys(KeyAt(a.Offset()), KeyAt(b.Offset()), rules);
   }
+
+  // Whether two sorted neighbours have the same key: keys that differ in
+  // the bytes their items hold differ (equal keys were refined alike).
+  [[nodiscard]] bool SameKey(const BlockItem& a, const BlockItem& b) const {
+    return a.prefix == b.prefix && a.Length() == b.Length() && CompareBlocks(a, b) == 0;
+  }
 };
+
+// ---- Sorting the items
+
+// Puts items sorted by ByPrefixThenTag, each prefix the first order bytes of
+// its key, into the order of the keys (ties by source order): a run of
+// items with the same eight bytes and more to come is sorted again by the
+// next eight of each key, level after level, so that a key is read once per
+// level rather than once per comparison; past kLevels levels a run is
+// sorted by comparing the keys whole. The items' bytes are left changed.
+void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
+  constexpr std::size_t kLevels = 8;
+  struct Run {
+    std::size_t from, to, offset;  // items [from, to) share the keys' first `offset` order bytes
+  };
+  auto same_bytes = [&](std::size_t i, std::size_t j) {
+    return items[i].prefix == items[j].prefix && items[i].Length() == items[j].Length();
+  };
+  auto push_runs = [&](std::vector<Run>& runs, std::size_t from, std::size_t to, std::size_t offset) {
+    for (std::size_t i = from; i < to;) {
+      std::size_t j = i + 1;
+      while (j < to && same_bytes(i, j)) ++j;
+      if (j - i > 1 && items[i].Length() == PrefixSink::kHeld) runs.push_back({i, j, offset});
+      i = j;
+    }
+  };
+  auto refine = [&](std::size_t from, std::size_t to) {
+    const Work& work = Work::Current();
+    std::vector<Run> runs;
+    push_runs(runs, from, to, 8);
+    std::size_t done = 0;
+    while (!runs.empty()) {
+      const Run run = runs.back();
+      runs.pop_back();
+      if (Work::AtCheck(++done)) work.ThrowIfCancelled();
+      BlockItem* first = items.data() + run.from;
+      BlockItem* last = items.data() + run.to;
+      if (run.offset >= 8 * kLevels) {
+        std::sort(first, last, [&](const BlockItem& a, const BlockItem& b) {
+          const int c = blocks.CompareBlocks(a, b);
+          return c != 0 ? c < 0 : a.Offset() < b.Offset();
+        });
+        continue;
+      }
+      for (BlockItem* item = first; item != last; ++item) {
+        const Window window = blocks.WindowOf(blocks.KeyAt(item->Offset()), run.offset);
+        item->Set(window.bytes, window.length, item->Offset());
+      }
+      std::sort(first, last, ByPrefixThenTag);
+      push_runs(runs, run.from, run.to, run.offset + 8);
+    }
+  };
+  // Parts cut between runs, one to a thread.
+  const std::size_t n = items.size();
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::size_t> bounds(parts + 1, n);
+  bounds[0] = 0;
+  for (std::size_t i = 1; i < parts; ++i) {
+    std::size_t at = std::max(bounds[i - 1], n / parts * i);
+    while (at > 0 && at < n && same_bytes(at, at - 1)) ++at;
+    bounds[i] = at;
+  }
+  RunTasks(parts, [&](std::size_t i) { refine(bounds[i], bounds[i + 1]); });
+}
+
+// Where each run of equal keys of the sorted items starts, and the count at the end.
+std::vector<std::size_t> GroupStarts(const ByteBlocks& blocks, const std::vector<BlockItem>& items) {
+  const std::size_t n = items.size();
+  const std::size_t parts = ThreadsFor(n);
+  std::vector<std::vector<std::size_t>> part_starts(parts);
+  RunTasks(parts, [&](std::size_t part) {
+    for (std::size_t k = std::max<std::size_t>(1, n * part / parts); k < n * (part + 1) / parts; ++k) {
+      if (!blocks.SameKey(items[k - 1], items[k])) part_starts[part].push_back(k);
+    }
+  });
+  std::vector<std::size_t> starts;
+  if (n > 0) starts.push_back(0);
+  for (const auto& part : part_starts) starts.insert(starts.end(), part.begin(), part.end());
+  starts.push_back(n);
+  return starts;
+}
 
 // ---- Cutting the text into blocks
 
@@ -541,16 +663,8 @@ std::vector<std::uint64_t> InsertionOrder(const ByteBlocks& blocks, const std::v
                                           std::vector<std::uint64_t> offsets, SortOrder direction) {
   const std::size_t n = items.size();
   const std::size_t parts = ThreadsFor(n);
-  std::vector<std::vector<std::size_t>> part_starts(parts);
-  RunTasks(parts, [&](std::size_t part) {
-    for (std::size_t k = std::max<std::size_t>(1, n * part / parts); k < n * (part + 1) / parts; ++k) {
-      if (blocks.CompareByKey(items[k - 1], items[k]) != 0) part_starts[part].push_back(k);
-    }
-  });
-  std::vector<std::size_t> group_starts{0};
-  for (const auto& starts : part_starts) group_starts.insert(group_starts.end(), starts.begin(), starts.end());
-  const std::size_t distinct = group_starts.size();
-  group_starts.push_back(n);
+  const std::vector<std::size_t> group_starts = GroupStarts(blocks, items);
+  const std::size_t distinct = group_starts.size() - 1;
   auto key_of_rank = [&](std::size_t g) { return blocks.KeyAt(items[group_starts[g]].Offset()); };
   auto index_of = [&](std::uint64_t offset) {
     return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
@@ -653,23 +767,17 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
     if (blocks.whole_line_exact && !controls) controls = HoldsControl(blocks.Query(line));
   }
 
-  const bool descending = options.direction == SortOrder::kDescending;
-  // SortParagraphs' order: ascending by key, descending its exact reverse
-  // (where no key lies between a t and its E). The other orders: by key,
-  // the comparison reversed for descending, ties in source order.
-  const bool reverse_comparison = descending && !blocks.whole_line_exact;
+  // Ascending by key, ties in source order.
   std::vector<std::uint64_t> offsets;
   if (controls) {
     offsets.resize(items.size());
     for (std::size_t b = 0; b < items.size(); ++b) offsets[b] = items[b].Offset();
   }
-  ParallelSort(items, [&](const BlockItem& a, const BlockItem& b) {
-    int c = blocks.CompareByKey(a, b);
-    if (reverse_comparison) c = -c;
-    return c != 0 ? c < 0 : a.tag < b.tag;
-  });
+  ParallelSort(items, ByPrefixThenTag);
+  SortTiesByKey(blocks, items);
 
   const std::size_t count = items.size();
+  const bool descending = options.direction == SortOrder::kDescending;
   if (controls) {
     const std::vector<std::uint64_t> order = InsertionOrder(blocks, items, std::move(offsets), options.direction);
     if (!order.empty()) {
@@ -679,12 +787,25 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
       return true;
     }
   }
-  if (blocks.whole_line_exact && descending) {
+  if (!descending) {
+    WriteBlocks(
+        blocks, count, [&](std::size_t k) { return items[k].Offset(); }, out);
+  } else if (blocks.whole_line_exact) {
+    // SortParagraphs' descending order is the exact reverse of the ascending one.
     WriteBlocks(
         blocks, count, [&](std::size_t k) { return items[count - 1 - k].Offset(); }, out);
   } else {
+    // The other orders reverse the comparison: the runs of equal keys from
+    // the last, each in source order.
+    const std::vector<std::size_t> starts = GroupStarts(blocks, items);
+    std::vector<std::uint64_t> order;
+    order.reserve(count);
+    for (std::size_t g = starts.size() - 1; g-- > 0;) {
+      for (std::size_t k = starts[g]; k < starts[g + 1]; ++k) order.push_back(items[k].Offset());
+    }
+    items = {};
     WriteBlocks(
-        blocks, count, [&](std::size_t k) { return items[k].Offset(); }, out);
+        blocks, count, [&](std::size_t k) { return order[k]; }, out);
   }
   return true;
 }
