@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                         u"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz\u00C9a",
                         u"abcdefghij\U00010400", u"abcdefghij\uE000"}),
                  1, kExactOrder},
+        // Blanks past the first bytes: trailing ones don't count, inner ones do.
+        SameCase{"blanks_past_a_long_shared_start",
+                 Lines({u"abcdefghijklmnopqrst                              ",
+                        u"abcdefghijklmnopqrst                              x", u"abcdefghijklmnopqrst",
+                        u"abcdefghijklmnopqrst\t", u"abcdefghijklmnopqrst                    \u00E9 ",
+                        u"ABCDEFGHIJKLMNOPQRST                              "}),
+                 1, kExactOrder},
         SameCase{"key_field_tab", Lines({u"x\tb\t1", u"y\ta", u"z", u"w\t B \tq", u"v\t\tr"}), 1,
                  SortOptions{.key_field = 2}},
         SameCase{"key_field_separator_of_two", Lines({u"1::b", u"2::a::c", u"3:a", u"4::A"}), 1,
@@ -217,6 +224,30 @@ TEST(ByteSort, RandomTextsGiveWhatTheDecodedSortGives) {
                  std::to_string(static_cast<int>(options.order)) +
                  (options.direction == kDescending ? ", descending" : "") + ", key field " +
                  std::to_string(options.key_field) + " at '" + Utf8Of(options.separator) + "'");
+    ExpectSameAsDecoded(text, n, options);
+    if (HasFailure()) return;
+  }
+}
+
+// Long lines that begin alike, so that keys are compared far past their first bytes.
+TEST(ByteSort, RandomLinesThatBeginAlikeGiveWhatTheDecodedSortGives) {
+  UseCaseTestLocale();
+  std::mt19937 rng(1220);
+  constexpr std::array<TextView, 3> kStarts{u"  abcdefghijklmnop", u"ABCDEFGHIJKLMNOP\u00C9",
+                                            u"abcdefghijklmnop  "};
+  for (int round = 0; round < 1000; ++round) {
+    Text text;
+    const std::size_t lines = rng() % 10;
+    for (std::size_t l = 0; l < lines; ++l) {
+      text.append(kStarts[rng() % kStarts.size()]);
+      text.append(RandomLines(rng, 1, 30));
+      if (rng() % 3 == 0) text.append(rng() % 40, u' ');
+      text.append(kLineBreak);
+    }
+    if (NeedsAstralCase(text)) continue;
+    const std::int64_t n = static_cast<std::int64_t>(rng() % 2 + 1);
+    const SortOptions options = RandomOptions(rng);
+    SCOPED_TRACE("round " + std::to_string(round));
     ExpectSameAsDecoded(text, n, options);
     if (HasFailure()) return;
   }

@@ -394,6 +394,29 @@ struct ByteBlocks {
 
   [[nodiscard]] std::string_view KeyAt(std::uint64_t offset) const { return KeyOf(FirstLine(offset)); }
 
+  // The key of a block, or for the exact order of whole lines a part that
+  // starts it and holds its first `chars` characters at least: each gives
+  // at least one order byte, and the order bytes of a part start those of
+  // the key. Read no further than that, rather than to the line's end.
+  [[nodiscard]] std::string_view KeyStartAt(std::uint64_t offset, std::size_t chars) const {
+    if (!whole_line_exact || IsTail(offset)) return KeyAt(offset);
+    const char* p = text.data() + offset;  // a regular line: it ends with CR LF
+    while (*p == kBlankByte) ++p;
+    const char* start = p;
+    std::size_t counted = 0;
+    for (bool after_blank = false;; ++p) {
+      const char c = *p;
+      if (c == kCrByte && p[1] == kLfByte) return TrimTrailing(std::string_view(start, p - start));
+      const bool starts_char = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      // Cut before a character, behind one that is not a blank, which the key then reaches past.
+      if (starts_char && counted >= chars && !after_blank) return std::string_view(start, p - start);
+      if (starts_char) {
+        ++counted;
+        after_blank = c == kBlankByte;
+      }
+    }
+  }
+
   [[nodiscard]] Window WindowOf(std::string_view key, std::size_t from) const {
     WindowSink sink{from};
     PutOrderBytes(key, 0, rules, sink);
@@ -462,7 +485,8 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
         continue;
       }
       for (BlockItem* item = first; item != last; ++item) {
-        const Window window = blocks.WindowOf(blocks.KeyAt(item->Offset()), run.offset);
+        const Window window =
+            blocks.WindowOf(blocks.KeyStartAt(item->Offset(), run.offset + PrefixSink::kHeld), run.offset);
         item->Set(window.bytes, window.length, item->Offset());
       }
       std::sort(first, last, ByPrefixThenTag);
