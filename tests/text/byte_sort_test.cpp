@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                         u"abcdefghijklmnopqrst\t", u"abcdefghijklmnopqrst                    \u00E9 ",
                         u"ABCDEFGHIJKLMNOPQRST                              "}),
                  1, kExactOrder},
+        // Trailing blanks that reach past the bytes the first levels compare, before an equal key.
+        SameCase{"trailing_blanks_past_a_long_shared_start",
+                 Lines({u"abcdefghijklmnopqrst      ", u"abcdefghijklmnopqrst", u"abcdefghijklmnopqrst  ",
+                        u"abcdefghijklmnopqrst      !", u"abcdefghijklmnopqrst                 "}),
+                 1, kExactOrder},
         SameCase{"key_field_tab", Lines({u"x\tb\t1", u"y\ta", u"z", u"w\t B \tq", u"v\t\tr"}), 1,
                  SortOptions{.key_field = 2}},
         SameCase{"key_field_separator_of_two", Lines({u"1::b", u"2::a::c", u"3:a", u"4::A"}), 1,
