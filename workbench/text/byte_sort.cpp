@@ -31,10 +31,15 @@ std::atomic<std::uint32_t> sort_generation{0};
 class UpperCase {
  public:
   UpperCase() : generation_(++sort_generation) {
-    for (char32_t c = 0; c < 128; ++c) ascii_[c] = UpperChar(c);
+    for (char32_t c = 0; c < 128; ++c) {
+      ascii_[c] = UpperChar(c);
+      keeps_ascii_ = keeps_ascii_ && ascii_[c] < 128;
+    }
   }
 
   [[nodiscard]] char32_t Ascii(unsigned char c) const { return ascii_[c]; }
+  // Whether ASCII upper-cases to ASCII (not so in a Turkish locale: i to U+0130).
+  [[nodiscard]] bool KeepsAscii() const { return keeps_ascii_; }
 
   // Any code point; the C library's mapping through a few slots per thread.
   [[nodiscard]] char32_t Of(char32_t c) const {
@@ -56,6 +61,7 @@ class UpperCase {
 
  private:
   std::array<char32_t, 128> ascii_{};
+  bool keeps_ascii_ = true;
   std::uint32_t generation_;
 };
 
@@ -309,6 +315,18 @@ std::string_view FieldOf(std::string_view line, std::int64_t field, std::string_
   return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+bool IsAscii(std::string_view s) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080u) == 0;
+}
+
 bool HoldsControl(std::string_view s) {
   unsigned char below = 0;
   for (const char c : s) below |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
@@ -419,7 +437,14 @@ struct ByteBlocks {
 
   [[nodiscard]] Window WindowOf(std::string_view key, std::size_t from) const {
     WindowSink sink{from};
-    PutOrderBytes(key, 0, rules, sink);
+    // Where the key starts with `from` ASCII bytes, they are its first `from` order bytes.
+    if (rules.order == SortKind::kExact && rules.upper->KeepsAscii() && from <= key.size() &&
+        IsAscii(key.substr(0, from))) {
+      sink.count = from;
+      PutExact(key, from, *rules.upper, sink);
+    } else {
+      PutOrderBytes(key, 0, rules, sink);
+    }
     return {sink.bytes, std::min<std::uint64_t>(sink.count - std::min(sink.count, from), PrefixSink::kHeld)};
   }
 
@@ -444,6 +469,14 @@ struct ByteBlocks {
 
 // ---- Sorting the items
 
+// Asks for the line at `offset` to be brought into the cache: the keys of
+// sorted items lie all over the text.
+void Prefetch(std::string_view text, std::uint64_t offset) {
+#if defined(__GNUC__)
+  if (offset < text.size()) __builtin_prefetch(text.data() + offset);
+#endif
+}
+
 // Puts items sorted by ByPrefixThenTag, each prefix the first order bytes of
 // its key, into the order of the keys (ties by source order): a run of
 // items with the same eight bytes and more to come is sorted again by the
@@ -452,6 +485,7 @@ struct ByteBlocks {
 // sorted by comparing the keys whole. The items' bytes are left changed.
 void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
   constexpr std::size_t kLevels = 8;
+  constexpr std::ptrdiff_t kAhead = 8;  // items whose lines are fetched ahead
   struct Run {
     std::size_t from, to, offset;  // items [from, to) share the keys' first `offset` order bytes
   };
@@ -485,6 +519,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
         continue;
       }
       for (BlockItem* item = first; item != last; ++item) {
+        if (last - item > kAhead) Prefetch(blocks.text, item[kAhead].Offset());
         const Window window =
             blocks.WindowOf(blocks.KeyStartAt(item->Offset(), run.offset + PrefixSink::kHeld), run.offset);
         item->Set(window.bytes, window.length, item->Offset());
@@ -661,6 +696,7 @@ void PutBlock(const ByteBlocks& blocks, std::uint64_t offset, PartWriter& writer
 // time: each thread gathers its part of the batch, then the parts are written in order.
 template <typename OffsetAt>
 void WriteBlocks(const ByteBlocks& blocks, std::size_t count, const OffsetAt& offset_at, ByteOutput& out) {
+  constexpr std::size_t kAhead = 8;  // blocks whose text is fetched ahead
   const std::size_t parts = ThreadsFor(count);
   const std::size_t average = std::max<std::size_t>(1, blocks.text.size() / std::max<std::size_t>(1, count));
   const std::size_t per_part =
@@ -672,7 +708,10 @@ void WriteBlocks(const ByteBlocks& blocks, std::size_t count, const OffsetAt& of
       writer.Clear();
       const std::size_t from = std::min(count, batch + part * per_part);
       const std::size_t to = std::min(count, from + per_part);
-      for (std::size_t k = from; k < to; ++k) PutBlock(blocks, offset_at(k), writer);
+      for (std::size_t k = from; k < to; ++k) {
+        if (k + kAhead < to) Prefetch(blocks.text, offset_at(k + kAhead));
+        PutBlock(blocks, offset_at(k), writer);
+      }
     });
     for (const PartWriter& writer : writers) writer.WriteTo(out);
   }
