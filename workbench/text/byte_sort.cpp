@@ -76,18 +76,10 @@ constexpr unsigned char OrderLead(unsigned char b) {
 
 bool IsDigitByte(unsigned char b) { return b >= '0' && b <= '9'; }
 
-// Where order bytes go: the first few of a prefix, or a growing string.
-struct PrefixSink {
-  static constexpr std::size_t kHeld = 9;  // eight and one to tell a longer key
-  std::array<unsigned char, kHeld> bytes{};
-  std::size_t size = 0;
-  [[nodiscard]] bool Full() const { return size >= kHeld; }
-  void Put(unsigned char b) {
-    if (size < kHeld) bytes[size] = b;
-    ++size;
-  }
-};
+// An item holds eight order bytes of its key, and knows whether one more follows.
+constexpr std::size_t kHeld = 9;
 
+// Where order bytes go: a string, up to `want` bytes (a token more at most).
 struct StringSink {
   std::string* bytes;
   std::size_t want;
@@ -365,7 +357,7 @@ struct WindowSink {
   std::size_t from;
   std::size_t count = 0;
   std::uint64_t bytes = 0;
-  [[nodiscard]] bool Full() const { return count >= from + PrefixSink::kHeld; }
+  [[nodiscard]] bool Full() const { return count >= from + kHeld; }
   void Put(unsigned char b) {
     if (count >= from && count < from + 8) bytes |= std::uint64_t{b} << (8 * (from + 7 - count));
     ++count;
@@ -445,7 +437,7 @@ struct ByteBlocks {
     } else {
       PutOrderBytes(key, 0, rules, sink);
     }
-    return {sink.bytes, std::min<std::uint64_t>(sink.count - std::min(sink.count, from), PrefixSink::kHeld)};
+    return {sink.bytes, std::min<std::uint64_t>(sink.count - std::min(sink.count, from), kHeld)};
   }
 
   [[nodiscard]] BlockItem ItemOf(std::string_view line, std::uint64_t offset) const {
@@ -496,7 +488,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
     for (std::size_t i = from; i < to;) {
       std::size_t j = i + 1;
       while (j < to && same_bytes(i, j)) ++j;
-      if (j - i > 1 && items[i].Length() == PrefixSink::kHeld) runs.push_back({i, j, offset});
+      if (j - i > 1 && items[i].Length() == kHeld) runs.push_back({i, j, offset});
       i = j;
     }
   };
@@ -520,8 +512,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
       }
       for (BlockItem* item = first; item != last; ++item) {
         if (last - item > kAhead) Prefetch(blocks.text, item[kAhead].Offset());
-        const Window window =
-            blocks.WindowOf(blocks.KeyStartAt(item->Offset(), run.offset + PrefixSink::kHeld), run.offset);
+        const Window window = blocks.WindowOf(blocks.KeyStartAt(item->Offset(), run.offset + kHeld), run.offset);
         item->Set(window.bytes, window.length, item->Offset());
       }
       std::sort(first, last, ByPrefixThenTag);

@@ -9,8 +9,8 @@
 // supplementary ones (as in UTF-16 code order, where a surrogate is below
 // U+E000); a digit run of the natural order as '0', its length without
 // leading zeros in four bytes and its digits; the number of the numeric
-// order as its class, length and (complemented) digits. Keys that agree on
-// those bytes are compared in the same form, made as far as they need.
+// order as its class, length and (complemented) digits. Blocks that agree
+// on those bytes are sorted again by the next eight, level after level.
 // Sorted on several threads by a strict total order (ties by source
 // order), so the result does not depend on their number; written from the
 // source in pieces.
