@@ -810,6 +810,8 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
     return end;
   }();
   blocks.tail_blocks = (lines - regular_lines + padding) / n;
+  // An item names a block by an offset of 56 bits.
+  if (text.size() + blocks.tail_blocks >= (std::uint64_t{1} << BlockItem::kOffsetBits)) return false;
 
   const std::size_t regular_blocks = static_cast<std::size_t>(regular_lines / n);
   std::vector<BlockItem> items(regular_blocks + static_cast<std::size_t>(blocks.tail_blocks));

@@ -28,10 +28,10 @@ namespace molvek {
 
 // SortBlocks(text decoded, lines_per_block, options) in UTF-8 into `out`,
 // `text` valid UTF-8; true when written. False, having written nothing, for
-// the locale order, a separator with a lone surrogate, and a last block
-// completed with more empty lines than the text has bytes (the decoded
-// path then gives the result or refuses it). Throws std::invalid_argument
-// as SortBlocks does.
+// the locale order, a separator with a lone surrogate, a last block
+// completed with more empty lines than both a million and the text's bytes,
+// and a text of 2^56 bytes or more (the decoded path then gives the result
+// or refuses it). Throws std::invalid_argument as SortBlocks does.
 bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const SortOptions& options,
                     ByteOutput& out);
 
