@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/command.h"
+#include "workbench/ops/operation.h"
 
 #include <vector>
 
@@ -16,6 +17,8 @@ std::vector<Command> LinesCommands();
 int FindRegex(const Context& ctx, const Text& pattern, std::int64_t from);
 int ReplaceAllRegex(const Context& ctx, const Text& pattern, const Text& replacement);
 std::vector<Command> FileCommands();
+// sort: the row of the sorting window's Ok (commands_sort.cpp).
+int RunSort(const Context& ctx, ops::Sort sort);
 
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& AllCommands();

@@ -3,17 +3,12 @@
 // that function.
 #include "cli/commands.h"
 #include "platform/codec.h"
-#include "platform/collation_locale.h"
 #include "workbench/ops/operations.h"
-#include "workbench/text/collation.h"
 #include "workbench/text/columns.h"
 #include "workbench/text/regex.h"
-#include "workbench/text/sort_orders.h"
 
 #include <algorithm>
-#include <new>
 #include <optional>
-#include <stdexcept>
 
 namespace molvek::cli {
 namespace {
@@ -154,65 +149,6 @@ int RunWithPattern(const Context& ctx, ops::WithPattern op) {
   const PatternOutcome outcome = op(ctx.ReadSource(), ctx.ArgFragment(0, "PATTERN"));
   if (!outcome.error.empty()) throw UsageError(EncodeUtf8(outcome.error));
   ctx.WriteText(outcome.text);
-  return kRan;
-}
-
-// The order, key field and separator of `sort`; a UsageError for a bad one.
-SortOptions SortOptionsOf(const Context& ctx, Text& separator, std::string& locale) {
-  SortOptions options;
-  if (ctx.HasOption(ops::kDescendingOption)) options.direction = SortOrder::kDescending;
-  if (const auto value = ctx.Option(ops::kOrderOption)) {
-    const auto order = SortKindNamed(*value);
-    if (!order)
-      throw UsageError(std::string(ops::kOrderOption) + " must be exact, natural, numeric or locale: '" + *value +
-                       "'");
-    if (*order == SortKind::kLocale && !LocaleOrderAvailable())
-      throw UsageError(std::string(ops::kOrderOption) + " locale is not available in this build (it has no ICU)");
-    options.order = *order;
-    locale = IcuLocaleId(CollationLocaleName());
-    options.locale = locale;
-  }
-  if (const auto value = ctx.Option(ops::kKeyOption)) {
-    const auto field = ParseLinesPerBlock(DecodeText(*value));
-    if (!field)
-      throw UsageError(std::string(ops::kKeyOption) + " must be a field number of at least 1: '" + *value + "'");
-    options.key_field = *field;
-  }
-  if (const auto value = ctx.Option(ops::kSeparatorOption)) {
-    separator = DecodeText(*value);
-    if (separator.empty()) throw UsageError(std::string(ops::kSeparatorOption) + " must not be empty");
-    options.separator = separator;
-  }
-  return options;
-}
-
-int RunSort(const Context& ctx, ops::Sort op) {
-  std::int64_t lines = 1;
-  const std::string lines_option(ops::kLinesOption);
-  if (const auto value = ctx.Option(lines_option)) {
-    const auto parsed = ParseLinesPerBlock(DecodeText(*value));
-    if (!parsed) throw UsageError(lines_option + " must be a whole number of at least 1: '" + *value + "'");
-    lines = *parsed;
-  }
-  Text separator;
-  std::string locale;
-  const SortOptions options = SortOptionsOf(ctx, separator, locale);
-  const auto too_large = [&] {
-    return UsageError(lines_option + " " + std::to_string(lines) +
-                      " would complete the last paragraph beyond what memory holds");
-  };
-  const Text source = ctx.ReadSource();
-  Text sorted;
-  try {
-    sorted = op(source, lines, options);
-  } catch (const std::length_error&) {
-    throw too_large();
-  } catch (const std::bad_alloc&) {
-    throw too_large();
-  } catch (const std::runtime_error& error) {  // no collator for the locale
-    throw UsageError(std::string(ops::kOrderOption) + " locale: " + error.what());
-  }
-  ctx.WriteText(sorted);
   return kRan;
 }
 

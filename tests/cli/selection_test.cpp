@@ -48,6 +48,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {"sort", "--order", "numeric", "--descending"},
                 "2\r\n-3.5\r\nx\r\n10",
                 "10\r\n2\r\n-3.5\r\nx\r\n"},
+        // UTF-16 code order, as the panes sort: a surrogate pair (U+1F600) before U+E000.
+        RunCase{"sort_utf8_pair_before_private_use",
+                {"sort"},
+                "\xEE\x80\x80\r\n\xF0\x9F\x98\x80",
+                "\xF0\x9F\x98\x80\r\n\xEE\x80\x80\r\n"},
+        // The same order whether the source is UTF-8 or Windows-1252 (e-acute, E-acute).
+        RunCase{"sort_utf8_accents",
+                {"sort"},
+                "\xC3\xA9"
+                "b\r\n\xC3\x89"
+                "a\r\nz",
+                "z\r\n\xC3\x89"
+                "a\r\n\xC3\xA9"
+                "b\r\n"},
+        RunCase{"sort_windows_1252_accents",
+                {"sort"},
+                "\xE9"
+                "b\r\n\xC9"
+                "a\r\nz",
+                "z\r\n\xC3\x89"
+                "a\r\n\xC3\xA9"
+                "b\r\n"},
         RunCase{"sort_exact_named", {"sort", "--order", "exact"}, "b\r\nB\r\na", "a\r\nb\r\nB\r\n"},
         RunCase{"sort_key_tab", {"sort", "--key", "2"}, "1\tb\r\n2\ta\r\n3", "3\r\n2\ta\r\n1\tb\r\n"},
         RunCase{"sort_key_separator_numeric",
