@@ -716,45 +716,20 @@ void WriteBlocks(const ByteBlocks& blocks, std::size_t count, const OffsetAt& of
 std::vector<std::uint64_t> InsertionOrder(const ByteBlocks& blocks, const std::vector<BlockItem>& items,
                                           std::vector<std::uint64_t> offsets, SortOrder direction) {
   const std::size_t n = items.size();
-  const std::size_t parts = ThreadsFor(n);
   const std::vector<std::size_t> group_starts = GroupStarts(blocks, items);
-  const std::size_t distinct = group_starts.size() - 1;
   auto key_of_rank = [&](std::size_t g) { return blocks.KeyAt(items[group_starts[g]].Offset()); };
   auto index_of = [&](std::uint64_t offset) {
     return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
   };
 
   InsertionRanks ranks;
-  ranks.distinct = distinct;
-  ranks.rank.resize(n);
-  ranks.limit.resize(n);
-  std::vector<char> part_between(parts, 0);
-  RunTasks(parts, [&](std::size_t part) {
-    const Work& work = Work::Current();
-    for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
-      if (Work::AtCheck(g)) work.ThrowIfCancelled();
-      for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
-        const std::string_view query = blocks.Query(blocks.FirstLine(items[k].Offset()));
-        auto below_query = [&](std::size_t rank) {
-          return CompareKeys(key_of_rank(rank), query, blocks.rules, kUtf8LineBreak) < 0;
-        };
-        // Up to the first rank that is not below E; mostly the next one.
-        std::size_t lo = g + 1;
-        std::size_t hi = distinct;
-        if (lo < hi && !below_query(lo)) hi = lo;
-        while (lo < hi) {
-          const std::size_t mid = lo + (hi - lo) / 2;
-          if (below_query(mid)) lo = mid + 1;
-          else hi = mid;
-        }
-        const std::size_t b = index_of(items[k].Offset());
-        ranks.rank[b] = g;
-        ranks.limit[b] = lo;
-        if (lo > g + 1) part_between[part] = 1;
-      }
-    }
-  });
-  if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return {};
+  const bool some_between = FindInsertionRanks(
+      group_starts, [&](std::size_t k) { return blocks.Query(blocks.FirstLine(items[k].Offset())); },
+      [&](std::size_t rank, std::string_view query) {
+        return CompareKeys(key_of_rank(rank), query, blocks.rules, kUtf8LineBreak) < 0;
+      },
+      [&](std::size_t k) { return index_of(items[k].Offset()); }, ranks);
+  if (!some_between) return {};
   const std::vector<std::size_t> order =
       direction == SortOrder::kAscending ? AscendingInsertionOrder(ranks) : DescendingInsertionOrder(ranks);
   std::vector<std::uint64_t> result(n);

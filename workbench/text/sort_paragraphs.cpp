@@ -241,38 +241,16 @@ Text SortParagraphs(TextView text, std::int64_t lines_per_block, SortOrder direc
   });
   std::vector<std::size_t> group_starts{0};
   for (const auto& starts : part_starts) group_starts.insert(group_starts.end(), starts.begin(), starts.end());
-  const std::size_t distinct = group_starts.size();
   group_starts.push_back(n);
   auto key_of_rank = [&](std::size_t g) { return blocks.Key(items[group_starts[g]].block); };
 
   // For each block, the ranks below its E.
   InsertionRanks ranks;
-  ranks.distinct = distinct;
-  ranks.rank.resize(n);
-  ranks.limit.resize(n);
-  std::vector<char> part_between(parts, 0);
-  RunTasks(parts, [&](std::size_t part) {
-    const Work& task_work = Work::Current();
-    for (std::size_t g = distinct * part / parts; g < distinct * (part + 1) / parts; ++g) {
-      if (Work::AtCheck(g)) task_work.ThrowIfCancelled();
-      for (std::size_t k = group_starts[g]; k < group_starts[g + 1]; ++k) {
-        const std::size_t b = items[k].block;
-        const TextView query = blocks.Query(b);
-        // Up to the first rank that is not below E; mostly the next one.
-        std::size_t lo = g + 1, hi = distinct;
-        if (lo < hi && !IsBelowQuery(key_of_rank(lo), query)) hi = lo;
-        while (lo < hi) {
-          const std::size_t mid = lo + (hi - lo) / 2;
-          if (IsBelowQuery(key_of_rank(mid), query)) lo = mid + 1;
-          else hi = mid;
-        }
-        ranks.rank[b] = g;
-        ranks.limit[b] = lo;
-        if (lo > g + 1) part_between[part] = 1;
-      }
-    }
-  });
-  if (std::find(part_between.begin(), part_between.end(), 1) == part_between.end()) return sorted_order();
+  const bool some_between = FindInsertionRanks(
+      group_starts, [&](std::size_t k) { return blocks.Query(items[k].block); },
+      [&](std::size_t rank, TextView query) { return IsBelowQuery(key_of_rank(rank), query); },
+      [&](std::size_t k) { return items[k].block; }, ranks);
+  if (!some_between) return sorted_order();
 
   items = {};
   ReleaseKeys(blocks);
