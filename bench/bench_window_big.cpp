@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   };
 
   Step steps[3];
-  steps[0] = run_step("Open into Text1", [&] { window->findChild<QAction*>(QStringLiteral("OpFtx(1)"))->trigger(); });
+  steps[0] =
+      run_step("Open into Text1", [&] { window->findChild<QAction*>(QStringLiteral("OpFtx(1)"))->trigger(); });
   const std::int64_t characters = window->text1()->length();
   steps[1] = run_step("upper case into Text2", [&] {
     const int before = paints2.paints;
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
     molvek::bench::WaitForPaint(paints2, before);
   });
   if (window->text2()->length() != characters) {
-    std::fprintf(stderr, "Text2 holds %lld characters, not %lld\n", static_cast<long long>(window->text2()->length()),
-                 static_cast<long long>(characters));
+    std::fprintf(stderr, "Text2 holds %lld characters, not %lld\n",
+                 static_cast<long long>(window->text2()->length()), static_cast<long long>(characters));
     return 1;
   }
   dialogs.path = dir.filePath("saved.txt");
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
 
   std::printf("text: %lld characters in %zu bytes; resident before Open %.0f MB\n",
               static_cast<long long>(characters), size, base_kb / 1024.0);
-  std::printf("| step | time | peak during the step, bytes per character | resident after, bytes per character |\n");
+  std::printf(
+      "| step | time | peak during the step, bytes per character | resident after, bytes per character |\n");
   std::printf("|---|---|---|---|\n");
   for (const Step& step : steps) {
     std::printf("| %s | %.2f s | %.2f | %.2f |\n", step.name, step.ms / 1000, step.peak_kb * 1024.0 / characters,
