@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   };
   const molvek::cli::Io io{read_input,
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
-                           molvek::WriteStandardError, copy_to_out};
+                           molvek::WriteStandardError, copy_to_out, molvek::ReleaseStandardInput};
   const int status = molvek::cli::Run(args, io);
   if (!(molvek::FlushStandardOutput() && output_ok)) {
     molvek::WriteStandardError("molvek-text: could not write standard output\n");

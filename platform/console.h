@@ -12,6 +12,10 @@ namespace molvek {
 // stream, an I/O error), is never taken for the end: the result is then
 // nothing, with the system's reason in `reason`. Every call gives the same.
 [[nodiscard]] std::optional<std::string_view> ReadStandardInput(std::string* reason);
+// Lets go of the bytes ReadStandardInput gave, for a program that has
+// decoded them and needs them no more. ReadStandardInput must not be called
+// again.
+void ReleaseStandardInput();
 // Writes bytes to standard output; false if they could not all be written.
 bool WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);
