@@ -153,7 +153,17 @@ int RunWithPattern(const Context& ctx, ops::WithPattern op) {
 }
 
 int RunCountedRemoval(const Context& ctx, ops::CountedRemoval op) {
-  ctx.WriteText(op.run(ctx.ReadSource(), op.ignore_case || ctx.HasOption(ops::kIgnoreCaseOption)).text);
+  const bool ignore_case = op.ignore_case || ctx.HasOption(ops::kIgnoreCaseOption);
+  if (op.on_utf8 != nullptr) {
+    const std::string_view bytes = ctx.ReadSourceBytes();
+    if (DetectEncoding(bytes) == Encoding::kUtf8) {
+      ByteOutput out([&](std::string_view piece) { ctx.WriteBytes(piece); });
+      (void)op.on_utf8(bytes, ignore_case, out);
+      out.Flush();
+      return kRan;
+    }
+  }
+  ctx.WriteText(op.run(ctx.ReadSource(), ignore_case).text);
   return kRan;
 }
 

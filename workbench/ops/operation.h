@@ -39,6 +39,8 @@ struct CheckedNumber {
 struct CountedRemoval {
   LinesKept (*run)(TextView text, bool ignore_case);
   bool ignore_case = false;
+  // The same on valid UTF-8, for molvek-text: the kept lines to `out`, the count returned.
+  std::int64_t (*on_utf8)(std::string_view text, bool ignore_case, ByteOutput& out) = nullptr;
   friend constexpr bool operator==(const CountedRemoval&, const CountedRemoval&) = default;
 };
 // A field of every line: the row's box asks for the column number (checked
