@@ -95,7 +95,8 @@ int RunAppended(const Context& ctx, ops::Appended op) {
 
 int RunParagraph(const Context& ctx, ops::Paragraph op) {
   const QuotingStyle style = ctx.HasOption(ops::kPascalOption) ? QuotingStyle::kPascal : QuotingStyle::kBasic;
-  ctx.WriteText(op(ctx.ReadSource(), StartUpQuoteTables(), style, ctx.HasOption(ops::kTrimOption)));
+  op.write(ctx.ReadSource(), StartUpQuoteTables(), style, ctx.HasOption(ops::kTrimOption),
+           [&](TextView piece) { ctx.WriteText(piece); });
   return kRan;
 }
 

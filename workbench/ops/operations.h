@@ -89,7 +89,7 @@ inline constexpr std::array<Operation, 10> kButtons{{
                     "the lines as one quoted string of Basic (of Pascal with --pascal; --trim: without the blanks "
                     "at the line starts)",
                     kConcatOptions},
-     .function = Paragraph{ConcatParagraph}},
+     .function = Paragraph{ConcatParagraph, WriteConcatParagraph}},
     {.control = "Bt(5)",
      .caption = "->| |<-",
      .hint = "Removes empty lines",
