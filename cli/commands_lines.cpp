@@ -29,19 +29,8 @@ int ReplaceAllCommand(const Context& ctx) {
   }
   const ReplaceFields fields{replacement, end_marker ? DecodeText(*end_marker) : Text(),
                              end_replacement ? DecodeText(*end_replacement) : Text()};
-  // The text around the edit and the edit's own text are written as they
-  // are: the replaced text is never put together in memory.
-  const Text text = ctx.ReadSource();
-  const std::optional<ReplaceAllEdit> all = PlanReplaceAll(text, find, options, fields);
-  if (!all) {
-    ctx.WriteText(text);
-    return kRan;
-  }
-  const ReplaceEdit& edit = all->edit;
-  const TextView whole(text);
-  ctx.WriteText(whole.substr(0, static_cast<std::size_t>(edit.start)));
-  ctx.WriteText(edit.inserted);
-  ctx.WriteText(whole.substr(static_cast<std::size_t>(edit.start + edit.length)));
+  // Written as it is made: the new text is never put together in memory.
+  (void)WriteReplaceAll(ctx.ReadSource(), find, options, fields, [&](TextView piece) { ctx.WriteText(piece); });
   return kRan;
 }
 
