@@ -3,6 +3,7 @@
 #include "platform/line_end.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/PaneAccessible.h"
+#include "workbench/pane/scintilla_loader.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/clipboard_text.h"
 
@@ -24,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace molvek {
@@ -118,12 +120,14 @@ void PaneEditor::configureDocument() {
 }
 
 void PaneEditor::newDocument(std::size_t bytes) {
+  showNewDocument(sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE));
+}
+
+void PaneEditor::showNewDocument(std::intptr_t document) {
   // The text that goes is told as removed, before the document goes with it.
   noteInsertedText();
   if (PaneAccessibilityListens() && byteLength() > 0)
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
-  const std::intptr_t document =
-      sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE);
   sci(B::SCI_SETDOCPOINTER, 0, document);
   sci(B::SCI_RELEASEDOCUMENT, 0, document);
   configureDocument();
@@ -201,13 +205,49 @@ void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   loading_ = true;
   sci(B::SCI_SETUNDOCOLLECTION, 0);
   insert();
+  loading_ = false;
+  startNewText();
+}
+
+void PaneEditor::startNewText() {
   sci(B::SCI_SETUNDOCOLLECTION, 1);
   sci(B::SCI_EMPTYUNDOBUFFER);
-  loading_ = false;
   if (PaneAccessibilityListens()) text_changes_.push_back({true, 0, 0, byteLength(), textOf(0, byteLength())});
   sci(B::SCI_GOTOPOS, 0);
   pane_edit_ = true;
   markChanged();
+}
+
+// The document is made here but readied in a view of its own while it is
+// empty: in the pane's code page, and with the UTF-16 line index, which the
+// loader's inserts then keep up to date. So showing it builds nothing on the
+// GUI thread, and the first position converted needs no index built.
+ScintillaLoader* PaneEditor::createLoader() {
+  auto* loader = reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, 0, B::SC_DOCUMENTOPTION_STYLES_NONE));
+  if (loader == nullptr) throw std::bad_alloc();
+  if (loader_view_ == nullptr) {
+    loader_view_ = new QsciScintillaBase(this);
+    loader_view_->hide();
+  }
+  const auto view =
+      reinterpret_cast<DirectFunction>(loader_view_->SendScintillaPtrResult(B::SCI_GETDIRECTFUNCTION));
+  void* const view_pointer = loader_view_->SendScintillaPtrResult(B::SCI_GETDIRECTPOINTER);
+  view(view_pointer, B::SCI_SETDOCPOINTER, 0, reinterpret_cast<std::intptr_t>(loader->ConvertToDocument()));
+  view(view_pointer, B::SCI_SETCODEPAGE, B::SC_CP_UTF8, 0);
+  view(view_pointer, B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16, 0);
+  view(view_pointer, B::SCI_SETDOCPOINTER, 0, 0);  // the view lets go of it: only the loader holds it
+  return loader;
+}
+
+void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs) {
+  EditScope scope(*this);
+  std::optional<HeldDocument> previous = holdForHistory();
+  showNewDocument(reinterpret_cast<std::intptr_t>(document));
+  units_ = units;
+  crs_ = crs;
+  line_index_ = true;  // made with the document
+  startNewText();
+  recordReplaced(std::move(previous));
 }
 
 // An edge between the CR and the LF of a line break moves out of the break,
