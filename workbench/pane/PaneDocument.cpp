@@ -11,8 +11,9 @@
 namespace molvek {
 namespace {
 
-// Text goes into the document in pieces of this many units (a few
-// milliseconds each), with a check for Cancel between two of them.
+// Text goes into the document in pieces of this many units or bytes (about
+// 10 ms each), with a check for Cancel between two of them. With no line
+// index to keep, pieces cost what one insertion of the whole would.
 constexpr std::size_t kLoadPieceUnits = std::size_t{1} << 20;
 constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 

@@ -1,9 +1,8 @@
 // A whole text made into an editor document where a job runs, so that a big
 // result reaches a pane without being loaded on the GUI thread.
 //
-// The pane makes it on the GUI thread (Pane::makeDocument: an empty document
-// that no view shows, already in the pane's code page and with its UTF-16
-// line index, which then grows as the text goes in). Any one thread fills it
+// The pane makes it on the GUI thread (Pane::makeDocument: Scintilla's
+// loader, an empty document that no view shows). Any one thread fills it
 // (Load, LoadStored); the GUI thread then shows it in the pane in one step
 // (Pane::setDocument), which is one step of the undo history as setText is.
 // One that is never shown is let go of with its last owner, on whichever

@@ -218,24 +218,15 @@ void PaneEditor::startNewText() {
   markChanged();
 }
 
-// The document is made here but readied in a view of its own while it is
-// empty: in the pane's code page, and with the UTF-16 line index, which the
-// loader's inserts then keep up to date. So showing it builds nothing on the
-// GUI thread, and the first position converted needs no index built.
+// The loader's document is made empty and grows as it is filled: its size
+// is not known before the job ends, and a size given here would be
+// zero-filled on this thread. It gets no UTF-16 line index: keeping one up to
+// date while it is filled costs the worker more (1.4 s against 0.9 s for 100
+// MB of short lines) than building it on the first position asked for
+// (0.6-0.7 s), and a result's caret at the start needs none.
 ScintillaLoader* PaneEditor::createLoader() {
   auto* loader = reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, 0, B::SC_DOCUMENTOPTION_STYLES_NONE));
   if (loader == nullptr) throw std::bad_alloc();
-  if (loader_view_ == nullptr) {
-    loader_view_ = new QsciScintillaBase(this);
-    loader_view_->hide();
-  }
-  const auto view =
-      reinterpret_cast<DirectFunction>(loader_view_->SendScintillaPtrResult(B::SCI_GETDIRECTFUNCTION));
-  void* const view_pointer = loader_view_->SendScintillaPtrResult(B::SCI_GETDIRECTPOINTER);
-  view(view_pointer, B::SCI_SETDOCPOINTER, 0, reinterpret_cast<std::intptr_t>(loader->ConvertToDocument()));
-  view(view_pointer, B::SCI_SETCODEPAGE, B::SC_CP_UTF8, 0);
-  view(view_pointer, B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16, 0);
-  view(view_pointer, B::SCI_SETDOCPOINTER, 0, 0);  // the view lets go of it: only the loader holds it
   return loader;
 }
 
@@ -245,7 +236,6 @@ void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t 
   showNewDocument(reinterpret_cast<std::intptr_t>(document));
   units_ = units;
   crs_ = crs;
-  line_index_ = true;  // made with the document
   startNewText();
   recordReplaced(std::move(previous));
 }

@@ -190,8 +190,6 @@ class PaneEditor : public QsciScintilla {
   void steadyCaretOnLongLines();
 
   using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
-  // A view of its own, never shown, that readies the documents of createLoader.
-  QsciScintillaBase* loader_view_ = nullptr;
   DirectFunction direct_function_ = nullptr;
   void* direct_pointer_ = nullptr;
 
