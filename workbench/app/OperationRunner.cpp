@@ -45,7 +45,10 @@ OperationRunner::OperationRunner(QObject* parent) : QObject(parent), progress_ti
 }
 
 OperationRunner::~OperationRunner() {
-  if (job_) job_->stop = true;
+  if (job_) {
+    job_->stop = true;
+    const std::lock_guard reading_done(job_->reading);
+  }
   for (const QPointer<QThread>& thread : std::as_const(threads_)) {
     if (thread) thread->wait();
   }
