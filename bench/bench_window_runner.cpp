@@ -1,9 +1,9 @@
 // A 100 MB sort in the real main window (offscreen), through the sorting
 // window's Ok and the window's OperationRunner, with a 10 ms timer on the
 // event loop. It prints, for a run to its end: the gap of the click itself
-// (the sorting window reads Text1 on the GUI thread), the worst gap while
-// the worker sorts (target 50 ms), and the gap of writing the result to
-// Text2; and for runs cancelled at several moments: the time from the click
+// (the sorting window takes a view of Text1's bytes and an empty document
+// for the result), the worst gap while the worker sorts (target 50 ms), and
+// the gap of showing the result in Text2; and for runs cancelled at several moments: the time from the click
 // of the dialog's Cancel to the panes being writable again (target 100 ms),
 // and to the end of the worker thread (it stops at its next check and lets
 // go of its copies of the text). Then, for an operation (upper case,
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();
       if (written >= 0) {
         std::printf(
-            "  run to its end: %.0f ms; the click (Text1 read here) %.0f ms; worst gap while the worker "
+            "  run to its end: %.0f ms; the click %.0f ms; worst gap while the worker "
             "sorted %.1f ms; the gap of writing Text2 %.0f ms\n",
             written - clicked, returned - clicked, ticks.WorstGap(returned + 15, ended - 1),
             ticks.GapAround(written));
