@@ -3,6 +3,8 @@
 //
 //   setText            Pane::setText            vs QScintilla as it comes: SCI_SETTEXT of the UTF-8 bytes
 //                      (and then a first selection, which builds the line index)
+//   a document         PaneDocument::Load (a job's worker thread) and Pane::setDocument (the GUI
+//                      thread), beside setText
 //   read back          Pane::text               vs QString::fromUtf8 of the same bytes
 //   stored form        ToStored / FromStored    vs QString::toUtf8 / QString::fromUtf8
 //   keystroke + paint  a key in the full pane   vs the same key in a pane of 1,000 characters,
@@ -17,6 +19,7 @@
 #include "bench/qt_bench.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/PaneEditor.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/counters.h"
@@ -157,6 +160,51 @@ void BM_PeerScintillaSetText(benchmark::State& state) {
   SetMemoryCounters(state, before, peak, Data().text.size());
 }
 BENCHMARK(BM_PeerScintillaSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// ---- a document made off the GUI thread
+
+// Pane::makeDocument and PaneDocument::Load of the whole text: the part a
+// job's worker thread does (here, on this thread), beside setText's load.
+void BM_PaneDocumentLoad(benchmark::State& state) {
+  const Text& text = Data().text;
+  Pane pane;
+  for (auto _ : state) {
+    std::shared_ptr<PaneDocument> document = pane.makeDocument();
+    document->Load(text);
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PaneDocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Pane::setDocument of a loaded document: what is left for the GUI thread;
+// with `select`, then a first selection, as BM_PaneSetTextThenSelect.
+void MeasureSetDocument(benchmark::State& state, bool select) {
+  const Text& text = Data().text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pane = std::make_unique<Pane>();
+    std::shared_ptr<PaneDocument> document = pane->makeDocument();
+    document->Load(text);
+    state.ResumeTiming();
+    pane->setDocument(*document);
+    if (select) {
+      pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
+      benchmark::DoNotOptimize(pane->selectionStart());
+    }
+    state.PauseTiming();
+    benchmark::DoNotOptimize(pane->length());
+    pane.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_PaneSetDocument(benchmark::State& state) { MeasureSetDocument(state, false); }
+BENCHMARK(BM_PaneSetDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PaneSetDocumentThenSelect(benchmark::State& state) { MeasureSetDocument(state, true); }
+BENCHMARK(BM_PaneSetDocumentThenSelect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // ---- reading back
 

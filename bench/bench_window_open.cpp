@@ -107,7 +107,7 @@ void BM_OpenIntoText1(benchmark::State& state) {
   QAction* open = f.window->findChild<QAction*>(QStringLiteral("OpFtx(1)"));
   const auto* runner = f.window->findChild<molvek::OperationRunner*>();
   for (auto _ : state) {
-    open->trigger();  // read on the runner's worker thread, appended here
+    open->trigger();  // read and made into Text1's document on the runner's worker thread, shown here
     while (runner->isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     state.PauseTiming();
     if (f.window->text1()->length() != static_cast<std::int64_t>(f.text.size())) std::abort();
@@ -118,8 +118,8 @@ void BM_OpenIntoText1(benchmark::State& state) {
 BENCHMARK(BM_OpenIntoText1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Save of Text1 holding the text, through the File menu: the pane's bytes
-// copied here, written on the runner's worker thread. Beside it, what that
-// copy costs on the GUI thread, and what reading the text in UTF-16 cost.
+// copied and written on the runner's worker thread. Beside it, what that
+// copy costs, and what reading the text in UTF-16 costs.
 void BM_SaveText1(benchmark::State& state) {
   Fixture& f = Shared();
   f.window->text1()->setText(f.text);

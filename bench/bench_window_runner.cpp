@@ -1,12 +1,16 @@
 // A 100 MB sort in the real main window (offscreen), through the sorting
 // window's Ok and the window's OperationRunner, with a 10 ms timer on the
 // event loop. It prints, for a run to its end: the gap of the click itself
-// (the sorting window reads Text1 on the GUI thread), the worst gap while
-// the worker sorts (target 50 ms), and the gap of writing the result to
-// Text2; and for runs cancelled at several moments: the time from the click
+// (the sorting window takes a view of Text1's bytes and an empty document
+// for the result), the worst gap while the worker sorts (target 50 ms), and
+// the gap of showing the result in Text2; and for runs cancelled at several moments: the time from the click
 // of the dialog's Cancel to the panes being writable again (target 100 ms),
 // and to the end of the worker thread (it stops at its next check and lets
-// go of its copies of the text).
+// go of its copies of the text). Then, for an operation (upper case,
+// Bt(1)), a sort, an "Open" of a file of the same text into the empty Text1
+// and a "Save" of Text1: the worst gap of the event loop over the whole run,
+// from the click to the result shown (target 50 ms), the time that takes, and
+// the time of the first selection in the result afterwards.
 //
 //   build/bench/bench_window_runner        (MOLVEK_BENCH_MB sets the size; 100 by default)
 #include "bench/big_text.h"
@@ -24,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,14 +38,16 @@
 
 namespace {
 
+// Answers every file choice with `path`; shows no box.
 class NoDialogs : public molvek::Dialogs {
  public:
+  QString path;
   QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   void ShowMessage(QWidget*, const QString& message, const QString&) override {
     std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message));
     std::abort();
   }
-  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return {}; }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
 };
 
 // The times, in ms since the start, at which a 10 ms timer fired.
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();
       if (written >= 0) {
         std::printf(
-            "  run to its end: %.0f ms; the click (Text1 read here) %.0f ms; worst gap while the worker "
+            "  run to its end: %.0f ms; the click %.0f ms; worst gap while the worker "
             "sorted %.1f ms; the gap of writing Text2 %.0f ms\n",
             written - clicked, returned - clicked, ticks.WorstGap(returned + 15, ended - 1),
             ticks.GapAround(written));
@@ -157,6 +164,51 @@ int main(int argc, char** argv) {
           wait_ms, percent, usable - cancelled, stopped - cancelled,
           window->text2()->length() == 0 ? "unchanged" : "CHANGED");
     });
+  }
+
+  // A whole job: from the click to the result shown, then the first selection in `shown`.
+  const auto whole_run = [&](const char* what, const std::function<void()>& click, molvek::Pane* shown) {
+    Ticks ticks;
+    QCoreApplication::processEvents();
+    const double clicked = ticks.Now();
+    ticks.at.push_back(clicked);  // the gap of the click itself counts
+    click();
+    Spin([&] { return !runner->isBusy(); });
+    QCoreApplication::processEvents();
+    const double ended = ticks.Now();
+    ticks.at.push_back(ended);
+    QElapsedTimer selecting;
+    selecting.start();
+    shown->setSelection(shown->length() / 2, 10);
+    const double selected_ms = static_cast<double>(selecting.nsecsElapsed()) / 1e6;
+    std::printf("  %s: click to result %.0f ms; worst gap %.0f ms; the first selection then %.0f ms\n", what,
+                ended - clicked, ticks.WorstGap(clicked, ended), selected_ms);
+  };
+  std::printf("whole runs, 2 each (worst gap of the event loop from the click to the result shown):\n");
+  QTemporaryDir dir;
+  dialogs.path = dir.filePath("big.txt");
+  for (int run = 0; run < 2; ++run) {
+    window->text1()->setText(text);
+    window->text2()->setText(molvek::TextView());
+    whole_run(
+        "operation Bt(1)", [&] { window->findChild<QPushButton*>(QStringLiteral("Bt(1)"))->click(); },
+        window->text2());
+    whole_run(
+        "Save of Text1", [&] { window->findChild<QAction*>(QStringLiteral("OpFtx(3)"))->trigger(); },
+        window->text1());
+    window->text1()->setText(molvek::TextView());
+    whole_run(
+        "Open into the empty Text1", [&] { window->findChild<QAction*>(QStringLiteral("OpFtx(1)"))->trigger(); },
+        window->text1());
+    if (window->text1()->length() != static_cast<std::int64_t>(text.size())) std::abort();
+    window->text2()->setText(molvek::TextView());
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      whole_run(
+          "sort", [&] { form->findChild<QPushButton*>(QStringLiteral("OkOrd"))->click(); }, window->text2());
+      form->close();
+    });
+    window->findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
   }
   window.reset();
   return 0;

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneAccessible.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/PaneEditor.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/lines.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <random>
+#include <thread>
 
 using namespace molvek;
 using namespace std::literals;
@@ -155,6 +157,9 @@ class PaneTest : public QObject {
   void roundTrip();
   void setTextAcrossPieces_data();
   void setTextAcrossPieces();
+  void documentFilledOnAnotherThread_data();
+  void documentFilledOnAnotherThread();
+  void documentNeverShownIsReleased();
   void selection_data();
   void selection();
   void keyboardSelectionOfALoneCR();
@@ -298,6 +303,83 @@ void PaneTest::setTextAcrossPieces() {
   pane_->setText(t);
   QVERIFY(pane_->text() == t);
   CheckConsistent(*pane_, "big setText");
+}
+
+// A document that another thread fills, from the text or from its stored
+// bytes, shows as setText would show the text.
+void PaneTest::documentFilledOnAnotherThread_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("stored");  // filled from the stored bytes (LoadStored)
+  const qsizetype piece = 1 << 20;   // the pieces the document takes a text in
+  const std::pair<const char*, QString> texts[] = {
+      {"empty", QString()},
+      {"line breaks", Q(u"a\r\nb\r\n")},
+      {"lone marks at the ends", Q(u"\ra\n")},
+      {"LF CR", Q(u"x\n\ry")},
+      {"CR CR LF LF", Q(u"\r\r\n\n")},
+      {"astral and accents", Q(u"\u00E9t\u00E9 a\U0001F600\r\U0001D11E\n\u4E2D")},
+      {"noncharacter", Q(u"a\uFFFFb\r\n")},
+      {"break across pieces", QString(piece - 1, 'a') + Q(u"\r\nb")},
+      {"lone CR at a piece end", QString(piece - 1, 'a') + Q(u"\rb")},
+      {"astral across pieces", QString(piece - 1, 'a') + Q(u"\U0001F600b\u00E9")},
+  };
+  for (const auto& [name, text] : texts) {
+    QTest::addRow("%s, from the text", name) << text << false;
+    QTest::addRow("%s, from the stored bytes", name) << text << true;
+  }
+  // The stored bytes are counted in pieces of 4 MiB: a letter across the cut.
+  QString lines = QString(98, 'a') + Q(u"\r\n");
+  while (lines.size() < (qsizetype{4} << 20)) lines += lines;  // short lines: quick to paint
+  lines.resize((qsizetype{4} << 20) - 2, 'a');
+  QTest::newRow("astral across stored pieces") << lines + Q(u"\U0001F600\r\u00E9") << true;
+}
+
+void PaneTest::documentFilledOnAnotherThread() {
+  QFETCH(QString, text);
+  QFETCH(bool, stored);
+  const Text t = ToText(text);
+  Pane reference;  // what setText makes of the text (a noncharacter becomes U+FFFD)
+  reference.setText(t);
+  const Text shown = reference.text();
+  pane_->setText(u"before");
+  const int live = PaneDocument::LiveCount();
+  std::shared_ptr<PaneDocument> document = pane_->makeDocument();
+  QCOMPARE(PaneDocument::LiveCount(), live + 1);
+  std::thread filler([&] {
+    if (stored) {
+      document->LoadStored(ToStored(t));
+    } else {
+      document->Load(t);
+    }
+  });
+  filler.join();
+  QVERIFY(document->Loaded());
+  QSignalSpy changes(pane_.get(), &Pane::textChanged);
+  pane_->setDocument(*document);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(PaneDocument::LiveCount(), live);
+  QCOMPARE(Visible(pane_->text()), Visible(shown));
+  QVERIFY(StoredBytes(*pane_) == StoredBytes(reference));
+  QCOMPARE(pane_->selectionStart(), 0);
+  CheckConsistent(*pane_, "after setDocument");
+  // It starts the editor's own history, which then takes typing.
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(shown));
+  SendText(pane_->editorWidget(), "z");
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(t.size()) + 1);
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(shown));
+}
+
+void PaneTest::documentNeverShownIsReleased() {
+  const int live = PaneDocument::LiveCount();
+  {
+    std::shared_ptr<PaneDocument> filled = pane_->makeDocument();
+    std::shared_ptr<PaneDocument> empty = pane_->makeDocument();
+    std::thread([&] { filled->Load(u"a text\r\nnever shown"); }).join();
+    QCOMPARE(PaneDocument::LiveCount(), live + 2);
+  }
+  QCOMPARE(PaneDocument::LiveCount(), live);
 }
 
 // ---- selection

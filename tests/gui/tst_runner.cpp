@@ -4,7 +4,10 @@
 // Cancel leaves both panes as they were, a run to its end writes exactly
 // what the synchronous run writes, a failure shows its message, and while
 // work runs the controls that start work are off, the panes read-only, no
-// second operation starts, and closing the window cancels it first.
+// second operation starts, and closing the window cancels it first. A result
+// whose document the worker made reads back as the synchronous one does
+// (counts, positions, the lone CR and LF, undo and redo), and a Cancel before
+// or after that document is filled leaves no document behind.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/window_helpers.h"
@@ -14,6 +17,7 @@
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/Fordre.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -29,9 +33,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFile>
+
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 using molvek::FFrm;
 using molvek::OperationRunner;
@@ -50,6 +59,78 @@ Text Sample() {
     text += i % 9 == 0 ? u"\r\n\r\n" : u"\r\n";
   }
   return text;
+}
+
+// `lines` lines of accented letters, an astral character (a surrogate pair)
+// and digits, ended by a line break, a lone CR or a lone LF.
+Text Marked(int lines) {
+  Text text;
+  for (int i = 0; i < lines; ++i) {
+    text += u"Row " + molvek::ToText(QString::number((i * 53) % 997)) + u" Caf\u00E9 \U0001F600 x";
+    text += i % 5 == 0 ? u"\r" : i % 7 == 0 ? u"\n" : u"\r\n";
+  }
+  return text;
+}
+
+// Enough for Open to take the file as a new document of the pane.
+constexpr int kOpenedLines = 60000;
+
+bool WriteUtf8File(const QString& path, const Text& text) {
+  QFile file(path);
+  const QByteArray bytes = molvek::ToQString(text).toUtf8();
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString Representation(const molvek::Pane& pane, const char* byte) {
+  auto* editor = qobject_cast<QsciScintilla*>(pane.editorWidget());
+  char shown[16] = {};
+  editor->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, byte, shown);
+  return QString::fromLatin1(shown);
+}
+
+// `actual` as the user meets it is `expected`: its text and bytes, its
+// counts, selections at a few places (one inside a surrogate pair), the
+// lone CR and LF shown as marks.
+void CheckSamePane(molvek::Pane& actual, molvek::Pane& expected) {
+  QVERIFY(actual.text() == expected.text());
+  QVERIFY(actual.storedBytes() == expected.storedBytes());
+  QCOMPARE(actual.length(), expected.length());
+  QCOMPARE(actual.lineCount(), expected.lineCount());
+  QCOMPARE(actual.selectionStart(), expected.selectionStart());
+  const std::int64_t n = expected.length();
+  for (const auto& [start, length] :
+       {std::pair<std::int64_t, std::int64_t>{0, 0}, {1, 7}, {n / 3, 41}, {n / 2 + 1, 3}, {n - 9, 9}, {n, 0}}) {
+    actual.setSelection(start, length);
+    expected.setSelection(start, length);
+    QCOMPARE(actual.selectionStart(), expected.selectionStart());
+    QCOMPARE(actual.selectionLength(), expected.selectionLength());
+    QVERIFY(actual.selectedText() == expected.selectedText());
+  }
+  QCOMPARE(Representation(actual, "\xFE"), Representation(expected, "\xFE"));
+  QCOMPARE(Representation(actual, "\xFF"), Representation(expected, "\xFF"));
+  QVERIFY(!Representation(actual, "\xFE").isEmpty());
+}
+
+// Typing into the pane is one edit of its own, undone alone.
+void CheckTypingUndoes(molvek::Pane& actual) {
+  const Text before = actual.text();
+  actual.setSelection(5, 0);
+  actual.window()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(actual.window()));
+  QVERIFY(molvek::testing::FocusPane(&actual));
+  QTest::keyClicks(actual.editorWidget(), "typed");
+  QCOMPARE(actual.length(), static_cast<std::int64_t>(before.size()) + 5);
+  QVERIFY(actual.canUndo());
+  actual.undo();
+  QVERIFY(actual.text() == before);
+}
+
+// Waits for the worker thread without running the event loop, so that what
+// it leaves for the GUI thread is not taken yet.
+bool WorkerEndedUnseen(OperationRunner& runner) {
+  for (int ms = 0; ms < 20000 && runner.isWorkerRunning(); ++ms)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return !runner.isWorkerRunning();
 }
 
 // The progress dialog once it shows, or null after `timeout_ms`.
@@ -94,6 +175,10 @@ class TestRunner : public QObject {
   void aFailedOpenShowsItsMessage();
   void whileWorkRunsNothingElseStartsAndTheControlsAreOff();
   void closingWhileWorkRunsCancelsItFirst();
+  void aResultMadeOnTheWorkerReadsBackAsTheSynchronousOne_data();
+  void aResultMadeOnTheWorkerReadsBackAsTheSynchronousOne();
+  void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes_data();
+  void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes();
 
  private:
   std::unique_ptr<FFrm> MakeWindow(molvek::testing::ScriptedDialogs& dialogs, molvek::ProgramState& program) {
@@ -348,6 +433,120 @@ void TestRunner::closingWhileWorkRunsCancelsItFirst() {
   QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 1000));
   QTest::qWait(20);
   QVERIFY(window_->text2()->text() == text2);
+}
+
+void TestRunner::aResultMadeOnTheWorkerReadsBackAsTheSynchronousOne_data() {
+  QTest::addColumn<Start>("start");
+  QTest::addColumn<bool>("opens");  // into the empty Text1, which then shows the result
+  QTest::newRow("Bt(0) lower case") << Click("Bt(0)") << false;
+  QTest::newRow("OpLin(17) repeated lines") << Choose("OpLin(17)") << false;
+  QTest::newRow("OpFtx(1) Open") << Choose("OpFtx(1)") << true;
+}
+
+void TestRunner::aResultMadeOnTheWorkerReadsBackAsTheSynchronousOne() {
+  QFETCH(Start, start);
+  QFETCH(bool, opens);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("marked.txt");
+  QVERIFY(WriteUtf8File(path, Marked(kOpenedLines)));
+  const Text text1 = opens ? Text() : Marked(3000);
+  const Text text2 = u"second\r\npane\r\n";
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  for (FFrm* window : {expected.get(), window_.get()}) {
+    window->text1()->setText(text1);
+    window->text2()->setText(text2);
+  }
+  expected_dialogs.file_answers = {path};
+  dialogs_.file_answers = {path};
+  start(*expected);
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+
+  const int live = molvek::PaneDocument::LiveCount();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live + 1);  // made for the worker to fill
+  release->store(true);
+  QVERIFY(WaitForWork(*window_));
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live);  // the pane shows it now
+
+  molvek::Pane* shown = opens ? window_->text1() : window_->text2();
+  molvek::Pane* shown_expected = opens ? expected->text1() : expected->text2();
+  QVERIFY(shown->length() > 0);
+  CheckSamePane(*shown, *shown_expected);
+  if (QTest::currentTestFailed()) return;
+  // One step of the history: undone to the text before, and redone.
+  const Text result = shown->text();
+  const Text before = opens ? text1 : text2;
+  shown->undo();
+  shown_expected->undo();
+  QVERIFY(shown->text() == before);
+  CheckSamePane(*shown, *shown_expected);
+  if (QTest::currentTestFailed()) return;
+  shown->redo();
+  shown_expected->redo();
+  QVERIFY(shown->text() == result);
+  CheckSamePane(*shown, *shown_expected);
+  if (QTest::currentTestFailed()) return;
+  CheckTypingUndoes(*shown);
+}
+
+void TestRunner::cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes_data() {
+  QTest::addColumn<Start>("start");
+  QTest::addColumn<bool>("opens");
+  QTest::addColumn<bool>("filled");  // Cancel once the worker has filled the document
+  QTest::newRow("Bt(0), before the document is filled") << Click("Bt(0)") << false << false;
+  QTest::newRow("Bt(0), after the document is filled") << Click("Bt(0)") << false << true;
+  QTest::newRow("Open, before the document is filled") << Choose("OpFtx(1)") << true << false;
+  QTest::newRow("Open, after the document is filled") << Choose("OpFtx(1)") << true << true;
+}
+
+void TestRunner::cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes() {
+  QFETCH(Start, start);
+  QFETCH(bool, opens);
+  QFETCH(bool, filled);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("marked.txt");
+  QVERIFY(WriteUtf8File(path, Marked(kOpenedLines)));
+  dialogs_.file_answers = {path};
+  const Text text1 = opens ? Text() : Marked(3000);
+  const Text text2 = u"the result before\r\nstays";
+  window_->text1()->setText(text1);
+  window_->text2()->setText(text2);
+  window_->text2()->setSelection(4, 6);
+  const std::string stored2 = window_->text2()->storedBytes();
+  const int live = molvek::PaneDocument::LiveCount();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live + 1);
+  molvek::WorkProgressDialog* progress = ShownProgress(*window_);
+  QVERIFY(progress);
+  if (filled) {
+    release->store(true);
+    QVERIFY(WorkerEndedUnseen(*runner()));
+    QCOMPARE(molvek::PaneDocument::LiveCount(), live + 1);  // filled, waiting to be shown
+  }
+  QTest::mouseClick(CancelButtonOf(progress), Qt::LeftButton);
+  QVERIFY(!runner()->isBusy());
+  QVERIFY(QTest::qWaitFor([&] { return !runner()->isWorkerRunning(); }, 5000));
+  QTest::qWait(20);  // anything the worker might still post
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live);
+  QVERIFY(window_->text1()->text() == text1);
+  QVERIFY(window_->text2()->storedBytes() == stored2);
+  QCOMPARE(window_->text2()->selectionStart(), 4);
+  QCOMPARE(window_->text2()->selectionLength(), 6);
+  // The empty pane before is still the step before, and no other.
+  window_->text2()->undo();
+  QCOMPARE(window_->text2()->length(), 0);
+  QVERIFY(!window_->text2()->canUndo());
+  window_->text2()->redo();
+  QVERIFY(window_->text2()->text() == text2);
+  QVERIFY(!IsReadOnly(window_->text1()) && !IsReadOnly(window_->text2()));
 }
 
 QTEST_MAIN(TestRunner)

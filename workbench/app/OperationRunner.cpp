@@ -16,7 +16,21 @@ namespace {
 // How often the dialog's bar follows the worker.
 constexpr int kProgressEveryMs = 50;
 
+// The job of this worker thread, for ReadInPlace; null on the GUI thread.
+thread_local std::mutex* tls_reading = nullptr;
+thread_local const std::atomic<bool>* tls_stop = nullptr;
+
 }  // namespace
+
+void OperationRunner::ReadInPlace(const std::function<void()>& read) {
+  if (tls_reading == nullptr) {
+    read();
+    return;
+  }
+  const std::lock_guard lock(*tls_reading);
+  if (tls_stop->load()) throw WorkCancelled();
+  read();
+}
 
 OperationRunner::JobState::JobState()
     : work(stop, [this](std::int64_t done_now, std::int64_t total_now) {
@@ -31,7 +45,10 @@ OperationRunner::OperationRunner(QObject* parent) : QObject(parent), progress_ti
 }
 
 OperationRunner::~OperationRunner() {
-  if (job_) job_->stop = true;
+  if (job_) {
+    job_->stop = true;
+    const std::lock_guard reading_done(job_->reading);
+  }
   for (const QPointer<QThread>& thread : std::as_const(threads_)) {
     if (thread) thread->wait();
   }
@@ -55,6 +72,8 @@ void OperationRunner::startWorker(QWidget* window, const QString& label, Job job
     QString failure;
     {
       const WorkScope scope(state->work);
+      tls_reading = &state->reading;
+      tls_stop = &state->stop;
       try {
         if (gate) gate(state->work);
         finish = run();
@@ -62,6 +81,8 @@ void OperationRunner::startWorker(QWidget* window, const QString& label, Job job
       } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
       }
+      tls_reading = nullptr;
+      tls_stop = nullptr;
     }
     if (state->stop) finish = nullptr;  // a result no one will take goes here, not on the GUI thread
     // The window is told first; the job's copies of big texts are let go
@@ -88,6 +109,7 @@ void OperationRunner::startWorker(QWidget* window, const QString& label, Job job
 void OperationRunner::cancel() {
   if (!job_) return;
   job_->stop = true;
+  { const std::lock_guard reading_done(job_->reading); }  // a piece of a pane being read, a few ms at most
   job_.reset();
   endJob();
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QThread;
@@ -66,6 +67,15 @@ class OperationRunner : public QObject {
     });
   }
 
+  // True when a job on a text of `size` characters runs on the worker thread.
+  [[nodiscard]] bool runsApart(std::int64_t size) const { return size > threshold_; }
+
+  // For a job: runs `read`, a piece of reading a locked pane's bytes in place
+  // (Pane::storedView), unless the job was cancelled: then it throws
+  // WorkCancelled. Cancel, which makes the panes writable again, first waits
+  // for the piece being read, so nothing reads a pane once it can change.
+  static void ReadInPlace(const std::function<void()>& read);
+
   [[nodiscard]] bool isBusy() const { return job_ != nullptr; }
   // Stops the running job: the window is unlocked at once and nothing the job
   // would have written is written; its thread ends within a tenth of a
@@ -94,6 +104,7 @@ class OperationRunner : public QObject {
   // What one job on the worker thread shares with this thread.
   struct JobState {
     std::atomic<bool> stop{false};
+    std::mutex reading;  // held while the job reads a pane in place
     std::atomic<std::int64_t> done{0};
     std::atomic<std::int64_t> total{0};
     Work work;

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/text_file.h"
 
@@ -95,6 +96,27 @@ void AppendPaneFile(PaneFile file, Pane& pane) {
   } else {
     pane.appendText(std::get<Text>(file.content));
   }
+}
+
+// The same choices as Pane::appendUtf8 and Pane::appendText make for an empty pane.
+bool LoadPaneFile(PaneFile& file, PaneDocument& document) {
+  constexpr std::size_t kBig = Pane::kNewDocumentUnits;
+  if (auto* utf8 = std::get_if<std::string>(&file.content)) {
+    if (utf8->size() < kBig) return false;  // a text never has more units than bytes
+    if (DecodedLength(*utf8, Encoding::kUtf8) >= kBig && StoreUtf8InPlace(*utf8)) {
+      document.LoadStored(*utf8);
+      std::string().swap(*utf8);
+      return true;
+    }
+    std::optional<Text> text = TryDecodeUtf8(*utf8);
+    if (!text) text = DecodeWindows1252(*utf8);  // not UTF-8 after all: no byte is lost
+    file.content = std::move(*text);
+  }
+  Text& text = std::get<Text>(file.content);
+  if (text.size() < kBig) return false;
+  document.Load(text);
+  Text().swap(text);
+  return true;
 }
 
 bool AppendTextFile(const QString& path, Pane& pane, QString* reason, const FileProgress& progress,

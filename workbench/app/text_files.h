@@ -17,6 +17,7 @@
 namespace molvek {
 
 class Pane;
+class PaneDocument;
 
 // Which line ends a file has: those of "Open" and "Save" (CR LF, and a CR
 // alone when reading), or those of Unix text (LF; see text_file.h).
@@ -51,6 +52,11 @@ struct PaneFile {
                                                    LineEndRules rules = LineEndRules::kOpenAndSave);
 // The other half: appends the file to `pane` in one change.
 void AppendPaneFile(PaneFile file, Pane& pane);
+// For a file to be appended to an empty pane, on any thread: when the pane
+// would take it as a new document (a big text), loads it into `document`
+// (Pane::makeDocument) instead, lets go of the file's text and gives true;
+// then Pane::setDocument shows it, as AppendPaneFile would have.
+[[nodiscard]] bool LoadPaneFile(PaneFile& file, PaneDocument& document);
 
 // Appends what ReadTextFile gives to `pane` in one change; false, with the
 // reason (empty when `progress` cancelled), when the file can't be read, and

@@ -144,7 +144,8 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   TranslateCaptions(*this, program_.Tools.folders);  // the newer entries, where Lng.txt names them
 }
 
-FFrm::~FFrm() = default;
+// A job still running stops reading the panes before they go.
+FFrm::~FFrm() { cancelWorkBeforeClosing(); }
 
 void FFrm::buildControls() {
   background_ = new QWidget(this);

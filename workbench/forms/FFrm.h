@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -50,6 +51,7 @@ inline constexpr char kFFrmCaption[] = "MOLVEK: Working with plain text";
 class Dialogs;
 class OperationRunner;
 class Pane;
+class PaneDocument;
 class UndoHistory;
 struct FindResult;
 struct ProgramState;
@@ -183,6 +185,9 @@ class FFrm : public QMainWindow {
   void runWithSecondInput(const ops::Operation& row, ops::TwoTexts op);
   void runColumn(const ops::Operation& row, ops::Column op);
   void runWithPattern(const ops::Operation& row, ops::WithPattern op);
+  // A document for a result of `size` characters in Text2 when the job runs
+  // on the runner's worker thread, which then makes it (job_texts.h).
+  [[nodiscard]] std::shared_ptr<PaneDocument> resultDocument(std::int64_t size);
   // FFrm_selection.cpp: `op` of the selection of `pane`, in its place.
   void runOnSelection(const ops::Operation& row, Pane& pane, std::function<Text(TextView)> op);
   // FFrm_runner.cpp: the runner of long work, and the window locked while it runs.

@@ -11,9 +11,11 @@
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
+#include "workbench/app/job_texts.h"
 #include "workbench/app/text_files.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/UndoHistory.h"
 #include "workbench/text/work.h"
 
@@ -67,16 +69,26 @@ void FFrm::OnOpFtx(int index) {
 void FFrm::openIntoText1(const QString& path, LineEndRules rules) { openInto(*Text1, path, rules); }
 
 // Read on the worker thread for a big file; appended here, in one change.
+// A big file into an empty pane is made into the pane's document on the
+// worker thread too: only showing it is left for here.
 void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules, std::function<void()> then) {
-  const auto job = [this, &pane, path, rules, then = std::move(then)]() -> OperationRunner::Finish {
+  const std::int64_t size = FileSizeOf(path);
+  std::shared_ptr<PaneDocument> document =
+      runner_->runsApart(size) && pane.length() == 0 ? pane.makeDocument() : nullptr;
+  const auto job = [this, &pane, path, rules, then = std::move(then), document]() -> OperationRunner::Finish {
     QString reason;
     auto file =
         std::make_shared<std::optional<PaneFile>>(ReadPaneFile(path, &reason, ProgressOf(Work::Current()), rules));
     if (!*file && reason.isEmpty()) return nullptr;  // cancelled
-    return [this, &pane, path, rules, then, file, reason] {
+    const bool loaded = *file && document && LoadPaneFile(**file, *document);
+    return [this, &pane, path, rules, then, file, reason, document, loaded] {
       if (*file) {
         OpenedFileNotes notes = (*file)->notes;
-        AppendPaneFile(std::move(**file), pane);
+        if (loaded) {
+          pane.setDocument(*document);
+        } else {
+          AppendPaneFile(std::move(**file), pane);
+        }
         noteOpenedFile(path, rules, notes);
       } else {
         dialogs_.ShowMessage(this, ShownPath(path) + QStringLiteral(": ") + reason,
@@ -85,7 +97,7 @@ void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules, std::fu
       if (then) then();
     };
   };
-  runner_->run(this, QStringLiteral("Opening ") + ShownPath(path), FileSizeOf(path), job);
+  runner_->run(this, QStringLiteral("Opening ") + ShownPath(path), size, job);
 }
 
 void FFrm::noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNotes notes) {
@@ -97,11 +109,12 @@ void FFrm::noteOpenedFile(const QString& path, LineEndRules rules, OpenedFileNot
   if (!note.isEmpty()) setHint(note);
 }
 
-// Written on the worker thread for a big text, to a temporary file renamed
+// Copied from the pane's bytes and written on the worker thread for a big
+// text, to a temporary file renamed
 // over the old one at the end: a failed or cancelled Save leaves it whole.
 void FFrm::saveFrom(const Pane& pane, const QString& path, LineEndRules rules) {
-  const auto job = [this, stored = pane.storedBytes(), path, rules]() mutable -> OperationRunner::Finish {
-    const FileResult saved = WriteStoredTextFile(std::move(stored), path, ProgressOf(Work::Current()), rules);
+  const auto job = [this, read = PaneRead::WholeText(pane), path, rules]() -> OperationRunner::Finish {
+    const FileResult saved = WriteStoredTextFile(read.Copy(), path, ProgressOf(Work::Current()), rules);
     if (saved.cancelled) return nullptr;
     return [this, saved, path] {
       if (saved.ok) {

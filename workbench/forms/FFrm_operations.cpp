@@ -6,6 +6,7 @@
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
+#include "workbench/app/job_texts.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
@@ -19,34 +20,44 @@ namespace molvek {
 void FFrm::runOnText1(const ops::Operation& row) {
   const QString label = TableText(row.caption);
   const std::int64_t size = Text1->length();
-  const auto into_text2 = [this](Text result) { Text2->setText(result); };
+  const auto into_text2 = [this](PaneResult result) { result.WriteTo(*Text2); };
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
     runner_->runText(
         this, label, size,
-        [op = *op, text = Text1->text()]() mutable {
+        [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          Text text = read.Decode();
           op(text);
-          return std::move(text);
+          return PaneResult(std::move(text), document);
         },
         into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) {
     runner_->runText(
-        this, label, size, [op = *op, text = Text1->text()] { return op(text); }, into_text2);
+        this, label, size,
+        [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          return PaneResult(op(read.Decode()), document);
+        },
+        into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::TwoTexts>(row)) {
     runWithSecondInput(row, *op);
   } else if (const auto* op = ops::FunctionAs<ops::Paragraph>(row)) {
     const auto style = state_.QuoteStyle == 1 ? QuotingStyle::kPascal : QuotingStyle::kBasic;
     runner_->runText(
         this, label, size,
-        [op = *op, text = Text1->text(), tables = state_.Quoting, style, trim = OpTrim->isChecked()] {
-          return op.run(text, tables, style, trim);
+        [op = *op, read = PaneRead::WholeText(*Text1), tables = state_.Quoting, style, trim = OpTrim->isChecked(),
+         document = resultDocument(size)] {
+          return PaneResult(op.run(read.Decode(), tables, style, trim), document);
         },
         into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) {
     runner_->runText(
-        this, label, size, [op = *op, text = Text1->text()] { return op.run(text, op.ignore_case); },
-        [this](LinesKept kept) {
-          Text2->setText(kept.text);
-          LDescr->setText(ToQString(RemovedLinesReport(kept.removed)));
+        this, label, size,
+        [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          LinesKept kept = op.run(read.Decode(), op.ignore_case);
+          return std::make_pair(PaneResult(std::move(kept.text), document), kept.removed);
+        },
+        [this](std::pair<PaneResult, std::int64_t> kept) {
+          kept.first.WriteTo(*Text2);
+          LDescr->setText(ToQString(RemovedLinesReport(kept.second)));
         });
   } else if (const auto* op = ops::FunctionAs<ops::Column>(row)) {
     runColumn(row, *op);
@@ -61,10 +72,12 @@ void FFrm::runOnText1(const ops::Operation& row) {
 void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
   const QString label = TableText(row.caption);
   if (row.input == ops::Input::kSecondText) {
+    const std::int64_t size = Text1->length() + Text2->length();
     runner_->runText(
-        this, label, Text1->length() + Text2->length(),
-        [op, text = Text1->text(), other = Text2->text()] { return op(text, other); },
-        [this](Text result) { Text2->setText(result); });
+        this, label, size,
+        [op, read = PaneRead::WholeText(*Text1), other = PaneRead::WholeText(*Text2),
+         document = resultDocument(size)] { return PaneResult(op(read.Decode(), other.Decode()), document); },
+        [this](PaneResult result) { result.WriteTo(*Text2); });
     return;
   }
   const QString answer = row.input == ops::Input::kKeyBox
@@ -72,14 +85,18 @@ void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
                              : dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption),
                                                  TableText(row.default_answer));
   if (answer.isEmpty()) return;  // Cancel, OK on an empty field, or an empty key
+  const std::int64_t size = Text1->length();
   runner_->runText(
-      this, label, Text1->length(), [op, text = Text1->text(), key = ToText(answer)] { return op(text, key); },
-      [this, &row, answer](Text result) {
-        if (result.empty() && !row.not_found.empty()) {
+      this, label, size,
+      [op, read = PaneRead::WholeText(*Text1), key = ToText(answer), document = resultDocument(size)] {
+        return PaneResult(op(read.Decode(), key), document);
+      },
+      [this, &row, answer](PaneResult result) {
+        if (result.Empty() && !row.not_found.empty()) {
           dialogs_.ShowMessage(this, answer, TableText(row.not_found));
           return;
         }
-        Text2->setText(result);
+        result.WriteTo(*Text2);
       });
 }
 
@@ -95,12 +112,12 @@ void FFrm::runColumn(const ops::Operation& row, ops::Column op) {
     return;
   }
   const QString separator = dialogs_.AskInput(this, TableText(op.separator_prompt), TableText(row.box_caption));
+  const std::int64_t size = Text1->length();
   runner_->runText(
-      this, TableText(row.caption), Text1->length(),
-      [op, text = Text1->text(), column = *column, separator = ToText(separator)] {
-        return op.run(text, column, separator);
-      },
-      [this](Text result) { Text2->setText(result); });
+      this, TableText(row.caption), size,
+      [op, read = PaneRead::WholeText(*Text1), column = *column, separator = ToText(separator),
+       document = resultDocument(size)] { return PaneResult(op.run(read.Decode(), column, separator), document); },
+      [this](PaneResult result) { result.WriteTo(*Text2); });
 }
 
 // A pattern the operation refuses shows why in a box, and the panes stay as
@@ -109,16 +126,26 @@ void FFrm::runWithPattern(const ops::Operation& row, ops::WithPattern op) {
   const QString pattern =
       dialogs_.AskInput(this, TableText(row.prompt), TableText(row.box_caption), TableText(row.default_answer));
   if (pattern.isEmpty()) return;  // Cancel, or OK on an empty field
+  const std::int64_t size = Text1->length();
   runner_->runText(
-      this, TableText(row.caption), Text1->length(),
-      [op, text = Text1->text(), typed = ToText(pattern)] { return op(text, typed); },
-      [this, &row](PatternOutcome outcome) {
-        if (!outcome.error.empty()) {
-          dialogs_.ShowMessage(this, ToQString(outcome.error), TableText(row.box_caption));
+      this, TableText(row.caption), size,
+      [op, read = PaneRead::WholeText(*Text1), typed = ToText(pattern), document = resultDocument(size)] {
+        PatternOutcome outcome = op(read.Decode(), typed);
+        // A refused pattern writes nothing: its document is let go of unfilled.
+        if (!outcome.error.empty()) return std::make_pair(PaneResult(), std::move(outcome.error));
+        return std::make_pair(PaneResult(std::move(outcome.text), document), Text());
+      },
+      [this, &row](std::pair<PaneResult, Text> outcome) {
+        if (!outcome.second.empty()) {
+          dialogs_.ShowMessage(this, ToQString(outcome.second), TableText(row.box_caption));
           return;
         }
-        Text2->setText(outcome.text);
+        outcome.first.WriteTo(*Text2);
       });
+}
+
+std::shared_ptr<PaneDocument> FFrm::resultDocument(std::int64_t size) {
+  return ResultDocument(*runner_, size, *Text2);
 }
 
 }  // namespace molvek

@@ -6,6 +6,7 @@
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
+#include "workbench/app/job_texts.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/forms/table_text.h"
 #include "workbench/pane/Pane.h"
@@ -41,7 +42,7 @@ void FFrm::runOnSelection(const ops::Operation& row, Pane& pane, std::function<T
   const std::int64_t length = pane.selectionLength();
   runner_->runText(
       this, TableText(row.caption), length,
-      [op = std::move(op), selected = pane.selectedText()] { return op(selected); },
+      [op = std::move(op), selected = PaneRead::Selection(pane)] { return op(selected.Decode()); },
       [&pane, start, length](Text result) {
         if (pane.selectionStart() != start || pane.selectionLength() != length) pane.setSelection(start, length);
         pane.replaceSelection(result);

@@ -4,6 +4,7 @@
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
+#include "workbench/app/job_texts.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/form_style.h"
 #include "workbench/forms/table_text.h"
@@ -184,14 +185,17 @@ void Fordre::OnOkOrd() {
   };
   const bool own_separator = options->separator.data() == separator_.data();
   const bool own_locale = options->order == SortKind::kLocale;
-  auto sort = [text = source_.text(), lines_per_block = *lines, options = *options, separator = separator_,
-               own_separator, locale = locale_, own_locale, &result = result_, too_large, &dialogs,
-               form]() mutable -> OperationRunner::Finish {
+  const std::int64_t size = source_.length();
+  auto document = runner_ ? ResultDocument(*runner_, size, result_) : nullptr;
+  auto sort = [read = PaneRead::WholeText(source_), lines_per_block = *lines, options = *options,
+               separator = separator_, own_separator, locale = locale_, own_locale, &result = result_, too_large,
+               &dialogs, form, document]() mutable -> OperationRunner::Finish {
     if (own_separator) options.separator = separator;
     if (own_locale) options.locale = locale;
     try {
-      auto sorted = std::make_shared<Text>(kSort(text, lines_per_block, options));
-      return [sorted, &result] { result.setText(*sorted); };
+      auto sorted =
+          std::make_shared<PaneResult>(kSort(read.Decode(), lines_per_block, options), std::move(document));
+      return [sorted, &result] { sorted->WriteTo(result); };
     } catch (const std::length_error&) {
       return too_large;
     } catch (const std::bad_alloc&) {
@@ -204,7 +208,7 @@ void Fordre::OnOkOrd() {
     }
   };
   if (runner_) {
-    runner_->run(this, TableText(ops::kOkOrd.caption), source_.length(), std::move(sort));
+    runner_->run(this, TableText(ops::kOkOrd.caption), size, std::move(sort));
   } else if (const OperationRunner::Finish finish = sort()) {
     finish();
   }

@@ -1,6 +1,7 @@
 #include "workbench/pane/Pane.h"
 
 #include "platform/codec.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/PaneEditor.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/counters.h"
@@ -18,9 +19,7 @@ using B = QsciScintillaBase;
 // The size the panes start with, the first entry of the Fonts menu.
 constexpr double kStartPointSize = 8.25;
 
-// A text of this many characters or more, appended to an empty pane, goes
-// in as a new document.
-constexpr std::size_t kBigText = std::size_t{1} << 20;
+constexpr std::size_t kBigText = Pane::kNewDocumentUnits;
 
 }  // namespace
 
@@ -61,6 +60,16 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
 
 void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
+std::shared_ptr<PaneDocument> Pane::makeDocument() {
+  return std::make_shared<PaneDocument>(editor_->createLoader());
+}
+
+void Pane::setDocument(PaneDocument& document) {
+  const std::int64_t units = document.Units();
+  const std::int64_t crs = document.Crs();
+  editor_->adoptDocument(document.TakeDocument(), units, crs);
+}
+
 void Pane::setTextOf(const Pane& other) {
   if (&other == this) return;
   const std::string_view stored = other.editor_->storedBytes(0, other.editor_->byteLength());
@@ -94,6 +103,20 @@ void Pane::appendUtf8(std::string utf8) {
   if (!text) text = DecodeWindows1252(utf8);  // not UTF-8 after all: no byte is lost
   utf8 = std::string();                       // a big text is not held twice
   appendText(*text);
+}
+
+// The whole buffer is made one block (its gap moved to the end, once), so
+// that no later read of a range moves it again while the text stays as it is.
+std::string_view Pane::storedView() const {
+  const auto* stored = static_cast<const char*>(editor_->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
+  return {stored, static_cast<std::size_t>(editor_->byteLength())};
+}
+
+std::string_view Pane::selectedStoredView() const {
+  const std::string_view whole = storedView();
+  const auto from = static_cast<std::size_t>(editor_->sci(B::SCI_GETSELECTIONSTART));
+  const auto to = static_cast<std::size_t>(editor_->sci(B::SCI_GETSELECTIONEND));
+  return whole.substr(from, to - from);
 }
 
 std::string Pane::storedBytes() const { return std::string(editor_->storedBytes(0, editor_->byteLength())); }

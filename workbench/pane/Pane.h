@@ -19,9 +19,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace molvek {
 
+class PaneDocument;
 class PaneEditor;
 class UndoHistory;
 
@@ -29,6 +31,10 @@ class Pane : public QWidget {
   Q_OBJECT
 
  public:
+  // A text of this many characters or more, appended to an empty pane, goes
+  // in as a new document.
+  static constexpr std::size_t kNewDocumentUnits = std::size_t{1} << 20;
+
   explicit Pane(QWidget* parent = nullptr);
   ~Pane() override;
 
@@ -40,6 +46,11 @@ class Pane : public QWidget {
   // Replaces the whole text, as an operation writes its result; the caret
   // goes to the start. With an undo history, that is one step of it.
   void setText(TextView text);
+  // A new document for this pane's whole text, which a job fills where it
+  // runs (PaneDocument.h); made here, on the GUI thread.
+  [[nodiscard]] std::shared_ptr<PaneDocument> makeDocument();
+  // Shows a filled document in place of the text, as setText does.
+  void setDocument(PaneDocument& document);
   // The same with the text of `other`, copied as the editor holds it.
   void setTextOf(const Pane& other);
   // Appends at the end, in one change: one undoable edit, or, for a text of a
@@ -53,6 +64,11 @@ class Pane : public QWidget {
   // A copy of the bytes the editor holds for the text (stored_form.h): a
   // third of the whole text in UTF-16 for a writer that needs only its bytes.
   [[nodiscard]] std::string storedBytes() const;
+  // The same bytes in place, without a copy, and those of the selection:
+  // valid, and unmoved, until the text changes, so another thread may read
+  // them while the pane is read-only and nothing else changes it.
+  [[nodiscard]] std::string_view storedView() const;
+  [[nodiscard]] std::string_view selectedStoredView() const;
 
   // Number of characters (UTF-16 units, CR LF as two).
   [[nodiscard]] std::int64_t length() const;

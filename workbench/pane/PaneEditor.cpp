@@ -3,6 +3,7 @@
 #include "platform/line_end.h"
 #include "platform/qt_text.h"
 #include "workbench/pane/PaneAccessible.h"
+#include "workbench/pane/scintilla_loader.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/clipboard_text.h"
 
@@ -24,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace molvek {
@@ -118,12 +120,14 @@ void PaneEditor::configureDocument() {
 }
 
 void PaneEditor::newDocument(std::size_t bytes) {
+  showNewDocument(sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE));
+}
+
+void PaneEditor::showNewDocument(std::intptr_t document) {
   // The text that goes is told as removed, before the document goes with it.
   noteInsertedText();
   if (PaneAccessibilityListens() && byteLength() > 0)
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
-  const std::intptr_t document =
-      sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE);
   sci(B::SCI_SETDOCPOINTER, 0, document);
   sci(B::SCI_RELEASEDOCUMENT, 0, document);
   configureDocument();
@@ -201,13 +205,39 @@ void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   loading_ = true;
   sci(B::SCI_SETUNDOCOLLECTION, 0);
   insert();
+  loading_ = false;
+  startNewText();
+}
+
+void PaneEditor::startNewText() {
   sci(B::SCI_SETUNDOCOLLECTION, 1);
   sci(B::SCI_EMPTYUNDOBUFFER);
-  loading_ = false;
   if (PaneAccessibilityListens()) text_changes_.push_back({true, 0, 0, byteLength(), textOf(0, byteLength())});
   sci(B::SCI_GOTOPOS, 0);
   pane_edit_ = true;
   markChanged();
+}
+
+// The loader's document is made empty and grows as it is filled: its size
+// is not known before the job ends, and a size given here would be
+// zero-filled on this thread. It gets no UTF-16 line index: keeping one up to
+// date while it is filled costs the worker more (1.4 s against 0.9 s for 100
+// MB of short lines) than building it on the first position asked for
+// (0.6-0.7 s), and a result's caret at the start needs none.
+ScintillaLoader* PaneEditor::createLoader() {
+  auto* loader = reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, 0, B::SC_DOCUMENTOPTION_STYLES_NONE));
+  if (loader == nullptr) throw std::bad_alloc();
+  return loader;
+}
+
+void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs) {
+  EditScope scope(*this);
+  std::optional<HeldDocument> previous = holdForHistory();
+  showNewDocument(reinterpret_cast<std::intptr_t>(document));
+  units_ = units;
+  crs_ = crs;
+  startNewText();
+  recordReplaced(std::move(previous));
 }
 
 // An edge between the CR and the LF of a line break moves out of the break,

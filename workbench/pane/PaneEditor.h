@@ -37,6 +37,8 @@
 
 namespace molvek {
 
+class ScintillaLoader;
+
 class PaneEditor : public QsciScintilla {
   Q_OBJECT
 
@@ -57,6 +59,12 @@ class PaneEditor : public QsciScintilla {
   void replaceAll(TextView text);
   // The same with the text's bytes already in stored form.
   void replaceAllStored(std::string_view stored);
+  // A new empty document for a whole text, to be filled on any thread
+  // through the loader returned, and shown by adoptDocument.
+  [[nodiscard]] ScintillaLoader* createLoader();
+  // Replaces the document by one a loader filled (holding `units` units and
+  // `crs` CR characters), as replaceAll does; takes over its reference.
+  void adoptDocument(void* document, std::int64_t units, std::int64_t crs);
   // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
   // caret after it; returns that position.
   std::int64_t replaceRange(std::int64_t from, std::int64_t to, TextView text);
@@ -147,8 +155,12 @@ class PaneEditor : public QsciScintilla {
   void configureView();
   void configureDocument();
   void newDocument(std::size_t bytes);
+  // Shows `document` in place of the current one, taking over its reference.
+  void showNewDocument(std::intptr_t document);
   // Fills the new document through `insert`, with no undo and no fix-ups.
   void loadNewDocument(const std::function<void()>& insert);
+  // The new document's whole text is in: its own history starts empty.
+  void startNewText();
   void ensureLineIndex();
   // The byte at `position`, or -1 outside the document.
   [[nodiscard]] int byteAt(std::int64_t position) const;

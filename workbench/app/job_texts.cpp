@@ -1,0 +1,78 @@
+#include "workbench/app/job_texts.h"
+
+#include "workbench/app/OperationRunner.h"
+#include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
+#include "workbench/pane/stored_form.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace molvek {
+namespace {
+
+// Bytes read in one piece: a few milliseconds, which Cancel may wait for.
+constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
+
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The end of the piece from `from`: before a byte that starts a character,
+// so that each piece decodes as it does within the whole.
+std::size_t PieceEndAt(std::string_view bytes, std::size_t from) {
+  std::size_t to = std::min(bytes.size(), from + kReadPieceBytes);
+  while (to < bytes.size() && IsContinuationByte(bytes[to])) ++to;
+  return to;
+}
+
+}  // namespace
+
+PaneRead PaneRead::WholeText(const Pane& pane) { return {pane.storedView(), pane.length()}; }
+
+PaneRead PaneRead::Selection(const Pane& pane) { return {pane.selectedStoredView(), pane.selectionLength()}; }
+
+Text PaneRead::Decode() const {
+  Text text(static_cast<std::size_t>(units_), u'\0');
+  std::size_t written = 0;
+  for (std::size_t from = 0; from < stored_.size();) {
+    const std::size_t to = PieceEndAt(stored_, from);
+    OperationRunner::ReadInPlace(
+        [&] { written += DecodeStored(stored_.substr(from, to - from), text.data() + written); });
+    from = to;
+  }
+  text.resize(written);
+  return text;
+}
+
+std::string PaneRead::Copy() const {
+  std::string bytes;
+  bytes.reserve(stored_.size());
+  for (std::size_t from = 0; from < stored_.size();) {
+    const std::size_t to = std::min(stored_.size(), from + kReadPieceBytes);
+    OperationRunner::ReadInPlace([&] { bytes.append(stored_.substr(from, to - from)); });
+    from = to;
+  }
+  return bytes;
+}
+
+PaneResult::PaneResult(Text text, std::shared_ptr<PaneDocument> document)
+    : document_(std::move(document)), units_(static_cast<std::int64_t>(text.size())) {
+  if (document_) {
+    document_->Load(text);
+  } else {
+    text_ = std::move(text);
+  }
+}
+
+void PaneResult::WriteTo(Pane& pane) {
+  if (document_) {
+    pane.setDocument(*document_);
+  } else {
+    pane.setText(text_);
+  }
+}
+
+std::shared_ptr<PaneDocument> ResultDocument(const OperationRunner& runner, std::int64_t size, Pane& pane) {
+  return runner.runsApart(size) ? pane.makeDocument() : nullptr;
+}
+
+}  // namespace molvek

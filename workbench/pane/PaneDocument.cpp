@@ -1,0 +1,82 @@
+#include "workbench/pane/PaneDocument.h"
+
+#include "workbench/pane/scintilla_loader.h"
+#include "workbench/pane/stored_form.h"
+#include "workbench/text/work.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+namespace molvek {
+namespace {
+
+// Text goes into the document in pieces of this many units or bytes (about
+// 10 ms each), with a check for Cancel between two of them. With no line
+// index to keep, pieces cost what one insertion of the whole would.
+constexpr std::size_t kLoadPieceUnits = std::size_t{1} << 20;
+constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
+
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::atomic<int> PaneDocument::live_{0};
+
+PaneDocument::PaneDocument(ScintillaLoader* loader) : loader_(loader) { ++live_; }
+
+PaneDocument::~PaneDocument() {
+  if (loader_ == nullptr) return;
+  loader_->Release();
+  --live_;
+}
+
+void PaneDocument::Add(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+}
+
+void PaneDocument::Load(TextView text) {
+  const Work& work = Work::Current();
+  std::string piece;
+  for (std::size_t from = 0; from < text.size();) {
+    work.ThrowIfCancelled();
+    const std::size_t to = PieceEnd(text, from, kLoadPieceUnits);
+    piece.clear();
+    AppendStored(text, from, to, piece);
+    Add(piece);
+    from = to;
+  }
+  units_ = static_cast<std::int64_t>(text.size());
+  crs_ = static_cast<std::int64_t>(std::count(text.begin(), text.end(), kCR));
+  loaded_ = true;
+}
+
+void PaneDocument::LoadStored(std::string_view stored) {
+  const Work& work = Work::Current();
+  StoredCounts counts;
+  // Cut before a byte that starts a character: each piece counts as it does in the whole.
+  for (std::size_t from = 0; from < stored.size();) {
+    work.ThrowIfCancelled();
+    std::size_t to = std::min(stored.size(), from + kLoadPieceBytes);
+    while (to < stored.size() && IsContinuationByte(stored[to])) ++to;
+    const std::string_view piece = stored.substr(from, to - from);
+    const StoredCounts piece_counts = CountStored(piece);
+    counts.units += piece_counts.units;
+    counts.crs += piece_counts.crs;
+    Add(piece);
+    from = to;
+  }
+  units_ = counts.units;
+  crs_ = counts.crs;
+  loaded_ = true;
+}
+
+void* PaneDocument::TakeDocument() {
+  void* document = loader_->ConvertToDocument();
+  loader_ = nullptr;
+  --live_;
+  return document;
+}
+
+}  // namespace molvek

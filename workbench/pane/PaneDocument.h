@@ -1,0 +1,57 @@
+// A whole text made into an editor document where a job runs, so that a big
+// result reaches a pane without being loaded on the GUI thread.
+//
+// The pane makes it on the GUI thread (Pane::makeDocument: Scintilla's
+// loader, an empty document that no view shows). Any one thread fills it
+// (Load, LoadStored); the GUI thread then shows it in the pane in one step
+// (Pane::setDocument), which is one step of the undo history as setText is.
+// One that is never shown is let go of with its last owner, on whichever
+// thread that is.
+#pragma once
+
+#include "workbench/text/text.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+namespace molvek {
+
+class ScintillaLoader;
+
+class PaneDocument {
+ public:
+  explicit PaneDocument(ScintillaLoader* loader);
+  ~PaneDocument();
+  PaneDocument(const PaneDocument&) = delete;
+  PaneDocument& operator=(const PaneDocument&) = delete;
+
+  // Fills the empty document with `text`, stored in pieces; stops with
+  // WorkCancelled between pieces once the thread's Work is cancelled, and
+  // throws std::bad_alloc when the document can't grow.
+  void Load(TextView text);
+  // The same with the text's bytes already in stored form (stored_form.h).
+  void LoadStored(std::string_view stored);
+
+  [[nodiscard]] bool Loaded() const { return loaded_; }
+  // UTF-16 units and CR characters of the loaded text.
+  [[nodiscard]] std::int64_t Units() const { return units_; }
+  [[nodiscard]] std::int64_t Crs() const { return crs_; }
+
+  // For the pane that shows it: the document, with the reference this held.
+  [[nodiscard]] void* TakeDocument();
+
+  // Documents made and neither shown nor let go of yet (for tests).
+  [[nodiscard]] static int LiveCount() { return live_.load(); }
+
+ private:
+  void Add(std::string_view bytes);
+
+  ScintillaLoader* loader_;
+  bool loaded_ = false;
+  std::int64_t units_ = 0;
+  std::int64_t crs_ = 0;
+  static std::atomic<int> live_;
+};
+
+}  // namespace molvek

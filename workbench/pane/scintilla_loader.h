@@ -1,0 +1,31 @@
+// The loader of the editor under QScintilla, which its installed headers do
+// not declare: SCI_CREATELOADER gives one. It is Scintilla's public
+// interface: three virtual methods in this order, with Scintilla's calling
+// convention (__stdcall on Windows, the default elsewhere). A loader is a new
+// document that no view shows yet, so another thread may fill it.
+#pragma once
+
+#include <cstddef>
+
+#if defined(_WIN32)
+#define MOLVEK_SCI_METHOD __stdcall
+#else
+#define MOLVEK_SCI_METHOD
+#endif
+
+namespace molvek {
+
+class ScintillaLoader {
+ public:
+  // Abandons the load: the document goes.
+  virtual int MOLVEK_SCI_METHOD Release() = 0;
+  // Appends bytes; 0, or a status code (SC_STATUS_*) when it failed.
+  virtual int MOLVEK_SCI_METHOD AddData(const char* data, std::ptrdiff_t length) = 0;
+  // The document, with one reference of its own, for SCI_SETDOCPOINTER.
+  virtual void* MOLVEK_SCI_METHOD ConvertToDocument() = 0;
+
+ protected:
+  ~ScintillaLoader() = default;
+};
+
+}  // namespace molvek
