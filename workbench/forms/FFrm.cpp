@@ -144,7 +144,9 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   TranslateCaptions(*this, program_.Tools.folders);  // the newer entries, where Lng.txt names them
 }
 
-FFrm::~FFrm() = default;
+// A find running off the GUI thread reads a pane in place: it is cancelled
+// (and lets go of the pane) before the panes go.
+FFrm::~FFrm() { cancelWorkBeforeClosing(); }
 
 void FFrm::buildControls() {
   background_ = new QWidget(this);
