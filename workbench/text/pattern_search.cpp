@@ -56,7 +56,12 @@ std::optional<ReplaceAllEdit> PlanPatternReplaceAll(TextView text, const Regex& 
   const Work& work = Work::Current();
   std::int64_t copied_to = 0;  // the end of the last replaced span
   for (auto found = MatchFrom(seen, regex, b.lo); found; found = MatchFrom(seen, regex, copied_to)) {
-    if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) work.Check(found->start - b.lo, b.hi - b.lo);
+    // Each match is checked: expanding a replacement costs a pass over the text.
+    if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) {
+      work.Check(found->start - b.lo, b.hi - b.lo);
+    } else {
+      work.ThrowIfCancelled();
+    }
     const auto one = PlanPatternReplacement(text, regex, *found, fields, range);
     if (!one) break;  // no end marker after this one, nor after any later one
     if (all.count == 0) {
