@@ -247,5 +247,15 @@ TEST(LentPieces, TakenBackWhileAnotherThreadReadsNothingReadsItAfterwards) {
   EXPECT_THROW((void)lent.Read(0, 2), WorkCancelled);
 }
 
+// Let go (its text and buffers freed), it refuses every read rather than read freed memory.
+TEST(LentPieces, LetGoItRefusesEveryRead) {
+  LentPieces lent(std::make_unique<WidePieces>(Digits(100)), 4);
+  EXPECT_EQ(lent.Read(0, 100).units.size(), 100u);
+  lent.LetGo();
+  EXPECT_THROW((void)lent.Read(0, 100), WorkCancelled);
+  EXPECT_THROW((void)lent.Read(3, 4), WorkCancelled);
+  EXPECT_EQ(lent.Size(), 100);
+}
+
 }  // namespace
 }  // namespace molvek

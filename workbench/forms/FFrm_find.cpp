@@ -37,6 +37,13 @@ class PaneText final : public SearchableText {
   Pane& pane_;
 };
 
+// Lets go of what a job read of the pane when the job ends, however it ends:
+// on the worker, so that a long read's buffer is not freed on the GUI thread.
+struct LetGoAtEnd {
+  LentPieces& text;
+  ~LetGoAtEnd() { text.LetGo(); }
+};
+
 }  // namespace
 
 void FFrm::OnOpCerc() {
@@ -115,7 +122,8 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step) {
   const QPointer<Pane> target(pane);
   runner_->runText(
       this, label, pane->length(),
-      [step, snapshot, state] {
+      [step, snapshot, state, lent] {
+        const LetGoAtEnd let_go{*lent};
         FindSession session(*state);
         return step(session, *snapshot);
       },

@@ -56,6 +56,17 @@ void LentPieces::Revoke() {
   revoked_ = true;
 }
 
+void LentPieces::LetGo() {
+  std::unique_ptr<TextPieces> text;
+  Text assembled;
+  {
+    const std::lock_guard lock(mutex_);
+    revoked_ = true;
+    text = std::move(text_);
+    assembled.swap(assembled_);
+  }
+}
+
 DeferredText::DeferredText(std::shared_ptr<LentPieces> text, TextSpan selection)
     : text_(std::move(text)), selection_(selection) {}
 

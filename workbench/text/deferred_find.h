@@ -47,6 +47,9 @@ class LentPieces final : public TextPieces {
 
   // Takes the text back (from the owner's thread).
   void Revoke();
+  // The same, and frees the buffers of the reads: for the reading thread once
+  // it is done, so that a long read's buffer is not freed on the owner's.
+  void LetGo();
 
  private:
   // One read of the text under the lock; throws once revoked.
