@@ -10,7 +10,7 @@
 // Find next of an absent text, case-sensitive, case-insensitive and by a
 // pattern, and during a "Replace all" of a common word, run at once on the
 // GUI thread (as before the runner took them: the threshold raised above the
-// pane) and through the runner. Counters: gap_ms, the worst gap; done_ms,
+// pane) and through the runner; and of a "Replace all" by a pattern. Counters: gap_ms, the worst gap; done_ms,
 // from the click to the result in the pane.
 //
 //   build/bench/bench_window_find [--benchmark_filter=...]
@@ -195,12 +195,14 @@ struct GapCase {
   bool match_case = false;
   bool regex = false;
   bool replace_all = false;  // "Replace all" by the search text itself, so that the text stays the same
+  TextView with = {};        // the replacement, when it is not the search text ("$0" for a pattern)
 };
 
 constexpr GapCase kAbsentCaseSensitive{u"Cattle", true};
 constexpr GapCase kAbsentCaseInsensitive{u"cattle", false};
 constexpr GapCase kAbsentPattern{u"Cat+le\\d", false, true};
 constexpr GapCase kReplaceAllCommonWord{u"the", true, false, true};
+constexpr GapCase kReplaceAllPattern{u"\\bthe\\b", true, true, true, u"$0"};
 
 // The Find window on Text1, with the case's fields.
 molvek::FFind* OpenFindWindow(Fixture& f, const GapCase& c) {
@@ -212,7 +214,7 @@ molvek::FFind* OpenFindWindow(Fixture& f, const GapCase& c) {
   if (form->OpMjMn->isChecked() != c.match_case) form->OpMjMn->click();
   if (form->OpRegex->isChecked() != c.regex) form->OpRegex->click();
   if (form->OpRpl->isChecked() != c.replace_all) form->OpRpl->click();
-  form->EdRpl->setText(molvek::ToQString(c.what));
+  form->EdRpl->setText(molvek::ToQString(c.with.empty() ? c.what : c.with));
   return form;
 }
 
@@ -263,6 +265,7 @@ GAP_PAIR(absent_case_sensitive, kAbsentCaseSensitive);
 GAP_PAIR(absent_case_insensitive, kAbsentCaseInsensitive);
 GAP_PAIR(absent_pattern, kAbsentPattern);
 GAP_PAIR(replace_all_common_word, kReplaceAllCommonWord);
+GAP_PAIR(replace_all_pattern, kReplaceAllPattern);
 
 #define FIND_PAIR(name, c)                                                                     \
   BENCHMARK_CAPTURE(BM_WindowFindNext, name, c)->Unit(benchmark::kMillisecond)->Iterations(5); \

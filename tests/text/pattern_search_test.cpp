@@ -102,6 +102,25 @@ TEST(PatternReplaceAll, KeepsToTheRange) {
   EXPECT_EQ(ApplyReplacement(text, all->edit), u"1 [#2 #3] 4");
 }
 
+// Replace all match by match (each replacement expanded on its own) gives
+// what PCRE2's own global substitution gives, for patterns that never match
+// an empty text.
+TEST(PatternReplaceAll, GivesWhatTheGlobalSubstitutionGives) {
+  const Text text = u"cat 12 concat, Cat-34\r\nab5 b6 \u00E9t\u00E9 7\r\nlast 890";
+  struct Row {
+    TextView pattern;
+    TextView replacement;
+  };
+  const Row rows[] = {{u"(\\d)(\\d*)", u"<$2|$1>"}, {u"\\bcat\\b", u"dog"},           {u"(?<=a)b", u"B"},
+                      {u"(\\w)(\\w*)$", u"$2$1"},   {u"(\\w+)-(\\w+)", u"${2}-$1$$"}, {u"\\S+", u"[$0]"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "row " << (&row - rows));
+    const auto all = PlanPatternReplaceAll(text, Regex(row.pattern), {Text(row.replacement)});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(ApplyReplacement(text, all->edit), ReplaceAllMatches(text, row.pattern, row.replacement).text);
+  }
+}
+
 // Enough matches that the loop checks its Work several times.
 Text ManyNumbers() {
   Text text;
