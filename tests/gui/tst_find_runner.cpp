@@ -88,6 +88,8 @@ class Run {
     window_ = molvek::testing::ShowMainWindow(dialogs_, program_);
     if (!window_) return;
     RunnerOf(*window_)->setThreshold(threshold);
+    QObject::connect(RunnerOf(*window_), &OperationRunner::busyChanged,
+                     [this](bool busy) { worker_jobs_ += busy; });
     pane_ = s.in_text2 ? window_->text2() : window_->text1();
     pane_->setText(s.text);
     pane_->setSelection(s.selection.start, s.selection.length);
@@ -118,11 +120,14 @@ class Run {
     }
   }
 
-  // Every click, each one waited for.
-  bool ClickAll() {
+  // Every click, each one waited for; with `on_worker`, each one must have
+  // started work on the runner's worker.
+  bool ClickAll(bool on_worker = false) {
     for (const char* c = s_.clicks; *c != '\0'; ++c) {
+      const int started = worker_jobs_;
       Click(*c);
       if (!WaitForWork(*window_)) return false;
+      if (on_worker && worker_jobs_ != started + 1) return false;
     }
     return true;
   }
@@ -154,6 +159,7 @@ class Run {
   std::unique_ptr<FFrm> window_;
   Pane* pane_ = nullptr;
   FFind* form_ = nullptr;
+  int worker_jobs_ = 0;  // jobs started on the runner's worker
 };
 
 // A threshold below every text here: each click runs on the worker.
@@ -196,7 +202,8 @@ void TestFindRunner::givesWhatTheRunAtOnceGives_data() {
   QTest::newRow("whole word to the end") << Scenario{words, {700, 0}, false, {"cat", false, true}, "onnnnnnn"};
   QTest::newRow("not found") << Scenario{words, {3, 4}, false, {"dog"}, "on"};
   QTest::newRow("not found, case sensitive") << Scenario{words, {3, 4}, false, {"DOG", true}, "o"};
-  QTest::newRow("empty search text") << Scenario{words, {3, 4}, false, {""}, "oa"};
+  QTest::newRow("empty search text") << Scenario{
+      words, {3, 4}, false, {"", false, false, false, false, true, "x"}, "oa"};
   QTest::newRow("replace one, then next")
       << Scenario{words, {0, 0}, false, {"cat", false, false, false, false, true, "dog"}, "oonnf"};
   QTest::newRow("replace to the end marker")
@@ -221,7 +228,8 @@ void TestFindRunner::givesWhatTheRunAtOnceGives_data() {
       numbers, {0, 0}, false, {"([a-z])(\\d+)", false, false, true, false, true, "$2$1"}, "ooo"};
   QTest::newRow("regex replace all on selection only")
       << Scenario{numbers, {3, 14}, false, {"\\d+", false, false, true, true, true, "<$0>"}, "a"};
-  QTest::newRow("regex fault") << Scenario{numbers, {1, 1}, false, {"(a", false, false, true}, "oa"};
+  QTest::newRow("regex fault") << Scenario{
+      numbers, {1, 1}, false, {"(a", false, false, true, false, true, "x"}, "oa"};
 }
 
 void TestFindRunner::givesWhatTheRunAtOnceGives() {
@@ -234,7 +242,7 @@ void TestFindRunner::givesWhatTheRunAtOnceGives() {
 
   Run on_worker(scenario, kLowThreshold);
   QVERIFY(on_worker.ready());
-  QVERIFY(on_worker.ClickAll());
+  QVERIFY(on_worker.ClickAll(true));
   const Outcome got = on_worker.outcome();
   QCOMPARE(got.text, expected.text);
   QCOMPARE(got.selection_start, expected.selection_start);
