@@ -6,6 +6,7 @@
 
 #include "tests/test_locale.h"
 #include "tests/text/fake_pane.h"
+#include "tests/text/random_text.h"
 #include "workbench/text/work.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <atomic>
 #include <clocale>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,6 +177,64 @@ INSTANTIATE_TEST_SUITE_P(
              {All(Replace(u"\\d+", {u"<$0>"}, {.regex = true, .on_selection_only = true}))}},
         Case{"regex_fault_changes_nothing", u"a1 b22", {1, 1}, {Ok(Find(u"(a", {.regex = true}))}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Random texts, selections and runs of steps with every option: the session
+// on snapshots gives what it gives on the pane.
+TEST(DeferredFindRandom, GivesWhatTheSessionGivesOnThePane) {
+  UseCaseTestLocale();
+  std::mt19937 rng(20261221);
+  const TextView searched[] = {u"ab", u"a", u"B", u"ab a", u"\u00E9b"};
+  const TextView patterns[] = {u"a+b?", u"(a)(b)", u"\\bab\\b", u"[a\u00E9]"};
+  const ReplaceFields fields[] = {{u"x"}, {u""}, {u"<", u"]", u">"}, {u"$1$2", u" , ", u""}};
+  int edits = 0;  // so that the rounds are seen to replace, not only to find nothing
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    const Text text = testing::RandomText(rng, u"aAbB \u00E9\u00C9,]\r\n", 40);
+    const auto n = static_cast<std::int64_t>(text.size());
+    const std::int64_t start = n == 0 ? 0 : static_cast<std::int64_t>(rng() % (n + 1));
+    const TextSpan selection{start, static_cast<std::int64_t>(rng() % (n - start + 1))};
+    std::vector<Step> steps;
+    for (int i = 0; i < 5; ++i) {
+      const bool regex = rng() % 4 == 0;
+      const Options o{.match_case = rng() % 2 == 0,
+                      .whole_word = rng() % 3 == 0,
+                      .regex = regex,
+                      .on_selection_only = rng() % 3 == 0};
+      const TextView what = regex ? patterns[rng() % std::size(patterns)] : searched[rng() % std::size(searched)];
+      const ReplaceFields& with = fields[rng() % std::size(fields)];
+      switch (rng() % 4) {
+        case 0: steps.push_back(Ok(Find(what, o))); break;
+        case 1: steps.push_back(Ok(Replace(what, with, o))); break;
+        case 2: steps.push_back(All(Replace(what, with, o))); break;
+        default: steps.push_back(Next(with)); break;
+      }
+    }
+    FakePane direct_pane(text, selection);
+    FakePane deferred_pane(text, selection);
+    SearchState direct_state;
+    SearchState deferred_state;
+    FindSession(direct_state).SearchIn(SearchPaneId::kText1);
+    FindSession(deferred_state).SearchIn(SearchPaneId::kText1);
+    for (const Step& step : steps) {
+      FindSession direct(direct_state);
+      const FindResult expected = step(direct, direct_pane);
+      DeferredText snapshot(std::make_shared<LentPieces>(deferred_pane.Pieces(0), 2), deferred_pane.Selection());
+      SearchState copy = deferred_state;
+      FindSession on_snapshot(copy);
+      const FindResult result = step(on_snapshot, snapshot);
+      snapshot.ApplyTo(deferred_pane);
+      deferred_state = copy;
+      ASSERT_EQ(result.message, expected.message);
+      ASSERT_EQ(deferred_pane.text(), direct_pane.text());
+      ASSERT_EQ(deferred_pane.Selection(), direct_pane.Selection());
+      ASSERT_EQ(deferred_state.Range, direct_state.Range);
+      ASSERT_EQ(deferred_state.LeftSelection, direct_state.LeftSelection);
+    }
+    edits += direct_pane.edits;
+  }
+  EXPECT_GT(edits, 100);
+  std::setlocale(LC_ALL, "C");
+}
 
 // A text in pieces that gives a unit more on each side than asked for, as a
 // reader that cuts only at character boundaries may; it counts its reads.
