@@ -56,7 +56,7 @@ std::optional<ReplaceAllEdit> PlanPatternReplaceAll(TextView text, const Regex& 
   const Work& work = Work::Current();
   std::int64_t copied_to = 0;  // the end of the last replaced span
   for (auto found = MatchFrom(seen, regex, b.lo); found; found = MatchFrom(seen, regex, copied_to)) {
-    // Each match is checked: expanding a replacement costs a pass over the text.
+    // A cancel is seen at every match (a match alone may take long), the progress told now and then.
     if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) {
       work.Check(found->start - b.lo, b.hi - b.lo);
     } else {
