@@ -2,14 +2,18 @@
 // and Replace alls with fuzzed fields on a pane whose selection the user
 // moves between them. Whatever the order, the selection stays in the text,
 // a find selects what was searched for, and an edit keeps the text whole
-// outside what it replaced.
+// outside what it replaced. The same run on snapshots of a twin pane, each
+// step's selections and edits made on it afterwards (a big pane's find on the
+// runner's worker), leaves the same text, selection and state.
 #include "fuzz/fuzz_input.h"
+#include "workbench/text/deferred_find.h"
 #include "workbench/text/find_session.h"
 #include "workbench/text/letter_case.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,6 +78,29 @@ void CheckFound(const FuzzPane& pane, const SearchState& state, const FindResult
   }
 }
 
+// One step of the session on `twin` through a snapshot, read two units at a time.
+FindResult OnSnapshot(FuzzPane& twin, SearchState& state,
+                      const std::function<FindResult(FindSession&, SearchableText&)>& step) {
+  DeferredText snapshot(std::make_shared<LentPieces>(twin.Pieces(0), 2), twin.Selection());
+  SearchState copy = state;
+  FindSession session(copy);
+  const FindResult result = step(session, snapshot);
+  snapshot.ApplyTo(twin);
+  state = copy;
+  return result;
+}
+
+void CheckSame(const FuzzPane& pane, const SearchState& state, const FindResult& result, const FuzzPane& twin,
+               const SearchState& twin_state, const FindResult& twin_result) {
+  CheckEqual(TextView(twin.text()), TextView(pane.text()), "the snapshot's steps leave the same text");
+  Check(twin.Selection() == pane.Selection(), "the snapshot's steps leave the same selection");
+  Check(twin_result.found == result.found && twin_result.message == result.message, "the same result");
+  Check(twin_state.Range == state.Range && twin_state.LeftSelection == state.LeftSelection &&
+            twin_state.SearchText == state.SearchText &&
+            twin_state.LastReplaceFields.replacement == state.LastReplaceFields.replacement,
+        "the same search state");
+}
+
 }  // namespace
 }  // namespace molvek::fuzz
 
@@ -82,21 +109,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace molvek::fuzz;
   FuzzedDataProvider provider(data, size);
   FuzzPane pane(DrawText(provider, 256));
+  FuzzPane twin = pane;
   SearchState state;
+  SearchState twin_state;
   FindSession session(state);
   session.SearchIn(SearchPaneId::kText1);
+  FindSession(twin_state).SearchIn(SearchPaneId::kText1);
   for (int step = 0; step < 12 && provider.remaining_bytes() > 0; ++step) {
-    FindResult result;
+    std::function<FindResult(FindSession&, SearchableText&)> run;
     const int action = provider.ConsumeIntegralInRange<int>(0, 4);
     switch (action) {
-      case 0: result = session.Ok(pane, DrawRequest(provider)); break;
-      case 1: result = session.Next(pane, state.LastReplaceFields); break;
-      case 2: result = session.ReplaceAll(pane, DrawRequest(provider)); break;
-      case 3:
-        pane.UserSelects(provider.ConsumeIntegralInRange<std::int64_t>(0, 300),
-                         provider.ConsumeIntegralInRange<std::int64_t>(0, 300));
+      case 0:
+        run = [request = DrawRequest(provider)](FindSession& s, SearchableText& t) { return s.Ok(t, request); };
         break;
-      default: session.SearchIn(provider.ConsumeBool() ? SearchPaneId::kText1 : SearchPaneId::kText2); break;
+      case 1: {
+        run = [fields = state.LastReplaceFields](FindSession& s, SearchableText& t) { return s.Next(t, fields); };
+        break;
+      }
+      case 2:
+        run = [request = DrawRequest(provider)](FindSession& s, SearchableText& t) {
+          return s.ReplaceAll(t, request);
+        };
+        break;
+      case 3: {
+        const auto start = provider.ConsumeIntegralInRange<std::int64_t>(0, 300);
+        const auto length = provider.ConsumeIntegralInRange<std::int64_t>(0, 300);
+        pane.UserSelects(start, length);
+        twin.UserSelects(start, length);
+        break;
+      }
+      default: {
+        const SearchPaneId other = provider.ConsumeBool() ? SearchPaneId::kText1 : SearchPaneId::kText2;
+        session.SearchIn(other);
+        FindSession(twin_state).SearchIn(other);
+        break;
+      }
+    }
+    FindResult result;
+    if (run) {
+      result = run(session, pane);
+      const FindResult twin_result = OnSnapshot(twin, twin_state, run);
+      CheckSame(pane, state, result, twin, twin_state, twin_result);
     }
     CheckFound(pane, state, result, action <= 1);  // OK or Find next
   }

@@ -4,10 +4,15 @@
 
 #include "tests/text/fake_pane.h"
 #include "workbench/text/find_session.h"
+#include "workbench/text/work.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace molvek {
 namespace {
@@ -95,6 +100,58 @@ TEST(PatternReplaceAll, KeepsToTheRange) {
   const auto all = PlanPatternReplaceAll(text, Regex(u"\\d"), {u"#$0"}, TextSpan{3, 3});
   ASSERT_TRUE(all.has_value());
   EXPECT_EQ(ApplyReplacement(text, all->edit), u"1 [#2 #3] 4");
+}
+
+// Replace all match by match (each replacement expanded on its own) gives
+// what PCRE2's own global substitution gives, for patterns that never match
+// an empty text.
+TEST(PatternReplaceAll, GivesWhatTheGlobalSubstitutionGives) {
+  const Text text = u"cat 12 concat, Cat-34\r\nab5 b6 \u00E9t\u00E9 7\r\nlast 890";
+  struct Row {
+    TextView pattern;
+    TextView replacement;
+  };
+  const Row rows[] = {{u"(\\d)(\\d*)", u"<$2|$1>"}, {u"\\bcat\\b", u"dog"},           {u"(?<=a)b", u"B"},
+                      {u"(\\w)(\\w*)$", u"$2$1"},   {u"(\\w+)-(\\w+)", u"${2}-$1$$"}, {u"\\S+", u"[$0]"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "row " << (&row - rows));
+    const auto all = PlanPatternReplaceAll(text, Regex(row.pattern), {Text(row.replacement)});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(ApplyReplacement(text, all->edit), ReplaceAllMatches(text, row.pattern, row.replacement).text);
+  }
+}
+
+// Enough matches that the loop checks its Work several times.
+Text ManyNumbers() {
+  Text text;
+  for (int i = 0; i < 20000; ++i) text += u"n" + Text(1, static_cast<char16_t>(u'0' + i % 10)) + u" ";
+  return text;
+}
+
+TEST(PatternReplaceAll, WithAWorkGivesTheSameEditAndProgressToTheTotal) {
+  const Text text = ManyNumbers();
+  const Regex regex(u"n(\\d)");
+  const auto expected = PlanPatternReplaceAll(text, regex, {u"<$1>"});
+  ASSERT_TRUE(expected);
+  std::atomic<bool> stop{false};
+  std::vector<std::pair<std::int64_t, std::int64_t>> told;
+  const Work work(stop, [&](std::int64_t done, std::int64_t total) { told.emplace_back(done, total); });
+  const WorkScope scope(work);
+  const auto got = PlanPatternReplaceAll(text, regex, {u"<$1>"});
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->edit.inserted, expected->edit.inserted);
+  EXPECT_EQ(got->count, expected->count);
+  ASSERT_GE(told.size(), 2u);
+  for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GE(told[i].first, told[i - 1].first);
+  EXPECT_EQ(told.back().first, static_cast<std::int64_t>(text.size()));
+  EXPECT_EQ(told.back().second, static_cast<std::int64_t>(text.size()));
+}
+
+TEST(PatternReplaceAll, CancelledItStopsAtItsNextCheck) {
+  std::atomic<bool> stop{true};
+  const Work work(stop);
+  const WorkScope scope(work);
+  EXPECT_THROW((void)PlanPatternReplaceAll(ManyNumbers(), Regex(u"n(\\d)"), {u"x"}), WorkCancelled);
 }
 
 TEST(PatternReplacement, RefusesAnUnknownGroup) {

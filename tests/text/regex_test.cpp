@@ -154,6 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // A longer result than the room first given.
                       ReplaceCase{u"aaaa", u"a", u"xyzxyz", u"xyzxyzxyzxyzxyzxyzxyzxyz", 4}));
 
+// Expanded at a match other than the one just found, it is still that match's groups.
+TEST(Regex, ExpandGivesTheGroupsOfTheMatchAtItsStart) {
+  const Regex regex(u"([a-z])(\\d+)");
+  const Text text = u"a1 b22 c333";
+  ASSERT_TRUE(regex.FindNonEmpty(text, 0));
+  EXPECT_EQ(regex.Expand(text, 0, u"$2$1"), u"1a");
+  ASSERT_TRUE(regex.FindNonEmpty(text, 2));  // b22
+  EXPECT_EQ(regex.Expand(text, 7, u"$2$1"), u"333c");
+  EXPECT_EQ(regex.Expand(text, 3, u"$2$1"), u"22b");
+  EXPECT_EQ(regex.Expand(TextView(text).substr(0, 5), 3, u"$2$1"), u"2b");  // another text
+}
+
 TEST(Regex, ABadReplacementGetsAMessageAndNoText) {
   const PatternOutcome outcome = ReplaceAllMatches(u"ab", u"(a)", u"$2");
   EXPECT_EQ(outcome.text, u"");

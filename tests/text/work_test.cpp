@@ -4,6 +4,7 @@
 // without one, and the progress it tells never goes back and reaches the total.
 #include "workbench/text/work.h"
 
+#include "workbench/text/deferred_find.h"
 #include "workbench/text/line_filters.h"
 #include "workbench/text/parallel_sort.h"
 #include "workbench/text/replace.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,17 @@ const Text& Sample() {
   return text;
 }
 
+// Where FindNext finds `what` in `text` read a few thousand units at a time
+// (a text in pieces that is not one view), as a text.
+Text FoundInPieces(TextView text, TextView what, std::size_t from, bool whole_word = false) {
+  constexpr std::int64_t kUnits = 4096;
+  LentPieces pieces(std::make_unique<ViewPieces>(text), kUnits);
+  const auto found =
+      FindNext(pieces, what, static_cast<std::int64_t>(from), {.whole_word = whole_word}, std::nullopt, kUnits);
+  const std::string shown = found ? std::to_string(*found) : "none";
+  return Text(shown.begin(), shown.end());
+}
+
 struct Case {
   const char* name;
   std::function<Text(TextView)> run;
@@ -65,6 +78,8 @@ std::vector<Case> Cases() {
       {"replace all", [](TextView t) { return ReplaceAll(t, u"apple", u"apples"); }},
       {"find and replace all",
        [](TextView t) { return ReplaceAllFound(t, u"PEAR", {}, {.replacement = Text(u"plum")}).text; }},
+      {"find next in pieces wrapping", [](TextView t) { return FoundInPieces(t, u"PLUM", t.size() / 2); }},
+      {"find next in pieces whole word", [](TextView t) { return FoundInPieces(t, u"pple", 0, true); }},
   };
 }
 

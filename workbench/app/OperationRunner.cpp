@@ -54,18 +54,20 @@ OperationRunner::~OperationRunner() {
   }
 }
 
-bool OperationRunner::run(QWidget* window, const QString& label, std::int64_t size, Job job) {
+bool OperationRunner::run(QWidget* window, const QString& label, std::int64_t size, Job job,
+                          std::function<void()> release) {
   if (isBusy()) return false;
   if (size <= threshold_) {
     if (Finish finish = job()) finish();
     return true;
   }
-  startWorker(window, label, std::move(job));
+  startWorker(window, label, std::move(job), std::move(release));
   return true;
 }
 
-void OperationRunner::startWorker(QWidget* window, const QString& label, Job job) {
+void OperationRunner::startWorker(QWidget* window, const QString& label, Job job, std::function<void()> release) {
   job_ = std::make_shared<JobState>();
+  job_->release = std::move(release);
   QThread* thread = QThread::create([this, state = job_, job = std::move(job), gate = gate_]() mutable {
     Job run = std::exchange(job, nullptr);
     Finish finish;
@@ -109,6 +111,7 @@ void OperationRunner::startWorker(QWidget* window, const QString& label, Job job
 void OperationRunner::cancel() {
   if (!job_) return;
   job_->stop = true;
+  if (job_->release) job_->release();
   { const std::lock_guard reading_done(job_->reading); }  // a piece of a pane being read, a few ms at most
   job_.reset();
   endJob();

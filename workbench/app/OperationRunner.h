@@ -55,16 +55,25 @@ class OperationRunner : public QObject {
   // Runs `job` on a text of `size` characters, then its Finish here. The
   // progress dialog shows `label` over `window`. False, and nothing runs,
   // while another job is running.
-  bool run(QWidget* window, const QString& label, std::int64_t size, Job job);
+  //
+  // A job that reads a pane's text in place (Pane::pieces) rather than a
+  // copy gives a `release`: run here when the job is cancelled, before the
+  // window is unlocked and the panes can change, it ends the worker's
+  // reading of the pane (LentPieces::Revoke).
+  bool run(QWidget* window, const QString& label, std::int64_t size, Job job, std::function<void()> release = {});
 
   // The same for a job that computes a value (on the worker thread for a big
   // text) that `show` then takes here.
   template <typename Compute, typename Show>
-  bool runText(QWidget* window, const QString& label, std::int64_t size, Compute compute, Show show) {
-    return run(window, label, size, [compute = std::move(compute), show = std::move(show)]() mutable -> Finish {
-      auto result = std::make_shared<decltype(compute())>(compute());
-      return [result, show]() mutable { show(std::move(*result)); };
-    });
+  bool runText(QWidget* window, const QString& label, std::int64_t size, Compute compute, Show show,
+               std::function<void()> release = {}) {
+    return run(
+        window, label, size,
+        [compute = std::move(compute), show = std::move(show)]() mutable -> Finish {
+          auto result = std::make_shared<decltype(compute())>(compute());
+          return [result, show]() mutable { show(std::move(*result)); };
+        },
+        std::move(release));
   }
 
   // True when a job on a text of `size` characters runs on the worker thread.
@@ -108,10 +117,11 @@ class OperationRunner : public QObject {
     std::atomic<std::int64_t> done{0};
     std::atomic<std::int64_t> total{0};
     Work work;
+    std::function<void()> release;  // ends the job's reading of a pane, on Cancel
     JobState();
   };
 
-  void startWorker(QWidget* window, const QString& label, Job job);
+  void startWorker(QWidget* window, const QString& label, Job job, std::function<void()> release);
   void workerEnded(const std::shared_ptr<JobState>& job, Finish finish, const QString& failure);
   // Unlocks the window: busyChanged(false); the dialog goes.
   void endJob();

@@ -144,7 +144,7 @@ FFrm::FFrm(Dialogs& dialogs, ProgramState& program, QWidget* parent)
   TranslateCaptions(*this, program_.Tools.folders);  // the newer entries, where Lng.txt names them
 }
 
-// A job still running stops reading the panes before they go.
+// A job still running (an operation, a find) stops reading the panes before they go.
 FFrm::~FFrm() { cancelWorkBeforeClosing(); }
 
 void FFrm::buildControls() {

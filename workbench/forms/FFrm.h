@@ -53,6 +53,8 @@ class OperationRunner;
 class Pane;
 class PaneDocument;
 class UndoHistory;
+class FindSession;
+class SearchableText;
 struct FindResult;
 struct ProgramState;
 class PictureButton;
@@ -142,6 +144,10 @@ class FFrm : public QMainWindow {
   void ShowFind(Pane* pane);
   void OnOkCerc();
   void OnBtRplAll();
+  // Runs `step` of the find session on `pane`: at once for a pane up to the
+  // runner's threshold, else on the runner's worker (FFrm_find.cpp).
+  using FindStep = std::function<FindResult(FindSession&, SearchableText&)>;
+  void runFind(Pane* pane, const QString& label, const FindStep& step);
   // Shows the result's message and gives `pane` the focus when it found.
   void showFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* searchPaneWidget() const;

@@ -1,17 +1,24 @@
 // The main window's Find menu: "Find word" opens the Find window on a pane,
 // "Find next" repeats the last search. Both hand the pane to the find session
 // (find_session.h), which finds, selects and replaces; this file only picks
-// the pane, reads the Find window and shows what the session says.
+// the pane, reads the Find window and shows what the session says. On a pane
+// bigger than the runner's threshold the session runs on the runner's worker
+// over a snapshot of the pane (deferred_find.h), and what it selected and
+// replaced is made on the pane once it is done.
 #include "workbench/forms/FFrm.h"
 
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/translated_captions.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/text/deferred_find.h"
 #include "workbench/text/find_session.h"
+
+#include <memory>
 
 namespace molvek {
 namespace {
@@ -28,6 +35,13 @@ class PaneText final : public SearchableText {
 
  private:
   Pane& pane_;
+};
+
+// Lets go of what a job read of the pane when the job ends, however it ends:
+// on the worker, so that a long read's buffer is not freed on the GUI thread.
+struct LetGoAtEnd {
+  LentPieces& text;
+  ~LetGoAtEnd() { text.LetGo(); }
 };
 
 }  // namespace
@@ -51,8 +65,8 @@ void FFrm::OnCercMes() {
   const auto* form = qobject_cast<FFind*>(find_form_.data());
   const bool form_open = form != nullptr && form->isVisible();
   const ReplaceFields fields = form_open ? form->replaceFields() : program_.Search.LastReplaceFields;
-  PaneText text(*pane);
-  showFindResult(pane, session.Next(text, fields));
+  runFind(pane, ToQString(kFindCaption),
+          [fields](FindSession& session, SearchableText& text) { return session.Next(text, fields); });
 }
 
 void FFrm::ShowFind(Pane* pane) {
@@ -76,8 +90,9 @@ void FFrm::OnOkCerc() {
   const auto* form = qobject_cast<FFind*>(find_form_.data());
   Pane* pane = searchPaneWidget();
   if (form == nullptr || pane == nullptr) return;
-  PaneText text(*pane);
-  showFindResult(pane, FindSession(program_.Search).Ok(text, form->request()));
+  runFind(pane, ToQString(kFindCaption), [request = form->request()](FindSession& session, SearchableText& text) {
+    return session.Ok(text, request);
+  });
 }
 
 // "Replace all": one edit of the pane; the count is shown in a message box.
@@ -85,8 +100,41 @@ void FFrm::OnBtRplAll() {
   const auto* form = qobject_cast<FFind*>(find_form_.data());
   Pane* pane = searchPaneWidget();
   if (form == nullptr || pane == nullptr) return;
-  PaneText text(*pane);
-  showFindResult(pane, FindSession(program_.Search).ReplaceAll(text, form->request()));
+  runFind(pane, QStringLiteral("Replace all"),
+          [request = form->request()](FindSession& session, SearchableText& text) {
+            return session.ReplaceAll(text, request);
+          });
+}
+
+void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step) {
+  if (pane->length() <= runner_->threshold()) {
+    FindSession session(program_.Search);
+    PaneText text(*pane);
+    showFindResult(pane, step(session, text));
+    return;
+  }
+  // The worker searches the pane's own bytes (the pane is read-only while it
+  // runs) with a copy of the search state; Cancel takes the bytes back first.
+  const TextSpan selection{pane->selectionStart(), pane->selectionLength()};
+  auto lent = std::make_shared<LentPieces>(pane->pieces(selection.start));
+  auto snapshot = std::make_shared<DeferredText>(lent, selection);
+  auto state = std::make_shared<SearchState>(program_.Search);
+  const QPointer<Pane> target(pane);
+  runner_->runText(
+      this, label, pane->length(),
+      [step, snapshot, state, lent] {
+        const LetGoAtEnd let_go{*lent};
+        FindSession session(*state);
+        return step(session, *snapshot);
+      },
+      [this, target, snapshot, state](const FindResult& result) {
+        if (!target) return;
+        PaneText text(*target);
+        snapshot->ApplyTo(text);
+        program_.Search = *state;
+        showFindResult(target, result);
+      },
+      [lent] { lent->Revoke(); });
 }
 
 void FFrm::showFindResult(Pane* pane, const FindResult& result) {

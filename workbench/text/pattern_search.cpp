@@ -1,5 +1,7 @@
 #include "workbench/text/pattern_search.h"
 
+#include "workbench/text/work.h"
+
 #include <algorithm>
 
 namespace molvek {
@@ -51,8 +53,15 @@ std::optional<ReplaceAllEdit> PlanPatternReplaceAll(TextView text, const Regex& 
   const Bounds b = BoundsOf(text, range);
   const TextView seen = text.substr(0, static_cast<std::size_t>(b.hi));
   ReplaceAllEdit all;
+  const Work& work = Work::Current();
   std::int64_t copied_to = 0;  // the end of the last replaced span
   for (auto found = MatchFrom(seen, regex, b.lo); found; found = MatchFrom(seen, regex, copied_to)) {
+    // A cancel is seen at every match (a match alone may take long), the progress told now and then.
+    if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) {
+      work.Check(found->start - b.lo, b.hi - b.lo);
+    } else {
+      work.ThrowIfCancelled();
+    }
     const auto one = PlanPatternReplacement(text, regex, *found, fields, range);
     if (!one) break;  // no end marker after this one, nor after any later one
     if (all.count == 0) {
@@ -65,6 +74,7 @@ std::optional<ReplaceAllEdit> PlanPatternReplaceAll(TextView text, const Regex& 
     copied_to = one->start + one->length;
     ++all.count;
   }
+  work.Progress(b.hi - b.lo, b.hi - b.lo);
   if (all.count == 0) return std::nullopt;
   all.edit.length = copied_to - all.edit.start;
   all.edit.caret = all.edit.start + static_cast<std::int64_t>(all.edit.inserted.size());

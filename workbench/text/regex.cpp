@@ -63,6 +63,10 @@ struct Regex::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* limits = nullptr;
   pcre2_match_data* data = nullptr;
+  // The text and start of the match FindNonEmpty found last, while `data` still holds it.
+  const char16_t* found_in = nullptr;
+  std::size_t found_size = 0;
+  std::size_t found_start = 0;
   ~Compiled() {
     pcre2_match_data_free(data);
     pcre2_match_context_free(limits);
@@ -95,6 +99,7 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
 std::optional<RegexMatch> Regex::Find(TextView text, std::size_t from) const {
+  compiled_->found_in = nullptr;
   const int found =
       pcre2_match(compiled_->code, Units(text), text.size(), from, 0, compiled_->data, compiled_->limits);
   if (found == PCRE2_ERROR_NOMATCH) return std::nullopt;
@@ -115,11 +120,15 @@ std::optional<RegexMatch> Regex::Find(TextView text, std::size_t from) const {
 }
 
 std::optional<RegexSpan> Regex::FindNonEmpty(TextView text, std::size_t from) const {
-  const int found = pcre2_match(compiled_->code, Units(text), text.size(), from, PCRE2_NOTEMPTY, compiled_->data,
-                                compiled_->limits);
+  Compiled& c = *compiled_;
+  c.found_in = nullptr;
+  const int found = pcre2_match(c.code, Units(text), text.size(), from, PCRE2_NOTEMPTY, c.data, c.limits);
   if (found == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (found < 0) ThrowMatchFailure(found);
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(compiled_->data);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(c.data);
+  c.found_in = text.data();
+  c.found_size = text.size();
+  c.found_start = ovector[0];
   return RegexSpan{ovector[0], ovector[1] - ovector[0]};
 }
 
@@ -153,15 +162,22 @@ Text Substitute(const Compiled& compiled, TextView text, std::size_t start, std:
 
 }  // namespace
 
-// Matched again, anchored where the match starts: the same match, since
-// PCRE2 takes the same first choice at the same place.
+// The match FindNonEmpty just found there, as the match data holds it; any
+// other is matched again, anchored where the match starts: the same match,
+// since PCRE2 takes the same first choice at the same place. (An anchored
+// match is not PCRE2's JIT's, and checks the UTF of the text from the start
+// on, a pass over the text for each match of a Replace all.)
 Text Regex::Expand(TextView text, std::size_t match_start, TextView replacement) const {
-  return Substitute(*compiled_, text, match_start,
-                    PCRE2_ANCHORED | PCRE2_NOTEMPTY | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY, replacement,
+  Compiled& c = *compiled_;
+  const bool found_here = c.found_in == text.data() && c.found_size == text.size() && c.found_start == match_start;
+  c.found_in = nullptr;
+  const std::uint32_t how = found_here ? PCRE2_SUBSTITUTE_MATCHED : PCRE2_ANCHORED | PCRE2_NOTEMPTY;
+  return Substitute(c, text, match_start, how | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY, replacement,
                     replacement.size() + 16, nullptr);
 }
 
 bool Regex::Matches(TextView text) const {
+  compiled_->found_in = nullptr;
   const int found =
       pcre2_match(compiled_->code, Units(text), text.size(), 0, 0, compiled_->data, compiled_->limits);
   if (found == PCRE2_ERROR_NOMATCH) return false;
@@ -172,6 +188,7 @@ bool Regex::Matches(TextView text) const {
 // Asked first with room for the text itself; when that is too small, PCRE2
 // says how much it needs and the second call has it.
 Text Regex::ReplaceAll(TextView text, TextView replacement, std::int64_t* count) const {
+  compiled_->found_in = nullptr;
   return Substitute(*compiled_, text, 0, PCRE2_SUBSTITUTE_GLOBAL, replacement,
                     text.size() + replacement.size() + 1, count);
 }

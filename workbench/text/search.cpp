@@ -54,6 +54,13 @@ class PieceSearch {
     }
   }
 
+  // Progress told to the thread's Work from the next search on: `done`
+  // before it, out of `total` (nothing told while `total` is 0).
+  void TellProgress(std::int64_t done, std::int64_t total) {
+    done_before_ = done;
+    total_ = total;
+  }
+
   // The first accepted start s with from <= s and s + needle length <= end.
   std::optional<std::int64_t> First(std::int64_t from, std::int64_t end) {
     if (whole_) return FirstInWhole(from, end);
@@ -64,6 +71,7 @@ class PieceSearch {
       // (Compared before adding: a piece of any size, the largest too, ends at the last start.)
       const std::int64_t last_start = end - m;
       starts_end = step_ > last_start - c ? last_start + 1 : c + step_;
+      CheckWork(c - from);
       const std::int64_t scan_end = starts_end + m - 1;
       const TextPiece piece = text_.Read(c > 0 ? c - 1 : 0, std::min(n, scan_end + 1));
       const auto local_from = static_cast<std::size_t>(c - piece.start);
@@ -89,6 +97,16 @@ class PieceSearch {
     return static_cast<std::int64_t>(found);
   }
 
+  // Stops the search once its Work is cancelled, before each piece is read.
+  void CheckWork(std::int64_t searched) const {
+    const Work& work = Work::Current();
+    if (total_ > 0) {
+      work.Check(std::min(total_, done_before_ + searched), total_);
+    } else {
+      work.ThrowIfCancelled();
+    }
+  }
+
   // The first accepted occurrence in units[from, end).
   std::size_t InPiece(TextView units, std::size_t from, std::size_t end, const OccurrenceFilter& accept) {
     if (match_case_) return exact_.FindAccepted(units.substr(0, end), from, accept);
@@ -106,6 +124,8 @@ class PieceSearch {
   bool whole_word_;
   std::int64_t step_;
   std::optional<TextPiece> whole_;  // the text, when it is one view
+  std::int64_t done_before_ = 0;
+  std::int64_t total_ = 0;
 };
 
 std::int64_t Clamp(std::int64_t value, std::int64_t lo, std::int64_t hi) { return std::clamp(value, lo, hi); }
@@ -142,11 +162,17 @@ std::optional<std::int64_t> FindNext(TextPieces& text, TextView what, std::int64
   const std::int64_t hi = range ? Clamp(range->End(), lo, n) : n;
   const std::int64_t f = Clamp(from, lo, hi);
   PieceSearch search(text, what, options.match_case, options.whole_word, piece_units);
-  if (options.whole_word) return search.First(f, hi);
-  if (auto found = search.First(f, hi)) return found;
-  if (f == lo) return std::nullopt;
-  // Wrap around once: nothing starts at `f` or later, so only starts before it are left.
-  return search.First(lo, std::min(hi, f + static_cast<std::int64_t>(what.size()) - 1));
+  // Progress in units searched: from `f` to the end, then, wrapping, from the start.
+  const std::int64_t total = options.whole_word ? hi - f : hi - lo;
+  search.TellProgress(0, total);
+  auto found = search.First(f, hi);
+  if (!found && !options.whole_word && f > lo) {
+    // Wrap around once: nothing starts at `f` or later, so only starts before it are left.
+    search.TellProgress(hi - f, total);
+    found = search.First(lo, std::min(hi, f + static_cast<std::int64_t>(what.size()) - 1));
+  }
+  Work::Current().Progress(total, total);
+  return found;
 }
 
 Text NotFoundMessage(TextView what, bool match_case) { return match_case ? Text(what) : ToLower(what); }
