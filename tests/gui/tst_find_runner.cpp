@@ -47,7 +47,9 @@ struct Fields {
   bool regex = false;
   bool on_selection_only = false;
   bool replace = false;
-  QString with, end, end_with;
+  QString with{};
+  QString end{};
+  QString end_with{};
 };
 
 // A text, its selection, the fields, and the clicks: 'o' OK, 'n' Find next

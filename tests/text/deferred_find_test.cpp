@@ -269,7 +269,9 @@ TEST(LentPieces, ALongReadIsMadeOfPiecesAndGivesTheText) {
     ASSERT_LE(piece.start, from);
     ASSERT_GE(piece.start + static_cast<std::int64_t>(piece.units.size()), to);
     EXPECT_EQ(piece.units, TextView(text).substr(static_cast<std::size_t>(piece.start), piece.units.size()));
-    if (to - from > 8) EXPECT_GT(counted.reads, 1) << from << ".." << to;
+    if (to - from > 8) {
+      EXPECT_GT(counted.reads, 1) << from << ".." << to;
+    }
   }
 }
 
