@@ -289,7 +289,7 @@ void TestFindRunner::cancelLeavesThePaneTheSelectionAndTheState() {
   QVERIFY(IsReadOnly(*run.window().text1()));
   QVERIFY(IsReadOnly(*run.window().text2()));
   run.Click('n');  // refused: no second job, nothing changes
-  QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, 5000);
+  (void)QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, 5000);
   molvek::WorkProgressDialog* dialog = runner->progressDialog();
   QVERIFY(dialog);
   QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);

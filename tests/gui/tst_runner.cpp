@@ -136,7 +136,7 @@ bool WorkerEndedUnseen(OperationRunner& runner) {
 // The progress dialog once it shows, or null after `timeout_ms`.
 molvek::WorkProgressDialog* ShownProgress(const FFrm& window, int timeout_ms = 5000) {
   OperationRunner* runner = RunnerOf(window);
-  QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, timeout_ms);
+  (void)QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, timeout_ms);
   return runner->progressDialog();
 }
 
