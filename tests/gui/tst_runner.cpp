@@ -179,6 +179,8 @@ class TestRunner : public QObject {
   void aResultMadeOnTheWorkerReadsBackAsTheSynchronousOne();
   void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes_data();
   void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes();
+  void byteFormsWriteWhatTheTextPathWrites_data();
+  void byteFormsWriteWhatTheTextPathWrites();
 
  private:
   std::unique_ptr<FFrm> MakeWindow(molvek::testing::ScriptedDialogs& dialogs, molvek::ProgramState& program) {
@@ -547,6 +549,71 @@ void TestRunner::cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes() {
   window_->text2()->redo();
   QVERIFY(window_->text2()->text() == text2);
   QVERIFY(!IsReadOnly(window_->text1()) && !IsReadOnly(window_->text2()));
+}
+
+// A big job of a row with a byte form runs it on the pane's UTF-8, with no
+// UTF-16 copy; a small one takes the text path. Both give the same, on a
+// text of every kind of character the panes hold: letters whose lower case
+// has another length in UTF-8, lone CR and LF, U+FFFD (what a pane keeps of
+// a noncharacter), a surrogate pair, blanks, repeated and empty lines, no
+// final line break.
+Text Tricky() {
+  const Text lines[] = {u"  \u00C9t\u00E9 stra\u00DFe  ", u"",
+                        u"\u0130stanbul\tKELVIN \u212A",  u"a\rb\nc",
+                        u"\uFFFD \U0001F600 x",           u"  \u00C9t\u00E9 stra\u00DFe  ",
+                        u"\u00E9T\u00C9 STRASSE",         u""};
+  Text text;
+  for (int i = 0; i < 200; ++i) {
+    text += lines[i % 8];
+    text += u"\r\n";
+  }
+  text += u"last line, no break";
+  return text;
+}
+
+void TestRunner::byteFormsWriteWhatTheTextPathWrites_data() {
+  QTest::addColumn<Start>("start");
+  QTest::addColumn<QStringList>("answers");
+  QTest::newRow("Bt(0) lower") << Click("Bt(0)") << QStringList();
+  QTest::newRow("Bt(1) upper") << Click("Bt(1)") << QStringList();
+  QTest::newRow("Bt(5) empty lines") << Click("Bt(5)") << QStringList();
+  QTest::newRow("Bt(6) right spaces") << Click("Bt(6)") << QStringList();
+  QTest::newRow("Bt(7) numbers") << Click("Bt(7)") << QStringList();
+  for (const char* row : {"OpLin(1)", "OpLin(2)", "OpLin(3)", "OpLin(6)", "OpLin(7)", "OpLin(9)", "OpLin(17)",
+                          "OpLin(18)", "OpLin(19)", "OpLin(20)"}) {
+    QTest::newRow(row) << Choose(row) << QStringList();
+  }
+  QTest::newRow("OpLin(4) lines with a key") << Choose("OpLin(4)") << QStringList{"\u00E9t\u00E9"};
+  QTest::newRow("OpLin(4) nothing found") << Choose("OpLin(4)") << QStringList{"plum"};
+  QTest::newRow("OpLin(10) prefix") << Choose("OpLin(10)") << QStringList{"\u00DF> "};
+  QTest::newRow("OpLin(11) suffix") << Choose("OpLin(11)") << QStringList{" <\U0001F600"};
+  QTest::newRow("OpLin(12) lines without a key") << Choose("OpLin(12)") << QStringList{"i\u0307stanbul"};
+}
+
+void TestRunner::byteFormsWriteWhatTheTextPathWrites() {
+  QFETCH(Start, start);
+  QFETCH(QStringList, answers);
+  const Text text2 = u"second\r\n\u00E9 pane\rx\r\n";
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  expected->text1()->setText(Tricky());
+  expected->text2()->setText(text2);
+  expected_dialogs.input_answers = answers;
+  start(*expected);
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+
+  window_->text1()->setText(Tricky());
+  window_->text2()->setText(text2);
+  dialogs_.input_answers = answers;
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  QVERIFY(WaitForWork(*window_));
+  QVERIFY(window_->text2()->text() == expected->text2()->text());
+  QCOMPARE(window_->text2()->length(), expected->text2()->length());
+  QCOMPARE(window_->text2()->lineCount(), expected->text2()->lineCount());
+  QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->findChild<QLabel*>("LDescr")->text());
+  QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
 }
 
 QTEST_MAIN(TestRunner)

@@ -1,5 +1,6 @@
 #include "workbench/app/job_texts.h"
 
+#include "platform/codec.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneDocument.h"
@@ -54,6 +55,23 @@ std::string PaneRead::Copy() const {
   return bytes;
 }
 
+std::optional<std::string> PaneRead::Utf8() const {
+  std::string bytes = Copy();
+  StoredBreaksToBytesInPlace(bytes);
+  if (!IsValidUtf8(bytes)) return std::nullopt;
+  return bytes;
+}
+
+PaneResult PaneResult::FromUtf8(std::string utf8, std::shared_ptr<PaneDocument> document) {
+  if (!document || !StoreUtf8InPlace(utf8))
+    return PaneResult(DecodeAs(utf8, Encoding::kUtf8), std::move(document));
+  PaneResult result;
+  result.document_ = std::move(document);
+  result.document_->LoadStored(utf8);
+  result.units_ = result.document_->Units();
+  return result;
+}
+
 PaneResult::PaneResult(Text text, std::shared_ptr<PaneDocument> document)
     : document_(std::move(document)), units_(static_cast<std::int64_t>(text.size())) {
   if (document_) {
@@ -71,8 +89,25 @@ void PaneResult::WriteTo(Pane& pane) {
   }
 }
 
+std::optional<PaneResult> ResultOfUtf8(const PaneRead& read, const std::shared_ptr<PaneDocument>& document,
+                                       const std::function<bool(std::string_view utf8, ByteOutput& out)>& run) {
+  if (!document) return std::nullopt;
+  std::optional<std::string> utf8 = read.Utf8();
+  if (!utf8) return std::nullopt;
+  std::string result;
+  {
+    // The output holds runs of `utf8` until it is flushed.
+    ByteOutput out([&](std::string_view piece) { result.append(piece); });
+    if (!run(*utf8, out)) return std::nullopt;
+    out.Flush();
+  }
+  utf8.reset();  // its room, for the document
+  return PaneResult::FromUtf8(std::move(result), document);
+}
+
 std::shared_ptr<PaneDocument> ResultDocument(const OperationRunner& runner, std::int64_t size, Pane& pane) {
-  return runner.runsApart(size) ? pane.makeDocument() : nullptr;
+  // A result is about as long as its text: room for that many bytes at once.
+  return runner.runsApart(size) ? pane.makeDocument(static_cast<std::size_t>(size)) : nullptr;
 }
 
 }  // namespace molvek

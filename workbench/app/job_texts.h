@@ -12,10 +12,13 @@
 // as always.
 #pragma once
 
+#include "workbench/text/byte_lines.h"
 #include "workbench/text/text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,10 @@ class PaneRead {
   // The text; the bytes in stored form (stored_form.h), copied.
   [[nodiscard]] Text Decode() const;
   [[nodiscard]] std::string Copy() const;
+  // The text's UTF-8, for an operation's byte form (byte_lines.h): the
+  // bytes copied with their lone CR and LF marks put back, or nothing where
+  // they are not valid UTF-8 then.
+  [[nodiscard]] std::optional<std::string> Utf8() const;
 
  private:
   PaneRead(std::string_view stored, std::int64_t units) : stored_(stored), units_(units) {}
@@ -50,6 +57,10 @@ class PaneResult {
   // `document`, when given, is made into the result here (on the thread the
   // job runs on) and `text` let go of.
   PaneResult(Text text, std::shared_ptr<PaneDocument> document);
+  // A result given as its UTF-8 (an operation's byte form), which it takes
+  // over: into `document` as stored bytes when they are, without a UTF-16
+  // copy; else decoded.
+  [[nodiscard]] static PaneResult FromUtf8(std::string utf8, std::shared_ptr<PaneDocument> document);
 
   [[nodiscard]] bool Empty() const { return units_ == 0; }
   // Puts the result in `pane` in one step, as Pane::setText does.
@@ -60,6 +71,16 @@ class PaneResult {
   std::shared_ptr<PaneDocument> document_;
   std::int64_t units_ = 0;
 };
+
+// The result of an operation's byte form for a job on the worker (one with
+// a document): `run(utf8, out)` on the UTF-8 of `read`, which writes the
+// UTF-8 of the result to `out` or declines (false, nothing written). No
+// UTF-16 copy of the text or of the result is made. Nothing, for the text
+// path to run, without a document, where the pane's bytes aren't UTF-8 or
+// where `run` declines.
+[[nodiscard]] std::optional<PaneResult> ResultOfUtf8(
+    const PaneRead& read, const std::shared_ptr<PaneDocument>& document,
+    const std::function<bool(std::string_view utf8, ByteOutput& out)>& run);
 
 // A document for a whole-text result of `size` characters for `pane`: one
 // when the job runs on `runner`'s worker thread, none for a small one.

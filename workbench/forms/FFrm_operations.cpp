@@ -3,6 +3,7 @@
 // key box, and writes the result to Text2. The function runs through the
 // window's OperationRunner: off the GUI thread for a big text, and the result
 // is written here, in one step, once it is done.
+#include "platform/codec.h"
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
@@ -16,6 +17,19 @@
 #include <QLineEdit>
 
 namespace molvek {
+namespace {
+
+// The row's byte form (`on_utf8`, if it has one) for a job on the worker:
+// the result straight from the pane's UTF-8, `other` the answer or second
+// text in UTF-8; nothing where the text path must run.
+std::optional<PaneResult> ResultOfByteForm(ops::OnUtf8 on_utf8, const PaneRead& read, std::string_view other,
+                                           const std::shared_ptr<PaneDocument>& document) {
+  if (on_utf8 == nullptr) return std::nullopt;
+  return ResultOfUtf8(read, document,
+                      [&](std::string_view utf8, ByteOutput& out) { return on_utf8(utf8, other, out); });
+}
+
+}  // namespace
 
 void FFrm::runOnText1(const ops::Operation& row) {
   const QString label = TableText(row.caption);
@@ -24,7 +38,8 @@ void FFrm::runOnText1(const ops::Operation& row) {
   if (const auto* op = ops::FunctionAs<ops::InPlace>(row)) {
     runner_->runText(
         this, label, size,
-        [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+        [op = *op, utf8 = row.on_utf8, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          if (auto result = ResultOfByteForm(utf8, read, {}, document)) return std::move(*result);
           Text text = read.Decode();
           op(text);
           return PaneResult(std::move(text), document);
@@ -33,7 +48,8 @@ void FFrm::runOnText1(const ops::Operation& row) {
   } else if (const auto* op = ops::FunctionAs<ops::WholeText>(row)) {
     runner_->runText(
         this, label, size,
-        [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+        [op = *op, utf8 = row.on_utf8, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          if (auto result = ResultOfByteForm(utf8, read, {}, document)) return std::move(*result);
           return PaneResult(op(read.Decode()), document);
         },
         into_text2);
@@ -52,6 +68,13 @@ void FFrm::runOnText1(const ops::Operation& row) {
     runner_->runText(
         this, label, size,
         [op = *op, read = PaneRead::WholeText(*Text1), document = resultDocument(size)] {
+          std::int64_t removed = 0;
+          auto result = ResultOfUtf8(read, document, [&](std::string_view utf8, ByteOutput& out) {
+            if (op.on_utf8 == nullptr) return false;
+            removed = op.on_utf8(utf8, op.ignore_case, out);
+            return true;
+          });
+          if (result) return std::make_pair(std::move(*result), removed);
           LinesKept kept = op.run(read.Decode(), op.ignore_case);
           return std::make_pair(PaneResult(std::move(kept.text), document), kept.removed);
         },
@@ -75,8 +98,15 @@ void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
     const std::int64_t size = Text1->length() + Text2->length();
     runner_->runText(
         this, label, size,
-        [op, read = PaneRead::WholeText(*Text1), other = PaneRead::WholeText(*Text2),
-         document = resultDocument(size)] { return PaneResult(op(read.Decode(), other.Decode()), document); },
+        [op, utf8 = row.on_utf8, read = PaneRead::WholeText(*Text1), other = PaneRead::WholeText(*Text2),
+         document = resultDocument(size)] {
+          if (utf8 != nullptr && document) {
+            if (const std::optional<std::string> second = other.Utf8()) {
+              if (auto result = ResultOfByteForm(utf8, read, *second, document)) return std::move(*result);
+            }
+          }
+          return PaneResult(op(read.Decode(), other.Decode()), document);
+        },
         [this](PaneResult result) { result.WriteTo(*Text2); });
     return;
   }
@@ -88,7 +118,9 @@ void FFrm::runWithSecondInput(const ops::Operation& row, ops::TwoTexts op) {
   const std::int64_t size = Text1->length();
   runner_->runText(
       this, label, size,
-      [op, read = PaneRead::WholeText(*Text1), key = ToText(answer), document = resultDocument(size)] {
+      [op, utf8 = row.on_utf8, read = PaneRead::WholeText(*Text1), key = ToText(answer),
+       document = resultDocument(size)] {
+        if (auto result = ResultOfByteForm(utf8, read, EncodeUtf8(key), document)) return std::move(*result);
         return PaneResult(op(read.Decode(), key), document);
       },
       [this, &row, answer](PaneResult result) {

@@ -60,8 +60,8 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
 
 void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
-std::shared_ptr<PaneDocument> Pane::makeDocument() {
-  return std::make_shared<PaneDocument>(editor_->createLoader());
+std::shared_ptr<PaneDocument> Pane::makeDocument(std::size_t bytes) {
+  return std::make_shared<PaneDocument>(editor_->createLoader(bytes));
 }
 
 void Pane::setDocument(PaneDocument& document) {

@@ -48,7 +48,9 @@ class Pane : public QWidget {
   void setText(TextView text);
   // A new document for this pane's whole text, which a job fills where it
   // runs (PaneDocument.h); made here, on the GUI thread.
-  [[nodiscard]] std::shared_ptr<PaneDocument> makeDocument();
+  // `bytes`: about how many bytes it will hold, made room for at once (a
+  // document that grows copies itself each time it does).
+  [[nodiscard]] std::shared_ptr<PaneDocument> makeDocument(std::size_t bytes = 0);
   // Shows a filled document in place of the text, as setText does.
   void setDocument(PaneDocument& document);
   // The same with the text of `other`, copied as the editor holds it.

@@ -224,8 +224,9 @@ void PaneEditor::startNewText() {
 // date while it is filled costs the worker more (1.4 s against 0.9 s for 100
 // MB of short lines) than building it on the first position asked for
 // (0.6-0.7 s), and a result's caret at the start needs none.
-ScintillaLoader* PaneEditor::createLoader() {
-  auto* loader = reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, 0, B::SC_DOCUMENTOPTION_STYLES_NONE));
+ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
+  auto* loader =
+      reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));
   if (loader == nullptr) throw std::bad_alloc();
   return loader;
 }

@@ -60,8 +60,9 @@ class PaneEditor : public QsciScintilla {
   // The same with the text's bytes already in stored form.
   void replaceAllStored(std::string_view stored);
   // A new empty document for a whole text, to be filled on any thread
-  // through the loader returned, and shown by adoptDocument.
-  [[nodiscard]] ScintillaLoader* createLoader();
+  // through the loader returned, and shown by adoptDocument; room for
+  // `bytes` is made at once.
+  [[nodiscard]] ScintillaLoader* createLoader(std::size_t bytes);
   // Replaces the document by one a loader filled (holding `units` units and
   // `crs` CR characters), as replaceAll does; takes over its reference.
   void adoptDocument(void* document, std::int64_t units, std::int64_t crs);
