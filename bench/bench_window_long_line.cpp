@@ -1,12 +1,16 @@
-// A pane holding one very long line, offscreen: the time from setText to the
-// pane painted, of a key typed at the end of the line with the paint that
+// A pane holding one very long line, offscreen, for each size given: the
+// time from setText to the pane painted, of a key typed at the end of the
+// line and at the end of a row in its middle, each with the paint that
 // follows, and the CPU the idle pane takes in three seconds. Targets: the
 // paint within 1.5 times the operation's own time on the command line, a key
 // under 16 ms, no CPU when idle.
 //
-//   build/bench/bench_window_long_line [MB]   (10 by default)
+//   build/bench/bench_window_long_line [MB...]   (1 10 100 by default)
+//   MOLVEK_SOFT_ROWS=THRESHOLD,ROW   rows for lines over THRESHOLD bytes,
+//                                    ROW bytes each ("0,0": none, as before)
 #include "bench/qt_bench.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,11 +21,46 @@
 #include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
+namespace {
+
+using B = QsciScintillaBase;
+
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+void ChooseRows() {
+  const QByteArray given = qgetenv("MOLVEK_SOFT_ROWS");
+  if (given.isEmpty()) return;
+  const QList<QByteArray> parts = given.split(',');
+  molvek::SoftRows rows;
+  rows.threshold = parts.value(0).toULongLong();
+  rows.row = parts.value(1).toULongLong();
+  if (rows.threshold == 0 || rows.row == 0) rows = {std::numeric_limits<std::size_t>::max(), 1};
+  molvek::PaneEditor::setSoftRows(rows);
+  std::printf("rows: over %zu bytes, %zu bytes each\n", rows.threshold, rows.row);
+}
+
+// Types a key with the caret at byte `position`; the time until it is painted.
+long long KeyAt(molvek::Pane& pane, molvek::bench::PaintCounter& counter, std::intptr_t position) {
+  auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
+  editor->sci(B::SCI_GOTOPOS, position);
+  QCoreApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  const int before = counter.paints;
+  molvek::bench::TypeKey(pane.editorWidget(), Qt::Key_X, "x");
+  molvek::bench::WaitForPaint(counter, before);
+  return timer.elapsed();
+}
+
+void MeasureLine(double megabytes) {
   molvek::Text line;
   const char16_t* words[] = {u"alpha ", u"beta ", u"caf\u00e9 ", u"delta ", u"12345 "};
   for (std::size_t i = 0; line.size() < static_cast<std::size_t>(megabytes * 1e6); ++i) line += words[i % 5];
@@ -34,34 +73,42 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   timer.start();
-  int before = counter.paints;
+  const int before = counter.paints;
   pane.setText(line);
   molvek::bench::WaitForPaint(counter, before);
-  std::printf("setText of one line of %.0f MB, painted: %lld ms\n", megabytes,
+  std::printf("%g MB: setText of one line, painted: %lld ms\n", megabytes,
               static_cast<long long>(timer.elapsed()));
 
-  pane.setSelection(static_cast<std::int64_t>(line.size()), 0);
-  QCoreApplication::processEvents();
-  for (int k = 0; k < 3; ++k) {
-    timer.restart();
-    before = counter.paints;
-    molvek::bench::TypeKey(pane.editorWidget(), Qt::Key_X, "x");
-    molvek::bench::WaitForPaint(counter, before);
-    std::printf("a key at its end, painted: %lld ms\n", static_cast<long long>(timer.elapsed()));
+  auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
+  std::printf("%g MB: a key at its end, painted:", megabytes);
+  for (int k = 0; k < 3; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength()));
+  std::printf("\n");
+  if (!editor->softBreaks().empty()) {
+    const std::int64_t middle = editor->softBreaks()[editor->softBreaks().size() / 2];
+    std::printf("%g MB: a key at the end of a row in the middle, painted:", megabytes);
+    for (int k = 0; k < 3; ++k) std::printf(" %lld ms", KeyAt(pane, counter, middle));
+    std::printf("\n");
   }
   // Idle: the caret blinks and nothing else happens.
-  auto cpu_ms = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-  };
-  const double cpu_before = cpu_ms();
+  const double cpu_before = CpuMs();
   timer.restart();
   QEventLoop idle;
   QTimer::singleShot(3000, &idle, &QEventLoop::quit);
   idle.exec();
-  std::printf("idle for %lld ms: %.0f ms of CPU\n", static_cast<long long>(timer.elapsed()),
-              cpu_ms() - cpu_before);
+  std::printf("%g MB: idle for %lld ms: %.0f ms of CPU\n", megabytes, static_cast<long long>(timer.elapsed()),
+              CpuMs() - cpu_before);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ChooseRows();
+  std::vector<double> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atof(argv[i]));
+  if (sizes.empty()) sizes = {1, 10, 100};
+  for (const double megabytes : sizes) MeasureLine(megabytes);
   return 0;
 }

@@ -51,28 +51,48 @@ std::int64_t LineBreaks(TextView text) {
 
 PaneEditor* EditorOf(Pane& pane) { return qobject_cast<PaneEditor*>(pane.editorWidget()); }
 
+// The editor's bytes with the soft breaks of a long line's rows taken out
+// (none in a text without such a line).
 std::string StoredBytes(Pane& pane) {
   PaneEditor* editor = EditorOf(pane);
-  return std::string(editor->storedBytes(0, editor->byteLength()));
+  std::string bytes(editor->storedBytes(0, editor->byteLength()));
+  TakeOutSoftBreaks(bytes);
+  return bytes;
+}
+
+// The byte positions of the 0x0A bytes that follow no 0x0D.
+std::vector<std::int64_t> SoftBreaksIn(std::string_view bytes) {
+  std::vector<std::int64_t> at;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) at.push_back(static_cast<std::int64_t>(i));
+  return at;
 }
 
 // Everything the pane must keep true after any edit: the counters follow
-// the text, the editor holds exactly the stored form of the text, and the
-// lines the editor shows are the lines between CR LF pairs.
+// the text, the editor holds exactly the stored form of the text (and the
+// soft breaks it knows of), and the lines the editor shows are the lines
+// between CR LF pairs, cut into rows at the soft breaks.
 void CheckConsistent(Pane& pane, const char* where) {
   const Text text = pane.text();
   const QByteArray label(where);
+  PaneEditor* editor = EditorOf(pane);
+  const std::vector<std::int64_t> soft = SoftBreaksIn(editor->storedBytes(0, editor->byteLength()));
+  QVERIFY2(editor->softBreaks() == soft, label + ": soft breaks");
   QVERIFY2(pane.length() == static_cast<std::int64_t>(text.size()), label + ": length");
   QVERIFY2(pane.lineCount() == CountLines(text), label + ": line count");
   QVERIFY2(StoredBytes(pane) == ToStored(text), label + ": stored form");
-  QVERIFY2(EditorOf(pane)->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
-  // Positions convert right on every line, both ways.
-  PaneEditor* editor = EditorOf(pane);
+  QVERIFY2(pane.storedBytes() == ToStored(text), label + ": the pane's stored bytes");
+  QVERIFY2(editor->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1 + static_cast<std::int64_t>(soft.size()),
+           label + ": visible lines");
+  // Positions convert right on every line, both ways; a row's start after a
+  // soft break is the same place as the end of the row before it.
   std::int64_t units = 0;
   for (std::intptr_t line = 0; line < editor->sci(B::SCI_GETLINECOUNT); ++line) {
     const std::intptr_t start = editor->sci(B::SCI_POSITIONFROMLINE, line);
+    const bool row = std::binary_search(soft.begin(), soft.end(), start - 1);
     QVERIFY2(editor->unitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
-    QVERIFY2(editor->positionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
+    QVERIFY2(editor->positionOfUnits(units) == (row ? start - 1 : start),
+             label + ": start of line " + QByteArray::number(line));
     units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
   }
 }

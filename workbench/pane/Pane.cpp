@@ -64,7 +64,7 @@ void Pane::setText(TextView text) { editor_->replaceAll(text); }
 void Pane::setTextOf(const Pane& other) {
   if (&other == this) return;
   const std::string_view stored = other.editor_->storedBytes(0, other.editor_->byteLength());
-  editor_->replaceAllStored(stored);
+  editor_->replaceAllStored(stored, &other.editor_->softBreaks());
 }
 
 void Pane::setUndoHistory(UndoHistory* history) { editor_->setUndoHistory(history); }
@@ -96,7 +96,7 @@ void Pane::appendUtf8(std::string utf8) {
   appendText(*text);
 }
 
-std::string Pane::storedBytes() const { return std::string(editor_->storedBytes(0, editor_->byteLength())); }
+std::string Pane::storedBytes() const { return editor_->storedText(); }
 
 std::int64_t Pane::length() const { return editor_->unitCount(); }
 
