@@ -10,6 +10,7 @@
 #include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontInfo>
@@ -856,6 +857,10 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (e->matches(QKeySequence::Paste) && !isReadOnly() && pasteInRows()) {
+    e->accept();
+    return;
+  }
   stepOverSoftBreak(e);
   const QString text = e->text();
   const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
@@ -866,6 +871,29 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QsciScintilla::keyPressEvent(e);
+}
+
+// A paste of a long line comes in rows, as it would in a text set whole.
+// The editor's own paste can't take them: it makes every 0x0A it inserts a
+// line break, so such a paste goes in here, one undoable edit; any other
+// paste is the editor's.
+bool PaneEditor::pasteInRows() {
+  const QMimeData* source = QApplication::clipboard()->mimeData();
+  if (source == nullptr) return false;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(source, rectangular);
+  const std::string_view pasted(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (rectangular || !HasRowLongerThan(pasted, softRows().threshold)) return false;
+  const std::string stored = WithSoftBreaks(pasted, softRows());
+  EditScope scope(*this);
+  const std::intptr_t from = sci(B::SCI_GETSELECTIONSTART);
+  sci(B::SCI_BEGINUNDOACTION);
+  sci(B::SCI_SETTARGETRANGE, from, sci(B::SCI_GETSELECTIONEND));
+  sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+  sci(B::SCI_ENDUNDOACTION);
+  sci(B::SCI_SETEMPTYSELECTION, from + static_cast<std::intptr_t>(stored.size()));
+  sci(B::SCI_SCROLLCARET);
+  return true;
 }
 
 // Backspace after a soft break deletes the character before it, Delete

@@ -180,6 +180,8 @@ class PaneEditor : public QsciScintilla {
   // Moves the caret over a soft break it stands next to, so that the key
   // acts on the character on the far side of it.
   void stepOverSoftBreak(const QKeyEvent* e);
+  // Pastes a text with a row too long to show in rows; false for any other.
+  bool pasteInRows();
 
   void onModified(int position, int type, const char* text, int length, int lines_added, int line, int fold_now,
                   int fold_before, int token, int annotation_lines);

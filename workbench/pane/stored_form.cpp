@@ -270,7 +270,10 @@ StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units, bool 
     }
     const std::size_t length = CharacterLength(p + i, n - i);
     const int width = length == 4 ? 2 : 1;
-    if (counted + width > units) break;  // inside a surrogate pair
+    if (counted + width > units) {  // inside a surrogate pair: the place before it, and before a soft break
+      if (i > 0 && IsSoftBreak(i > 1 ? p[i - 2] : before, p[i - 1])) --i;
+      break;
+    }
     counted += width;
     i += length > 0 ? length : 1;
   }
@@ -435,7 +438,7 @@ std::string WithSoftBreaks(std::string_view stored, SoftRows rows, std::vector<s
     const std::size_t row_end =
         found == nullptr ? n : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p) + 1;
     std::size_t from = row_start;
-    if (row_end - row_start > rows.threshold) {
+    if (row_end - row_start - (found != nullptr ? 1 : 0) > rows.threshold) {
       // Cut every `row` bytes, a little later where a cut doesn't fit.
       for (std::size_t at = from + rows.row; at + rows.row / 2 < row_end; at = from + rows.row) {
         while (at + 1 < row_end && !SoftBreakFits(p, at)) ++at;

@@ -138,7 +138,7 @@ class StoredPieces final : public TextPieces {
   std::size_t capacity_ = 0;
 };
 
-// Where rows go: a row (the bytes up to and with a 0x0A) longer than
+// Where rows go: a row (the bytes before a 0x0A, or before the end) longer than
 // `threshold` bytes is cut about every `row` bytes. The figures are chosen by
 // measuring (bench/README.md "A very long line in a pane"): a key costs the
 // editor about 0.8 ms per KB of its row, so a row of 2 KB answers in a
