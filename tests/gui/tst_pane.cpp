@@ -817,20 +817,26 @@ void PaneTest::keysAtARowEdge_data() {
   const QString text = "abcdefghijklmnopqrstuvwxyz0123456789";
   auto without = [&](int at) { return QString(text).remove(at, 1); };
   auto with = [&](int at, const QString& s) { return QString(text).insert(at, s); };
-  QTest::newRow("backspace at the start of a row") << 9 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
-  QTest::newRow("backspace at the end of a row") << 8 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
+  QTest::newRow("backspace at the start of a row")
+      << 9 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
+  QTest::newRow("backspace at the end of a row")
+      << 8 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
   QTest::newRow("delete at the end of a row") << 8 << "<DEL>" << without(8) << std::int64_t{8} << std::int64_t{0};
-  QTest::newRow("delete at the start of a row") << 9 << "<DEL>" << without(8) << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("delete at the start of a row")
+      << 9 << "<DEL>" << without(8) << std::int64_t{8} << std::int64_t{0};
   QTest::newRow("left at the start of a row") << 9 << "<LEFT>" << text << std::int64_t{7} << std::int64_t{0};
   QTest::newRow("right at the end of a row") << 8 << "<RIGHT>" << text << std::int64_t{9} << std::int64_t{0};
-  QTest::newRow("shift right at the end of a row") << 8 << "<SELRIGHT>" << text << std::int64_t{8} << std::int64_t{1};
-  QTest::newRow("shift left at the start of a row") << 9 << "<SELLEFT>" << text << std::int64_t{7} << std::int64_t{1};
+  QTest::newRow("shift right at the end of a row")
+      << 8 << "<SELRIGHT>" << text << std::int64_t{8} << std::int64_t{1};
+  QTest::newRow("shift left at the start of a row")
+      << 9 << "<SELLEFT>" << text << std::int64_t{7} << std::int64_t{1};
   QTest::newRow("typing at the end of a row") << 8 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
-  QTest::newRow("typing at the start of a row") << 9 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
-  QTest::newRow("enter at the end of a row") << 8 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10}
-                                             << std::int64_t{0};
-  QTest::newRow("enter at the start of a row") << 9 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10}
-                                               << std::int64_t{0};
+  QTest::newRow("typing at the start of a row")
+      << 9 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("enter at the end of a row")
+      << 8 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("enter at the start of a row")
+      << 9 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10} << std::int64_t{0};
   QTest::newRow("paste with lone marks at the end of a row")
       << 8 << "<PASTE>" << with(8, "\rq\n") << std::int64_t{11} << std::int64_t{0};
   QTest::newRow("paste with lone marks at the start of a row")
@@ -850,6 +856,7 @@ void PaneTest::keysAtARowEdge() {
   QCOMPARE(editor->softBreaks(), (std::vector<std::int64_t>{8, 17, 26}));
   PutPaneCopy(Q(u"\rq\n"));
   editor->sci(B::SCI_GOTOPOS, position);
+  QCOMPARE(pane_->selectionStart(), std::int64_t{8});  // both sides of the break: 8 characters before
   if (keys == "<SELLEFT>") QTest::keyClick(pane_->editorWidget(), Qt::Key_Left, Qt::ShiftModifier);
   else Press(pane_->editorWidget(), keys);
   QCOMPARE(Visible(pane_->text()), Visible(after));
@@ -885,8 +892,9 @@ void PaneTest::arrowsStepOverEveryRowEdge() {
   while (at > 0) {
     QTest::keyClick(pane_->editorWidget(), Qt::Key_Left);
     const std::int64_t next = pane_->selectionStart();
-    QCOMPARE(next,
-             at - (IsLowSurrogate(text[at - 1]) ? 2 : text[at - 1] == u'\n' && text[at - 2] == u'\r' ? 2 : 1));
+    QCOMPARE(next, at - (IsLowSurrogate(text[at - 1])                     ? 2
+                         : text[at - 1] == u'\n' && text[at - 2] == u'\r' ? 2
+                                                                          : 1));
     at = next;
   }
 }
@@ -895,7 +903,8 @@ void PaneTest::arrowsStepOverEveryRowEdge() {
 void PaneTest::randomEditsOnRows() {
   PaneEditor::setSoftRows({12, 5});
   const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xyzuvw", u""};
-  const char* keys[] = {"<BS>", "<DEL>", "<ENTER>", "k", "<PASTE>", "<UNDO>", "<REDO>", "<CUT>", "<LEFT>", "<RIGHT>"};
+  const char* keys[] = {"<BS>",   "<DEL>",  "<ENTER>", "k",      "<PASTE>",
+                        "<UNDO>", "<REDO>", "<CUT>",   "<LEFT>", "<RIGHT>"};
   std::mt19937 rng(9);
   const Text start_text = u"a long first line of words\r\nand\ra\nsecond one, also long enough for rows";
   Text model = start_text;
@@ -919,9 +928,8 @@ void PaneTest::randomEditsOnRows() {
       length = pane_->selectionLength();
       model = model.substr(0, start) + insert + model.substr(start + length);
       pane_->replaceSelection(insert);
-      QVERIFY2(pane_->text() == model, qPrintable(QString("step %1: %2 != %3")
-                                                      .arg(step)
-                                                      .arg(Visible(pane_->text()), Visible(model))));
+      QVERIFY2(pane_->text() == model,
+               qPrintable(QString("step %1: %2 != %3").arg(step).arg(Visible(pane_->text()), Visible(model))));
       CheckConsistent(*pane_, qPrintable(QString("after a replacement at step %1").arg(step)));
     }
     ++edits;

@@ -39,7 +39,8 @@ TEST_P(SoftBreakReading, CountsAndDecodesNothingForASoftBreak) {
   EXPECT_EQ(counts.units, static_cast<std::int64_t>(c.text.size()));
   EXPECT_EQ(counts.crs, CountCR(c.text));
   std::vector<char16_t> out(c.text.size() + 1);
-  const StoredPlace all = DecodeStoredUnits(c.bytes, static_cast<std::int64_t>(c.text.size()), out.data(), c.after_cr);
+  const StoredPlace all =
+      DecodeStoredUnits(c.bytes, static_cast<std::int64_t>(c.text.size()), out.data(), c.after_cr);
   EXPECT_EQ(TextView(out.data(), static_cast<std::size_t>(all.units)), c.text);
 }
 
@@ -54,13 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"lf_after_a_cr_before_the_bytes", "\nb", true, u"\nb"},
                     ReadCase{"soft_break_at_the_start", "\nb", false, u"b"},
                     ReadCase{"after_a_lone_cr", "a\xFE\nb", false, u"a\rb"},
-                    ReadCase{"before_a_lone_lf", "a\n\xFF"
-                                                 "b",
+                    ReadCase{"before_a_lone_lf",
+                             "a\n\xFF"
+                             "b",
                              false, u"a\nb"},
                     ReadCase{"after_a_line_break", "a\r\n\nb", false, u"a\r\nb"},
                     ReadCase{"between_letters_of_two_bytes", "\xC3\xA9\n\xC3\xBC", false, u"\u00E9\u00FC"},
-                    ReadCase{"last_byte_of_a_block", k31 + "\n" + k31, false, Text(k31.begin(), k31.end()) +
-                                                                                   Text(k31.begin(), k31.end())},
+                    ReadCase{"last_byte_of_a_block", k31 + "\n" + k31, false,
+                             Text(k31.begin(), k31.end()) + Text(k31.begin(), k31.end())},
                     ReadCase{"first_byte_of_a_block", k31 + "x\n" + k31, false,
                              Text(k31.begin(), k31.end()) + u"x" + Text(k31.begin(), k31.end())},
                     ReadCase{"line_break_across_blocks", k31 + "\r\n" + k31, false,
@@ -72,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A random text with long lines and short ones, with every kind of break and
 // character the stored form knows.
 Text RandomText(std::mt19937& rng) {
-  const Text pieces[] = {u"a",       u"word ", u"\r\n", u"\r",   u"\n",
-                         u"\u00E9",  u"\u4E2D", u"\U0001F600", u"\r\r\n", u"\n\r"};
+  const Text pieces[] = {u"a",      u"word ",  u"\r\n",       u"\r",     u"\n",
+                         u"\u00E9", u"\u4E2D", u"\U0001F600", u"\r\r\n", u"\n\r"};
   Text text;
   const int n = static_cast<int>(rng() % 400);
   for (int i = 0; i < n; ++i) {
@@ -152,7 +154,10 @@ TEST(SoftBreaks, LongRowsAreFound) {
   EXPECT_FALSE(HasRowLongerThan("ab\r\ncd", 3));
   EXPECT_TRUE(HasRowLongerThan("ab\r\ncd\r\nabcd\r\nx", 3));
   EXPECT_FALSE(HasRowLongerThan("abc\ndef\nghi", 3));  // rows already
-  EXPECT_TRUE(HasRowLongerThan("a\xFE\xFF" "b", 3));   // lone CR and LF are in the row
+  EXPECT_TRUE(
+      HasRowLongerThan("a\xFE\xFF"
+                       "b",
+                       3));  // lone CR and LF are in the row
 }
 
 // ---- pieces and places
@@ -170,7 +175,8 @@ TEST(SoftBreaks, BytesCutAnywhereReadAsTheWhole) {
       const std::string_view tail = std::string_view(with).substr(cut);
       const bool after_cr = cut > 0 && with[cut - 1] == '\r';
       ASSERT_EQ(FromStored(head) + FromStored(tail, after_cr), text) << "round " << round << " cut " << cut;
-      ASSERT_EQ(CountStored(head).units + CountStored(tail, after_cr).units, static_cast<std::int64_t>(text.size()))
+      ASSERT_EQ(CountStored(head).units + CountStored(tail, after_cr).units,
+                static_cast<std::int64_t>(text.size()))
           << "round " << round << " cut " << cut;
     }
   }
@@ -191,7 +197,8 @@ TEST(SoftBreaks, PlacesAndPiecesSkipThem) {
       const bool inside_pair = u > 0 && u < units && text[u - 1] >= 0xD800 && text[u - 1] <= 0xDBFF;
       ASSERT_EQ(place.units, inside_pair ? u - 1 : u) << "round " << round;
       if (place.offset > 0) {
-        const bool after_soft = with[place.offset - 1] == '\n' && (place.offset < 2 || with[place.offset - 2] != '\r');
+        const bool after_soft =
+            with[place.offset - 1] == '\n' && (place.offset < 2 || with[place.offset - 2] != '\r');
         ASSERT_FALSE(after_soft) << "round " << round << " units " << u;
       }
     }
@@ -229,33 +236,40 @@ TEST_P(SoftBreakFixes, LeaveSoftBreaksAndTheirNeighbours) {
   EXPECT_EQ(bytes, c.fixed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, SoftBreakFixes,
-    testing::Values(
-        // A lone CR before a soft break stays lone; a lone LF after one too.
-        FixCase{"lone_cr_before", "a\xFE\nb", {2}, "a\xFE\nb"},
-        FixCase{"lone_lf_after", "a\n\xFF"
-                                 "b",
-                {1},
-                "a\n\xFF"
-                "b"},
-        FixCase{"lone_cr_then_soft_then_lone_lf", "a\xFE\n\xFF"
-                                                  "b",
-                {2},
-                "a\xFE\n\xFF"
-                "b"},
-        // An LF that no soft break is: put beside its CR again, it is a line break.
-        FixCase{"lf_back_beside_its_cr", "a\xFE\nb", {}, "a\r\nb"},
-        // Typing between the CR and the LF of a line break cuts it in two.
-        FixCase{"line_break_cut", "a\rx\nb", {}, "a\xFEx\xFF"
-                                                 "b"},
-        FixCase{"line_break_cut_beside_rows", "ab\ncd\rx\nef\ngh", {2, 10}, "ab\ncd\xFEx\xFF"
-                                                                          "ef\ngh"},
-        // Enter at the end of a row: a line break before the soft break.
-        FixCase{"line_break_before", "ab\r\n\ncd", {4}, "ab\r\n\ncd"},
-        // Inside a block of 32, where the check goes without a branch per byte.
-        FixCase{"inside_a_block", k31 + "\xFE\n" + k31, {32}, k31 + "\xFE\n" + k31}),
-    [](const testing::TestParamInfo<FixCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bytes, SoftBreakFixes,
+                         testing::Values(
+                             // A lone CR before a soft break stays lone; a lone LF after one too.
+                             FixCase{"lone_cr_before", "a\xFE\nb", {2}, "a\xFE\nb"},
+                             FixCase{"lone_lf_after",
+                                     "a\n\xFF"
+                                     "b",
+                                     {1},
+                                     "a\n\xFF"
+                                     "b"},
+                             FixCase{"lone_cr_then_soft_then_lone_lf",
+                                     "a\xFE\n\xFF"
+                                     "b",
+                                     {2},
+                                     "a\xFE\n\xFF"
+                                     "b"},
+                             // An LF that no soft break is: put beside its CR again, it is a line break.
+                             FixCase{"lf_back_beside_its_cr", "a\xFE\nb", {}, "a\r\nb"},
+                             // Typing between the CR and the LF of a line break cuts it in two.
+                             FixCase{"line_break_cut",
+                                     "a\rx\nb",
+                                     {},
+                                     "a\xFEx\xFF"
+                                     "b"},
+                             FixCase{"line_break_cut_beside_rows",
+                                     "ab\ncd\rx\nef\ngh",
+                                     {2, 10},
+                                     "ab\ncd\xFEx\xFF"
+                                     "ef\ngh"},
+                             // Enter at the end of a row: a line break before the soft break.
+                             FixCase{"line_break_before", "ab\r\n\ncd", {4}, "ab\r\n\ncd"},
+                             // Inside a block of 32, where the check goes without a branch per byte.
+                             FixCase{"inside_a_block", k31 + "\xFE\n" + k31, {32}, k31 + "\xFE\n" + k31}),
+                         [](const testing::TestParamInfo<FixCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace molvek

@@ -318,7 +318,7 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   const bool tell = !loading_ && !fixing_ && PaneAccessibilityListens();
   if (type & B::SC_MOD_BEFOREINSERT) {
     if (tell) noteInsertion(p, n);
-    if (line_index_ && (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A)) line_index_stale_ = true;
+    if (line_index_ && (byteAt(p - 1) == 0x0D || (byteAt(p) == 0x0A && !softBreakAt(p)))) line_index_stale_ = true;
     // A fix changes no character (an LF cut off its CR by the edit before
     // reads as a soft break until it is fixed): the counts stay.
     if (fixing_) return;
