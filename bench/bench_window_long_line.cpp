@@ -5,23 +5,41 @@
 // paint within 1.5 times the operation's own time on the command line, a key
 // under 16 ms, no CPU when idle.
 //
+// With --remove-returns: "Remove returns" of a Text1 of short lines in the
+// real main window, from the click to Text2 painted, beside `molvek-text
+// join-lines` on the same text (output to a file), best of three each.
+//
 //   build/bench/bench_window_long_line [MB...]   (1 10 100 by default)
+//   build/bench/bench_window_long_line --remove-returns   (MOLVEK_BENCH_MB, 100 by default)
 //   MOLVEK_SOFT_ROWS=THRESHOLD,ROW   rows for lines over THRESHOLD bytes,
 //                                    ROW bytes each ("0,0": none, as before)
+#include "bench/big_text.h"
 #include "bench/qt_bench.h"
+#include "platform/codec.h"
+#include "workbench/app/Dialogs.h"
+#include "workbench/app/OperationRunner.h"
+#include "workbench/app/ProgramState.h"
+#include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneEditor.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -100,12 +118,90 @@ void MeasureLine(double megabytes) {
   std::fflush(stdout);
 }
 
+class NoDialogs : public molvek::Dialogs {
+ public:
+  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void ShowMessage(QWidget*, const QString& message, const QString&) override {
+    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message));
+    std::abort();
+  }
+  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return {}; }
+};
+
+// The peer: molvek-text join-lines on the text's file, into a file.
+double PeerMs(const QString& source, const QString& output) {
+  QString program = qEnvironmentVariable("MOLVEK_TEXT");
+  if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + "/../bin/molvek-text";
+  QProcess process;
+  process.setStandardOutputFile(output);
+  QElapsedTimer timer;
+  timer.start();
+  process.start(program, {"join-lines", source});
+  if (!process.waitForFinished(600'000) || process.exitCode() != 0) {
+    std::fprintf(stderr, "%s join-lines failed\n", qPrintable(program));
+    std::exit(1);
+  }
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void MeasureRemoveReturns() {
+  const molvek::Text text = molvek::bench::ShortLines(molvek::bench::TextSizeFromEnvironment());
+  QTemporaryDir dir;
+  const QString source = dir.filePath("text1.txt");
+  {
+    QFile file(source);
+    const std::string utf8 = molvek::EncodeUtf8(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(utf8.data(), static_cast<qint64>(utf8.size())) < 0) {
+      std::fprintf(stderr, "can't write %s\n", qPrintable(source));
+      std::exit(1);
+    }
+  }
+  NoDialogs dialogs;
+  molvek::ProgramState program;
+  auto window = std::make_unique<molvek::FFrm>(dialogs, program);
+  window->show();
+  window->text1()->setText(text);
+  QCoreApplication::processEvents();
+  auto* runner = window->findChild<molvek::OperationRunner*>();
+  molvek::bench::PaintCounter counter;
+  window->text2()->editorWidget()->findChild<QWidget*>()->installEventFilter(&counter);
+  std::printf("Remove returns of %zu characters of short lines:\n", text.size());
+  double best_window = 1e18;
+  double best_peer = 1e18;
+  for (int run = 0; run < 3; ++run) {
+    window->text2()->setText(molvek::TextView());
+    QCoreApplication::processEvents();
+    bool written = false;
+    const auto connection = QObject::connect(window->text2(), &molvek::Pane::textChanged, [&] { written = true; });
+    QElapsedTimer timer;
+    timer.start();
+    window->findChild<QAction*>(QStringLiteral("OpLin(6)"))->trigger();
+    while (!written || runner->isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    const int before = counter.paints;
+    molvek::bench::WaitForPaint(counter, before);
+    const double window_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(connection);
+    const double peer_ms = PeerMs(source, dir.filePath("joined.txt"));
+    std::printf(
+        "  the window, click to Text2 painted: %.0f ms (%lld characters); molvek-text join-lines: %.0f ms\n",
+        window_ms, static_cast<long long>(window->text2()->length()), peer_ms);
+    best_window = std::min(best_window, window_ms);
+    best_peer = std::min(best_peer, peer_ms);
+  }
+  std::printf("  best: %.0f ms against %.0f ms, ratio %.2f\n", best_window, best_peer, best_window / best_peer);
+  window.reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ChooseRows();
+  if (argc > 1 && QByteArray(argv[1]) == "--remove-returns") {
+    MeasureRemoveReturns();
+    return 0;
+  }
   std::vector<double> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atof(argv[i]));
   if (sizes.empty()) sizes = {1, 10, 100};
