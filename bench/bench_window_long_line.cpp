@@ -68,8 +68,11 @@ void ChooseRows() {
 // Types a key with the caret at byte `position`; the time until it is painted.
 long long KeyAt(molvek::Pane& pane, molvek::bench::PaintCounter& counter, std::intptr_t position) {
   auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
-  editor->sci(B::SCI_GOTOPOS, position);
-  QCoreApplication::processEvents();
+  if (editor->sci(B::SCI_GETCURRENTPOS) != position) editor->sci(B::SCI_GOTOPOS, position);
+  // The paints of the move and of the key before are over before the key.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   QElapsedTimer timer;
   timer.start();
   const int before = counter.paints;
@@ -99,12 +102,12 @@ void MeasureLine(double megabytes) {
 
   auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
   std::printf("%g MB: a key at its end, painted:", megabytes);
-  for (int k = 0; k < 3; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength()));
+  for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength()));
   std::printf("\n");
   if (!editor->softBreaks().empty()) {
     const std::int64_t middle = editor->softBreaks()[editor->softBreaks().size() / 2];
     std::printf("%g MB: a key at the end of a row in the middle, painted:", megabytes);
-    for (int k = 0; k < 3; ++k) std::printf(" %lld ms", KeyAt(pane, counter, middle));
+    for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, middle + k));
     std::printf("\n");
   }
   // Idle: the caret blinks and nothing else happens.
@@ -168,6 +171,7 @@ void MeasureRemoveReturns() {
   std::printf("Remove returns of %zu characters of short lines:\n", text.size());
   double best_window = 1e18;
   double best_peer = 1e18;
+  double best_set = 1e18;
   for (int run = 0; run < 3; ++run) {
     window->text2()->setText(molvek::TextView());
     QCoreApplication::processEvents();
@@ -182,13 +186,27 @@ void MeasureRemoveReturns() {
     const double window_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
     const double peer_ms = PeerMs(source, dir.filePath("joined.txt"));
+    // What any result of that size costs to get into the pane: short lines
+    // of the same length, set and painted.
+    const molvek::Text same_size = molvek::bench::ShortLines(static_cast<std::size_t>(window->text2()->length()));
+    window->text2()->setText(molvek::TextView());
+    QCoreApplication::processEvents();
+    timer.restart();
+    const int before_set = counter.paints;
+    window->text2()->setText(same_size);
+    molvek::bench::WaitForPaint(counter, before_set);
+    const double set_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     std::printf(
-        "  the window, click to Text2 painted: %.0f ms (%lld characters); molvek-text join-lines: %.0f ms\n",
-        window_ms, static_cast<long long>(window->text2()->length()), peer_ms);
+        "  the window, click to Text2 painted: %.0f ms (%lld characters); molvek-text join-lines: %.0f ms; "
+        "setText of short lines of that size, painted: %.0f ms\n",
+        window_ms, static_cast<long long>(same_size.size()), peer_ms, set_ms);
     best_window = std::min(best_window, window_ms);
     best_peer = std::min(best_peer, peer_ms);
+    best_set = std::min(best_set, set_ms);
   }
-  std::printf("  best: %.0f ms against %.0f ms, ratio %.2f\n", best_window, best_peer, best_window / best_peer);
+  std::printf("  best: %.0f ms against %.0f ms, ratio %.2f; less the setText of that size: %.0f ms, ratio %.2f\n",
+              best_window, best_peer, best_window / best_peer, best_window - best_set,
+              (best_window - best_set) / best_peer);
   window.reset();
 }
 

@@ -140,12 +140,14 @@ class StoredPieces final : public TextPieces {
 
 // Where rows go: a row (the bytes before a 0x0A, or before the end) longer than
 // `threshold` bytes is cut about every `row` bytes. The figures are chosen by
-// measuring (bench/README.md "A very long line in a pane"): a key costs the
-// editor about 0.8 ms per KB of its row, so a row of 2 KB answers in a
-// millisecond or two, and the longest line left whole, 16 KB, within a frame.
+// measuring (bench/README.md "A very long line in a pane"): the editor lays
+// out a row in about 0.8 ms per KB, each key lays out the caret's row, and the
+// first key after the caret moves lays out every row on screen, so a row of
+// 256 bytes keeps even that one within a frame; the longest line left whole,
+// 16 KB, takes about a frame a key.
 struct SoftRows {
   std::size_t threshold = std::size_t{16} << 10;
-  std::size_t row = std::size_t{2} << 10;
+  std::size_t row = 256;
 };
 
 // Whether stored bytes hold a row of more than `limit` bytes; a look at about
