@@ -8,6 +8,7 @@
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneAccessible.h"
 #include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/UndoHistory.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/clipboard_text.h"
 #include "workbench/text/lines.h"
@@ -202,6 +203,7 @@ class PaneTest : public QObject {
   void keysAtARowEdge();
   void arrowsStepOverEveryRowEdge();
   void randomEditsOnRows();
+  void rowsComeBackWithUndo();
 
   void setSelectionScrollsToIt();
   void mouseReleaseReportsTheSelection();
@@ -937,6 +939,41 @@ void PaneTest::randomEditsOnRows() {
   for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
   QCOMPARE(Visible(pane_->text()), Visible(start_text));
   CheckConsistent(*pane_, "after undoing everything");
+}
+
+// The history holds a document with its rows: undone and redone, whole-text
+// steps and edits give the texts and positions back exactly.
+void PaneTest::rowsComeBackWithUndo() {
+  PaneEditor::setSoftRows({16, 8});
+  UndoHistory history;
+  pane_->setUndoHistory(&history);
+  const Text first = LongLine(120);
+  const Text second = u"short\r\n";
+  pane_->setText(first);
+  const std::vector<std::int64_t> rows = EditorOf(*pane_)->softBreaks();
+  QVERIFY(rows.size() > 5);
+  pane_->setSelection(40, 0);
+  Press(pane_->editorWidget(), "k");
+  const Text edited = pane_->text();
+  pane_->setText(second);
+  QVERIFY(EditorOf(*pane_)->softBreaks().empty());
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(edited));
+  CheckConsistent(*pane_, "the whole text undone");
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(first));
+  QVERIFY(EditorOf(*pane_)->softBreaks() == rows);
+  CheckConsistent(*pane_, "the edit undone");
+  pane_->redo();
+  pane_->redo();
+  QCOMPARE(Visible(pane_->text()), Visible(second));
+  CheckConsistent(*pane_, "redone");
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(edited));
+  pane_->setSelection(41, 3);
+  QCOMPARE(pane_->selectedText(), TextView(edited).substr(41, 3));
+  CheckConsistent(*pane_, "undone again");
+  pane_->setUndoHistory(nullptr);
 }
 
 // ---- the widget
