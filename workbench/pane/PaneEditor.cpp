@@ -806,6 +806,43 @@ std::int64_t PaneEditor::positionOfUnits(std::int64_t units) {
          static_cast<std::int64_t>(StoredOffsetOfUnits(storedBytes(line_start, line_end), units - line_units));
 }
 
+// The rows of one line of the text are editor lines one after the other,
+// each but the last ending in a soft break: soft breaks j..k end rows of one
+// line exactly when their lines are k - j apart. That holds for every j from
+// the first of the line on, so the first and the last are found by halves.
+PaneEditor::Lines PaneEditor::linesOfTextLine(std::int64_t position) const {
+  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, position);
+  Lines lines{line, line};
+  if (soft_breaks_.empty()) return lines;
+  auto line_of = [&](std::size_t j) { return sci(B::SCI_LINEFROMPOSITION, soft_breaks_[j]); };
+  const std::int64_t start = sci(B::SCI_POSITIONFROMLINE, line);
+  const auto k = static_cast<std::size_t>(std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), start) -
+                                          soft_breaks_.begin());
+  if (k > 0 && line_of(k - 1) == line - 1) {
+    // The smallest j with line_of(k - 1) - line_of(j) == k - 1 - j.
+    std::size_t low = 0;
+    std::size_t high = k - 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (line - 1 - line_of(mid) == static_cast<std::intptr_t>(k - 1 - mid)) high = mid;
+      else low = mid + 1;
+    }
+    lines.first = line_of(low);
+  }
+  if (k < soft_breaks_.size() && line_of(k) == line) {
+    // The largest j with line_of(j) - line == j - k.
+    std::size_t low = k;
+    std::size_t high = soft_breaks_.size() - 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low + 1) / 2;
+      if (line_of(mid) - line == static_cast<std::intptr_t>(mid - k)) low = mid;
+      else high = mid - 1;
+    }
+    lines.last = line_of(low) + 1;
+  }
+  return lines;
+}
+
 void PaneEditor::applyFont(const QFont& font) {
   const QByteArray family = font.family().toUtf8();
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();

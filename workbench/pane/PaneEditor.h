@@ -92,6 +92,13 @@ class PaneEditor : public QsciScintilla {
   // that character). Both work from the editor's line index, within one line.
   [[nodiscard]] std::int64_t unitsBefore(std::int64_t position);
   [[nodiscard]] std::int64_t positionOfUnits(std::int64_t units);
+  // The editor's lines [first, last] that show the line of the text at byte
+  // `position`: one line, or the rows of a line cut by soft breaks.
+  struct Lines {
+    std::intptr_t first = 0;
+    std::intptr_t last = 0;
+  };
+  [[nodiscard]] Lines linesOfTextLine(std::int64_t position) const;
 
   // ---- undo
   // Whole-text replacements become steps of `history` (none: they can't be undone).
