@@ -26,18 +26,19 @@ unsigned char ByteBefore(bool after_cr) { return after_cr ? 0x0D : 0; }
 bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
 
 // True when each byte of the block is one unit by itself: ASCII or a stored
-// lone CR / LF, and no soft break (`before` is the byte before the block).
+// lone CR / LF, and no soft break. Reads p[-1] too, which the block's first
+// byte follows: a block at the very start of the bytes goes byte by byte.
 // Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below 0x82, so one
 // maximum tells.
-bool SingleByteBlock(const unsigned char* p, unsigned char before) {
+bool SingleByteBlock(const unsigned char* p) {
   unsigned char highest = 0;
-  bool soft = IsSoftBreak(before, p[0]);
+  unsigned char soft = 0;
   for (std::size_t j = 0; j < kBlock; ++j) {
     const auto shifted = static_cast<unsigned char>(p[j] + 2);
     highest = shifted > highest ? shifted : highest;
+    soft |= (p[j] == kSoftBreak) & (p[j - 1] != 0x0D);
   }
-  for (std::size_t j = 1; j < kBlock; ++j) soft |= (p[j] == kSoftBreak) & (p[j - 1] != 0x0D);
-  return highest < 0x82 && !soft;
+  return (highest < 0x82) & (soft == 0);
 }
 
 bool AsciiBlock(const char16_t* t) {
@@ -87,7 +88,7 @@ std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_
 
 // Decodes the character at p[i] (nothing for a soft break); returns the next index.
 std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, unsigned char before, char16_t*& o) {
-  if (IsSoftBreak(i > 0 ? p[i - 1] : before, p[i])) return i + 1;
+  if (p[i] == kSoftBreak && (i > 0 ? p[i - 1] : before) != 0x0D) return i + 1;
   const std::size_t length = CharacterLength(p + i, n - i);
   if (length <= 1) {
     *o++ = SingleByteUnit(p[i]);
@@ -206,7 +207,7 @@ StoredCounts CountStored(std::string_view bytes, bool after_cr) {
   StoredCounts counts;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && SingleByteBlock(p + i, i > 0 ? p[i - 1] : before)) {
+    if (i > 0 && i + kBlock <= n && SingleByteBlock(p + i)) {
       unsigned crs = 0;
       for (std::size_t j = 0; j < kBlock; ++j) crs += (p[i + j] == 0x0D) + (p[i + j] == kStoredLoneCR);
       counts.crs += crs;
@@ -215,7 +216,10 @@ StoredCounts CountStored(std::string_view bytes, bool after_cr) {
       continue;
     }
     for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
-      if (IsSoftBreak(i > 0 ? p[i - 1] : before, p[i])) {
+      const unsigned char b = p[i];
+      if (b < 0x80) {  // ASCII: one unit, or none for a soft break
+        counts.crs += b == 0x0D;
+        counts.units += b != kSoftBreak || (i > 0 ? p[i - 1] : before) == 0x0D;
         ++i;
         continue;
       }
@@ -235,12 +239,21 @@ std::size_t DecodeStored(std::string_view bytes, char16_t* out, bool after_cr) {
   char16_t* o = out;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && SingleByteBlock(p + i, i > 0 ? p[i - 1] : before)) {
+    if (i > 0 && i + kBlock <= n && SingleByteBlock(p + i)) {
       o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
     }
-    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) i = DecodeOne(p, n, i, before, o);
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const unsigned char b = p[i];
+      if (b < 0x80) {  // ASCII: itself, or nothing for a soft break
+        *o = b;
+        o += b != kSoftBreak || (i > 0 ? p[i - 1] : before) == 0x0D;
+        ++i;
+        continue;
+      }
+      i = DecodeOne(p, n, i, before, o);
+    }
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -259,7 +272,8 @@ StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units, bool 
   std::int64_t counted = 0;
   while (i < n && counted < units) {
     const unsigned char prev = i > 0 ? p[i - 1] : before;
-    if (i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) && SingleByteBlock(p + i, prev)) {
+    if (i > 0 && i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) &&
+        SingleByteBlock(p + i)) {
       i += kBlock;
       counted += kBlock;
       continue;
@@ -293,7 +307,8 @@ StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16
   std::size_t i = 0;
   while (i < n && static_cast<std::size_t>(o - out) < wanted) {
     const unsigned char prev = i > 0 ? p[i - 1] : before;
-    if (i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted && SingleByteBlock(p + i, prev)) {
+    if (i > 0 && i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted &&
+        SingleByteBlock(p + i)) {
       o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
