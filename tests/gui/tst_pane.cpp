@@ -785,6 +785,12 @@ void PaneTest::longLineComesInEveryWay() {
         PutPaneCopy(Q(text));
         QTest::keyClick(pane.editorWidget(), Qt::Key_V, Qt::ControlModifier);
       },
+      [&](Pane& pane) {  // the context menu's Paste
+        pane.setText(u"[]");
+        pane.setSelection(1, 0);
+        PutPaneCopy(Q(text));
+        EditorOf(pane)->paste();
+      },
   };
   int way = 0;
   for (const auto& put : ways) {
@@ -792,11 +798,11 @@ void PaneTest::longLineComesInEveryWay() {
     Pane pane;
     pane.show();
     put(pane);
-    const Text want = way == 3 ? file_text : way == 4 ? u"[" + text + u"]" : text;
+    const Text want = way == 3 ? file_text : way >= 4 ? u"[" + text + u"]" : text;
     QVERIFY2(EditorOf(pane)->softBreaks().size() > 100, label);
     QVERIFY2(pane.text() == want, label);
     CheckConsistent(pane, label);
-    if (way == 4) {
+    if (way >= 4) {
       QTest::keyClick(pane.editorWidget(), Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(Visible(pane.text()), Visible(u"[]"));
       QVERIFY(EditorOf(pane)->softBreaks().empty());

@@ -933,6 +933,11 @@ bool PaneEditor::pasteInRows() {
   return true;
 }
 
+void PaneEditor::paste() {
+  if (!isReadOnly() && pasteInRows()) return;
+  QsciScintilla::paste();
+}
+
 // Backspace after a soft break deletes the character before it, Delete
 // before one the character after it, and the arrows never stop on both sides
 // of one: the two sides are the same place in the text.

@@ -106,6 +106,8 @@ class PaneEditor : public QsciScintilla {
   // Undo and redo the editor's own edits first, then the history's steps.
   void undo() override;
   void redo() override;
+  // A text with a row too long to show goes in with rows.
+  void paste() override;
   [[nodiscard]] bool canUndo() const;
   [[nodiscard]] bool canRedo() const;
 

@@ -88,8 +88,9 @@ std::size_t DecodeStored(std::string_view bytes, char16_t* out, bool after_cr = 
 
 // Turns stored bytes in place into the bytes of their text's characters: each
 // lone CR and lone LF (0xFE, 0xFF) becomes the byte 13 or 10, every other
-// byte stays. For stored bytes that are valid UTF-8 but for those two, that
-// is the UTF-8 of the text; FromStored gives the same text from both.
+// byte stays. For stored bytes that are valid UTF-8 but for those two, and
+// hold no soft break (TakeOutSoftBreaks), that is the UTF-8 of the text;
+// FromStored gives the same text from both.
 //
 //   "a\xFE" "b\r\nc\xFF" -> "a\rb\r\nc\n"
 void StoredBreaksToBytesInPlace(std::string& bytes);
