@@ -185,6 +185,7 @@ void MeasureRemoveReturns() {
     molvek::bench::WaitForPaint(counter, before);
     const double window_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
+    const molvek::Text joined = window->text2()->text();
     const double peer_ms = PeerMs(source, dir.filePath("joined.txt"));
     // What any result of that size costs to get into the pane: short lines
     // of the same length, set and painted.
@@ -196,10 +197,18 @@ void MeasureRemoveReturns() {
     window->text2()->setText(same_size);
     molvek::bench::WaitForPaint(counter, before_set);
     const double set_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    // And the result itself set again: the rows' share of the window's time.
+    window->text2()->setText(molvek::TextView());
+    QCoreApplication::processEvents();
+    timer.restart();
+    const int before_line = counter.paints;
+    window->text2()->setText(joined);
+    molvek::bench::WaitForPaint(counter, before_line);
+    const double line_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     std::printf(
         "  the window, click to Text2 painted: %.0f ms (%lld characters); molvek-text join-lines: %.0f ms; "
-        "setText of short lines of that size, painted: %.0f ms\n",
-        window_ms, static_cast<long long>(same_size.size()), peer_ms, set_ms);
+        "setText of short lines of that size, painted: %.0f ms, of the result itself: %.0f ms\n",
+        window_ms, static_cast<long long>(same_size.size()), peer_ms, set_ms, line_ms);
     best_window = std::min(best_window, window_ms);
     best_peer = std::min(best_peer, peer_ms);
     best_set = std::min(best_set, set_ms);
