@@ -838,6 +838,9 @@ void PaneTest::keysAtARowEdge_data() {
       << 8 << "<SELRIGHT>" << text << std::int64_t{8} << std::int64_t{1};
   QTest::newRow("shift left at the start of a row")
       << 9 << "<SELLEFT>" << text << std::int64_t{7} << std::int64_t{1};
+  QTest::newRow("end goes to the end of the row") << 2 << "<END>" << text << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("home goes to the start of the row")
+      << 12 << "<HOME>" << text << std::int64_t{8} << std::int64_t{0};
   QTest::newRow("typing at the end of a row") << 8 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
   QTest::newRow("typing at the start of a row")
       << 9 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
@@ -864,8 +867,10 @@ void PaneTest::keysAtARowEdge() {
   QCOMPARE(editor->softBreaks(), (std::vector<std::int64_t>{8, 17, 26}));
   PutPaneCopy(Q(u"\rq\n"));
   editor->sci(B::SCI_GOTOPOS, position);
-  QCOMPARE(pane_->selectionStart(), std::int64_t{8});  // both sides of the break: 8 characters before
+  if (position == 8 || position == 9)
+    QCOMPARE(pane_->selectionStart(), std::int64_t{8});  // both sides of the break: 8 characters before
   if (keys == "<SELLEFT>") QTest::keyClick(pane_->editorWidget(), Qt::Key_Left, Qt::ShiftModifier);
+  else if (keys == "<HOME>") QTest::keyClick(pane_->editorWidget(), Qt::Key_Home);
   else Press(pane_->editorWidget(), keys);
   QCOMPARE(Visible(pane_->text()), Visible(after));
   const std::int64_t start = pane_->selectionStart();
