@@ -31,12 +31,13 @@ bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
 // Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below 0x82, so one
 // maximum tells.
 bool SingleByteBlock(const unsigned char* p) {
+  const unsigned char* prev = p - 1;
   unsigned char highest = 0;
   unsigned char soft = 0;
   for (std::size_t j = 0; j < kBlock; ++j) {
     const auto shifted = static_cast<unsigned char>(p[j] + 2);
     highest = shifted > highest ? shifted : highest;
-    soft |= (p[j] == kSoftBreak) & (p[j - 1] != 0x0D);
+    soft |= (p[j] == kSoftBreak) & (prev[j] != 0x0D);
   }
   return (highest < 0x82) & (soft == 0);
 }
