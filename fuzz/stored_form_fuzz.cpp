@@ -65,13 +65,17 @@ std::string PlainStored(std::u16string_view text) {
   return out;
 }
 
-// Stored bytes read by the rule: a well-formed character that is no
-// noncharacter is itself; any other byte is one unit, 0xFE a CR, 0xFF an LF,
-// the rest U+FFFD.
+// Stored bytes read by the rule: a 0x0A that follows no 0x0D (a soft break)
+// is nothing; a well-formed character that is no noncharacter is itself; any
+// other byte is one unit, 0xFE a CR, 0xFF an LF, the rest U+FFFD.
 std::u16string PlainFromStored(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::u16string out;
   for (std::size_t i = 0; i < bytes.size();) {
+    if (p[i] == 0x0A && (i == 0 || p[i - 1] != 0x0D)) {
+      ++i;
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(p + i, bytes.size() - i);
     if (length > 0 && !IsNoncharacter(Utf8CodePoint(p + i, length))) {
       char16_t units[2];
@@ -157,9 +161,13 @@ void CheckBytes(std::string_view bytes, std::int64_t units_asked, std::int64_t r
                "a piece's units");
   }
 
+  // The soft breaks the bytes hold stay soft breaks through the fixes.
+  std::vector<std::size_t> soft;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) soft.push_back(i);
   std::string fixed(bytes);
-  for (const StoredFix& fix : StoredFixes(fixed, 0, fixed.size())) fixed[fix.offset] = fix.byte;
-  Check(StoredFixes(fixed, 0, fixed.size()).empty(), "fixed bytes need no more fixes");
+  for (const StoredFix& fix : StoredFixes(fixed, 0, fixed.size(), soft)) fixed[fix.offset] = fix.byte;
+  Check(StoredFixes(fixed, 0, fixed.size(), soft).empty(), "fixed bytes need no more fixes");
   CheckEqual(FromStored(fixed), text, "fixes change no character");
 }
 

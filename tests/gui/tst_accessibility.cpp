@@ -6,6 +6,7 @@
 #include "platform/qt_text.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneAccessible.h"
+#include "workbench/pane/PaneEditor.h"
 #include "workbench/text/lines.h"
 
 #include <QAccessible>
@@ -119,6 +120,8 @@ class AccessibilityTest : public QObject {
   void characters();
   void lines_data();
   void lines();
+  void linesShownInRows_data();
+  void linesShownInRows();
   void words_data();
   void words();
   void sentenceRunsOverALoneBreak();
@@ -150,6 +153,7 @@ void AccessibilityTest::init() {
 }
 
 void AccessibilityTest::cleanup() {
+  PaneEditor::setSoftRows(SoftRows{});
   SetPaneAccessibilityListener(nullptr);
   told.clear();
   pane_.reset();
@@ -252,6 +256,18 @@ void AccessibilityTest::lines() {
   int end = -1;
   QCOMPARE(text->textAtOffset(-2, type, &start, &end), substring(lines[1]));
   QCOMPARE(Visible(substring(lines[1])), Visible(Q(u"x\ry\nz \U0001F600\u00E9 w\r\n")));
+}
+
+void AccessibilityTest::linesShownInRows_data() { lines_data(); }
+
+// The same lines when the pane shows them cut into rows of a few bytes: a
+// line is the text's line, all its rows.
+void AccessibilityTest::linesShownInRows() {
+  PaneEditor::setSoftRows({4, 2});
+  pane_->setText(kText);
+  auto* editor = qobject_cast<PaneEditor*>(pane_->editorWidget());
+  QVERIFY(editor->softBreaks().size() >= 6);
+  lines();
 }
 
 void AccessibilityTest::words_data() {

@@ -69,6 +69,7 @@ class TestFFind : public QObject {
   void findWordChoosesThePaneByFocus_data();
   void findWordChoosesThePaneByFocus();
   void okThenFindNextWrapsAround();
+  void findsInALineShownInRows();
   void wholeWordNeverWrapsAndSaysNotFound();
   void notFoundMessageFollowsCase_data();
   void notFoundMessageFollowsCase();
@@ -279,6 +280,32 @@ void TestFFind::okThenFindNextWrapsAround() {
   findNext();
   QCOMPARE(pane->selectionStart(), 0);
   QCOMPARE(pane->selectionLength(), 3);
+  QVERIFY(dialogs_.asked.isEmpty());
+}
+
+// A line of 300 KB is shown in rows; what the form finds and selects is
+// where it is in the text.
+void TestFFind::findsInALineShownInRows() {
+  molvek::Text text;
+  while (text.size() < 300'000) text += u"caf\u00E9 \U0001F600 word ";
+  const std::size_t first = 100'003;
+  const std::size_t second = 250'001;
+  text.insert(second, u"needle");
+  text.insert(first, u"needle");
+  Pane* pane = window_->text1();
+  pane->setText(text);
+  pane->setSelection(0, 0);
+  FFind* form = findWordIn(pane);
+  QVERIFY(form);
+  searchFor(form, QStringLiteral("needle"));
+  QCOMPARE(pane->selectionStart(), static_cast<std::int64_t>(first));
+  QCOMPARE(pane->selectionLength(), 6);
+  QVERIFY(pane->selectedText() == u"needle");
+  findNext();
+  QCOMPARE(pane->selectionStart(), static_cast<std::int64_t>(second + 6));
+  QVERIFY(pane->selectedText() == u"needle");
+  findNext();
+  QCOMPARE(pane->selectionStart(), static_cast<std::int64_t>(first));
   QVERIFY(dialogs_.asked.isEmpty());
 }
 

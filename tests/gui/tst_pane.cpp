@@ -2,13 +2,18 @@
 // CR LF form, positions in UTF-16 units, lone CR and LF kept inside their
 // line, the counters after every edit, copy and paste between panes.
 #include "platform/codec.h"
+#include "platform/line_end.h"
 #include "platform/qt_text.h"
+#include "workbench/app/text_files.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneAccessible.h"
 #include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/UndoHistory.h"
 #include "workbench/pane/stored_form.h"
+#include "workbench/text/clipboard_text.h"
 #include "workbench/text/lines.h"
+#include "workbench/text/utf16.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -16,6 +21,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -53,28 +59,48 @@ std::int64_t LineBreaks(TextView text) {
 
 PaneEditor* EditorOf(Pane& pane) { return qobject_cast<PaneEditor*>(pane.editorWidget()); }
 
+// The editor's bytes with the soft breaks of a long line's rows taken out
+// (none in a text without such a line).
 std::string StoredBytes(Pane& pane) {
   PaneEditor* editor = EditorOf(pane);
-  return std::string(editor->storedBytes(0, editor->byteLength()));
+  std::string bytes(editor->storedBytes(0, editor->byteLength()));
+  TakeOutSoftBreaks(bytes);
+  return bytes;
+}
+
+// The byte positions of the 0x0A bytes that follow no 0x0D.
+std::vector<std::int64_t> SoftBreaksIn(std::string_view bytes) {
+  std::vector<std::int64_t> at;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) at.push_back(static_cast<std::int64_t>(i));
+  return at;
 }
 
 // Everything the pane must keep true after any edit: the counters follow
-// the text, the editor holds exactly the stored form of the text, and the
-// lines the editor shows are the lines between CR LF pairs.
+// the text, the editor holds exactly the stored form of the text (and the
+// soft breaks it knows of), and the lines the editor shows are the lines
+// between CR LF pairs, cut into rows at the soft breaks.
 void CheckConsistent(Pane& pane, const char* where) {
   const Text text = pane.text();
   const QByteArray label(where);
+  PaneEditor* editor = EditorOf(pane);
+  const std::vector<std::int64_t> soft = SoftBreaksIn(editor->storedBytes(0, editor->byteLength()));
+  QVERIFY2(editor->softBreaks() == soft, label + ": soft breaks");
   QVERIFY2(pane.length() == static_cast<std::int64_t>(text.size()), label + ": length");
   QVERIFY2(pane.lineCount() == CountLines(text), label + ": line count");
   QVERIFY2(StoredBytes(pane) == ToStored(text), label + ": stored form");
-  QVERIFY2(EditorOf(pane)->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1, label + ": visible lines");
-  // Positions convert right on every line, both ways.
-  PaneEditor* editor = EditorOf(pane);
+  QVERIFY2(pane.storedBytes() == ToStored(text), label + ": the pane's stored bytes");
+  QVERIFY2(editor->sci(B::SCI_GETLINECOUNT) == LineBreaks(text) + 1 + static_cast<std::int64_t>(soft.size()),
+           label + ": visible lines");
+  // Positions convert right on every line, both ways; a row's start after a
+  // soft break is the same place as the end of the row before it.
   std::int64_t units = 0;
   for (std::intptr_t line = 0; line < editor->sci(B::SCI_GETLINECOUNT); ++line) {
     const std::intptr_t start = editor->sci(B::SCI_POSITIONFROMLINE, line);
+    const bool row = std::binary_search(soft.begin(), soft.end(), start - 1);
     QVERIFY2(editor->unitsBefore(start) == units, label + ": units before line " + QByteArray::number(line));
-    QVERIFY2(editor->positionOfUnits(units) == start, label + ": start of line " + QByteArray::number(line));
+    QVERIFY2(editor->positionOfUnits(units) == (row ? start - 1 : start),
+             label + ": start of line " + QByteArray::number(line));
     units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
   }
 }
@@ -176,6 +202,14 @@ class PaneTest : public QObject {
   void appendUtf8();
   void randomEditsKeepTheModel();
 
+  void longLineReadsBackExactly();
+  void longLineComesInEveryWay();
+  void keysAtARowEdge_data();
+  void keysAtARowEdge();
+  void arrowsStepOverEveryRowEdge();
+  void randomEditsOnRows();
+  void rowsComeBackWithUndo();
+
   void setSelectionScrollsToIt();
   void mouseReleaseReportsTheSelection();
   void selectionStaysVisibleWithoutFocus();
@@ -201,6 +235,7 @@ void PaneTest::init() {
 }
 
 void PaneTest::cleanup() {
+  PaneEditor::setSoftRows(SoftRows{});
   pane_.reset();
   other_.reset();
 }
@@ -731,6 +766,307 @@ void PaneTest::randomEditsKeepTheModel() {
   for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
   QCOMPARE(Visible(pane_->text()), Visible(u"start\r\nwith\rlone\nmarks"));
   CheckConsistent(*pane_, "after undoing everything");
+}
+
+// ---- a very long line, shown in rows
+
+namespace {
+
+// One line of about `units` units with every kind of character the stored
+// form knows inside it (lone CRs and LFs unless a file is to hold it, which
+// opens them as line breaks), and a line break at the end.
+Text LongLine(std::size_t units, bool lone_marks = true) {
+  const Text words[] = {u"alpha ", u"caf\u00E9 ", u"\U0001F600 ", u"\u4E2D\u6587 ", u"a\rb ", u"c\nd "};
+  Text line;
+  for (std::size_t i = 0; line.size() < units; ++i) line += words[i % (lone_marks ? 6 : 4)];
+  return line + u"\r\nend";
+}
+
+std::string FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+// A line of 300 KB is shown in rows; whatever reads the text gets it exactly.
+void PaneTest::longLineReadsBackExactly() {
+  const Text text = LongLine(300'000);
+  pane_->setText(text);
+  PaneEditor* editor = EditorOf(*pane_);
+  QVERIFY(editor->softBreaks().size() > 100);
+  QVERIFY(editor->sci(B::SCI_GETLINECOUNT) > 100);
+  QVERIFY(pane_->text() == text);
+  QVERIFY(pane_->storedBytes() == ToStored(text));
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(text.size()));
+  QCOMPARE(pane_->lineCount(), CountLines(text));
+  CheckConsistent(*pane_, "set");
+  // Read in pieces, as the find form reads.
+  const auto pieces = pane_->pieces(0);
+  Text read;
+  for (std::int64_t at = 0; at < pieces->Size();) {
+    const TextPiece piece = pieces->Read(at, std::min(pieces->Size(), at + 7777));
+    read += piece.units.substr(static_cast<std::size_t>(at - piece.start));
+    at = piece.start + static_cast<std::int64_t>(piece.units.size());
+  }
+  QVERIFY(read == text);
+  // Selections anywhere, at the rows' edges too.
+  std::mt19937 rng(3);
+  for (int i = 0; i < 200; ++i) {
+    const std::int64_t start = rng() % (text.size() + 1);
+    const std::int64_t length = std::min<std::int64_t>(rng() % 5000, text.size() - start);
+    pane_->setSelection(start, length);
+    std::int64_t want = start;
+    if (want > 0 && want < static_cast<std::int64_t>(text.size()) && IsHighSurrogate(text[want - 1])) --want;
+    QCOMPARE(pane_->selectionStart(), want);
+    const Text selected = pane_->selectedText();
+    QVERIFY(selected == TextView(text).substr(static_cast<std::size_t>(want), selected.size()));
+    QVERIFY(std::abs(static_cast<std::int64_t>(selected.size()) - (start + length - want)) <= 1);
+    QCOMPARE(pane_->selectionLength(), static_cast<std::int64_t>(selected.size()));
+  }
+  // Copy: the exact text for the panes, the text for other programs.
+  QTest::keyClick(pane_->editorWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(pane_->editorWidget(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QVERIFY(ToText(QString::fromUtf8(data->data(PaneEditor::kExactTextMimeType))) == text);
+  QVERIFY(ToText(data->text()) == WithLineEnds(text, PlatformLineEnd()));
+  // Save writes what the text writes.
+  QTemporaryDir dir;
+  QVERIFY(WriteStoredTextFile(pane_->storedBytes(), dir.filePath("stored")).ok);
+  QVERIFY(WriteTextFile(text, dir.filePath("text")).ok);
+  QVERIFY(FileBytes(dir.filePath("stored")) == FileBytes(dir.filePath("text")));
+  QVERIFY(FileBytes(dir.filePath("text")).size() > text.size());
+  // Another pane takes the bytes with their rows.
+  Pane other;
+  other.setTextOf(*pane_);
+  QVERIFY(other.text() == text);
+  QVERIFY(EditorOf(other)->softBreaks() == editor->softBreaks());
+  CheckConsistent(other, "copied from a pane");
+}
+
+// Set, appended, appended as UTF-8, opened from a file, pasted: the rows
+// come with the text each time, and the text stays as it is.
+void PaneTest::longLineComesInEveryWay() {
+  const Text text = LongLine(300'000);
+  const Text file_text = LongLine(300'000, false) + u"\r\n";  // Save adds none
+  QTemporaryDir dir;
+  QVERIFY(WriteTextFile(file_text, dir.filePath("long.txt")).ok);
+  const std::function<void(Pane&)> ways[] = {
+      [&](Pane& pane) { pane.appendText(text); },
+      [&](Pane& pane) { pane.appendUtf8(EncodeUtf8(text)); },
+      [&](Pane& pane) {
+        QString reason;
+        QVERIFY(AppendTextFile(dir.filePath("long.txt"), pane, &reason));
+      },
+      [&](Pane& pane) {
+        pane.setText(u"[]");
+        pane.setSelection(1, 0);
+        PutPaneCopy(Q(text));
+        QTest::keyClick(pane.editorWidget(), Qt::Key_V, Qt::ControlModifier);
+      },
+      [&](Pane& pane) {  // the context menu's Paste
+        pane.setText(u"[]");
+        pane.setSelection(1, 0);
+        PutPaneCopy(Q(text));
+        EditorOf(pane)->paste();
+      },
+  };
+  int way = 0;
+  for (const auto& put : ways) {
+    const QByteArray label = "way " + QByteArray::number(way++);
+    Pane pane;
+    pane.show();
+    put(pane);
+    const Text want = way == 3 ? file_text : way >= 4 ? u"[" + text + u"]" : text;
+    QVERIFY2(EditorOf(pane)->softBreaks().size() > 100, label);
+    QVERIFY2(pane.text() == want, label);
+    CheckConsistent(pane, label);
+    if (way >= 4) {
+      QTest::keyClick(pane.editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Visible(pane.text()), Visible(u"[]"));
+      QVERIFY(EditorOf(pane)->softBreaks().empty());
+      QTest::keyClick(pane.editorWidget(), Qt::Key_Y, Qt::ControlModifier);
+      QVERIFY(pane.text() == want);
+      CheckConsistent(pane, "paste redone");
+    }
+  }
+}
+
+// Keys with the caret on either side of a soft break (rows of 8 bytes here):
+// each acts on the characters around it as if the break were not there, and
+// undo and redo give the texts back.
+void PaneTest::keysAtARowEdge_data() {
+  QTest::addColumn<int>("position");  // bytes: 8 is the end of the first row, 9 the start of the next
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<std::int64_t>("caret");
+  QTest::addColumn<std::int64_t>("selected");
+  const QString text = "abcdefghijklmnopqrstuvwxyz0123456789";
+  auto without = [&](int at) { return QString(text).remove(at, 1); };
+  auto with = [&](int at, const QString& s) { return QString(text).insert(at, s); };
+  QTest::newRow("backspace at the start of a row")
+      << 9 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
+  QTest::newRow("backspace at the end of a row")
+      << 8 << "<BS>" << without(7) << std::int64_t{7} << std::int64_t{0};
+  QTest::newRow("delete at the end of a row") << 8 << "<DEL>" << without(8) << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("delete at the start of a row")
+      << 9 << "<DEL>" << without(8) << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("left at the start of a row") << 9 << "<LEFT>" << text << std::int64_t{7} << std::int64_t{0};
+  QTest::newRow("right at the end of a row") << 8 << "<RIGHT>" << text << std::int64_t{9} << std::int64_t{0};
+  QTest::newRow("shift right at the end of a row")
+      << 8 << "<SELRIGHT>" << text << std::int64_t{8} << std::int64_t{1};
+  QTest::newRow("shift left at the start of a row")
+      << 9 << "<SELLEFT>" << text << std::int64_t{7} << std::int64_t{1};
+  QTest::newRow("end goes to the end of the row") << 2 << "<END>" << text << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("home goes to the start of the row")
+      << 12 << "<HOME>" << text << std::int64_t{8} << std::int64_t{0};
+  QTest::newRow("typing at the end of a row") << 8 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("typing at the start of a row")
+      << 9 << "XY" << with(8, "XY") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("enter at the end of a row")
+      << 8 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("enter at the start of a row")
+      << 9 << "<ENTER>" << with(8, "\r\n") << std::int64_t{10} << std::int64_t{0};
+  QTest::newRow("paste with lone marks at the end of a row")
+      << 8 << "<PASTE>" << with(8, "\rq\n") << std::int64_t{11} << std::int64_t{0};
+  QTest::newRow("paste with lone marks at the start of a row")
+      << 9 << "<PASTE>" << with(8, "\rq\n") << std::int64_t{11} << std::int64_t{0};
+}
+
+void PaneTest::keysAtARowEdge() {
+  QFETCH(int, position);
+  QFETCH(QString, keys);
+  QFETCH(QString, after);
+  QFETCH(std::int64_t, caret);
+  QFETCH(std::int64_t, selected);
+  PaneEditor::setSoftRows({16, 8});
+  const Text text = u"abcdefghijklmnopqrstuvwxyz0123456789";
+  pane_->setText(text);
+  PaneEditor* editor = EditorOf(*pane_);
+  QCOMPARE(editor->softBreaks(), (std::vector<std::int64_t>{8, 17, 26}));
+  PutPaneCopy(Q(u"\rq\n"));
+  editor->sci(B::SCI_GOTOPOS, position);
+  if (position == 8 || position == 9)
+    QCOMPARE(pane_->selectionStart(), std::int64_t{8});  // both sides of the break: 8 characters before
+  if (keys == "<SELLEFT>") QTest::keyClick(pane_->editorWidget(), Qt::Key_Left, Qt::ShiftModifier);
+  else if (keys == "<HOME>") QTest::keyClick(pane_->editorWidget(), Qt::Key_Home);
+  else Press(pane_->editorWidget(), keys);
+  QCOMPARE(Visible(pane_->text()), Visible(after));
+  const std::int64_t start = pane_->selectionStart();
+  QCOMPARE(start, caret);
+  QCOMPARE(pane_->selectionLength(), selected);
+  if (selected > 0) QVERIFY(pane_->selectedText() == ToText(after.mid(static_cast<qsizetype>(start), 1)));
+  CheckConsistent(*pane_, "after the keys");
+  if (after == Q(text)) return;
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(text));
+  CheckConsistent(*pane_, "undone");
+  Press(pane_->editorWidget(), "<REDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(after));
+  CheckConsistent(*pane_, "redone");
+}
+
+// Right and Left walk the text one character a key, rows or not: no key is
+// lost on a soft break.
+void PaneTest::arrowsStepOverEveryRowEdge() {
+  PaneEditor::setSoftRows({16, 8});
+  const Text text = LongLine(200);
+  pane_->setText(text);
+  QVERIFY(EditorOf(*pane_)->softBreaks().size() > 10);
+  const auto n = static_cast<std::int64_t>(text.size());
+  std::int64_t at = 0;
+  while (at < n) {
+    QTest::keyClick(pane_->editorWidget(), Qt::Key_Right);
+    const std::int64_t next = pane_->selectionStart();
+    QCOMPARE(next, at + (IsHighSurrogate(text[at]) ? 2 : text[at] == u'\r' && text[at + 1] == u'\n' ? 2 : 1));
+    at = next;
+  }
+  while (at > 0) {
+    QTest::keyClick(pane_->editorWidget(), Qt::Key_Left);
+    const std::int64_t next = pane_->selectionStart();
+    QCOMPARE(next, at - (IsLowSurrogate(text[at - 1])                     ? 2
+                         : text[at - 1] == u'\n' && text[at - 2] == u'\r' ? 2
+                                                                          : 1));
+    at = next;
+  }
+}
+
+// The random edits again, on lines cut into rows of a few bytes.
+void PaneTest::randomEditsOnRows() {
+  PaneEditor::setSoftRows({12, 5});
+  const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xyzuvw", u""};
+  const char* keys[] = {"<BS>",   "<DEL>",  "<ENTER>", "k",      "<PASTE>",
+                        "<UNDO>", "<REDO>", "<CUT>",   "<LEFT>", "<RIGHT>"};
+  std::mt19937 rng(9);
+  const Text start_text = u"a long first line of words\r\nand\ra\nsecond one, also long enough for rows";
+  Text model = start_text;
+  pane_->setText(model);
+  QVERIFY(!EditorOf(*pane_)->softBreaks().empty());
+  QApplication::clipboard()->setText(Q(u"p\rq\n and a pasted line long enough for rows"));
+  int edits = 0;
+  for (int step = 0; step < 1500; ++step) {
+    const auto size = static_cast<std::int64_t>(model.size());
+    std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
+    std::int64_t length = static_cast<std::int64_t>(rng() % 4);
+    pane_->setSelection(start, length);
+    if (rng() % 3 != 0) {
+      Press(pane_->editorWidget(), keys[rng() % 10]);
+      model = pane_->text();
+      CheckConsistent(*pane_, qPrintable(QString("after a key at step %1").arg(step)));
+    } else {
+      Text insert;
+      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % 8];
+      start = pane_->selectionStart();
+      length = pane_->selectionLength();
+      model = model.substr(0, start) + insert + model.substr(start + length);
+      pane_->replaceSelection(insert);
+      QVERIFY2(pane_->text() == model,
+               qPrintable(QString("step %1: %2 != %3").arg(step).arg(Visible(pane_->text()), Visible(model))));
+      CheckConsistent(*pane_, qPrintable(QString("after a replacement at step %1").arg(step)));
+    }
+    ++edits;
+  }
+  for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(start_text));
+  CheckConsistent(*pane_, "after undoing everything");
+}
+
+// The history holds a document with its rows: undone and redone, whole-text
+// steps and edits give the texts and positions back exactly.
+void PaneTest::rowsComeBackWithUndo() {
+  PaneEditor::setSoftRows({16, 8});
+  UndoHistory history;
+  pane_->setUndoHistory(&history);
+  const Text first = LongLine(120);
+  const Text second = u"short\r\n";
+  pane_->setText(first);
+  const std::vector<std::int64_t> rows = EditorOf(*pane_)->softBreaks();
+  QVERIFY(rows.size() > 5);
+  pane_->setSelection(40, 0);
+  Press(pane_->editorWidget(), "k");
+  const Text edited = pane_->text();
+  pane_->setText(second);
+  QVERIFY(EditorOf(*pane_)->softBreaks().empty());
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(edited));
+  CheckConsistent(*pane_, "the whole text undone");
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(first));
+  QVERIFY(EditorOf(*pane_)->softBreaks() == rows);
+  CheckConsistent(*pane_, "the edit undone");
+  pane_->redo();
+  pane_->redo();
+  QCOMPARE(Visible(pane_->text()), Visible(second));
+  CheckConsistent(*pane_, "redone");
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(edited));
+  pane_->setSelection(41, 3);
+  QCOMPARE(pane_->selectedText(), TextView(edited).substr(41, 3));
+  CheckConsistent(*pane_, "undone again");
+  pane_->setUndoHistory(nullptr);
 }
 
 // ---- the widget

@@ -27,9 +27,14 @@ std::size_t PieceEndAt(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
-PaneRead PaneRead::WholeText(const Pane& pane) { return {pane.storedView(), pane.length()}; }
+PaneRead PaneRead::WholeText(const Pane& pane) { return {pane.storedView(), pane.length(), false}; }
 
-PaneRead PaneRead::Selection(const Pane& pane) { return {pane.selectedStoredView(), pane.selectionLength()}; }
+PaneRead PaneRead::Selection(const Pane& pane) {
+  const std::string_view whole = pane.storedView();
+  const std::string_view selected = pane.selectedStoredView();
+  const bool after_cr = selected.data() > whole.data() && selected.data()[-1] == '\r';
+  return {selected, pane.selectionLength(), after_cr};
+}
 
 Text PaneRead::Decode() const {
   Text text(static_cast<std::size_t>(units_), u'\0');
@@ -37,7 +42,7 @@ Text PaneRead::Decode() const {
   for (std::size_t from = 0; from < stored_.size();) {
     const std::size_t to = PieceEndAt(stored_, from);
     OperationRunner::ReadInPlace(
-        [&] { written += DecodeStored(stored_.substr(from, to - from), text.data() + written); });
+        [&] { written += DecodeStored(stored_.substr(from, to - from), text.data() + written, AfterCr(from)); });
     from = to;
   }
   text.resize(written);
@@ -52,6 +57,9 @@ std::string PaneRead::Copy() const {
     OperationRunner::ReadInPlace([&] { bytes.append(stored_.substr(from, to - from)); });
     from = to;
   }
+  // An LF whose CR lies before the view is a lone LF of the text read.
+  if (after_cr_ && !bytes.empty() && bytes[0] == '\n') bytes[0] = static_cast<char>(kStoredLoneLF);
+  TakeOutSoftBreaks(bytes);
   return bytes;
 }
 

@@ -36,7 +36,8 @@ class PaneRead {
   [[nodiscard]] static PaneRead Selection(const Pane& pane);
 
   [[nodiscard]] std::int64_t Size() const { return units_; }
-  // The text; the bytes in stored form (stored_form.h), copied.
+  // The text; the bytes in stored form (stored_form.h) of the text alone,
+  // copied, without the soft breaks of rows.
   [[nodiscard]] Text Decode() const;
   [[nodiscard]] std::string Copy() const;
   // The text's UTF-8, for an operation's byte form (byte_lines.h): the
@@ -45,10 +46,16 @@ class PaneRead {
   [[nodiscard]] std::optional<std::string> Utf8() const;
 
  private:
-  PaneRead(std::string_view stored, std::int64_t units) : stored_(stored), units_(units) {}
+  PaneRead(std::string_view stored, std::int64_t units, bool after_cr)
+      : stored_(stored), units_(units), after_cr_(after_cr) {}
+
+  // Whether the byte before `at` is 0x0D, so that an 0x0A there is the LF
+  // of a line break, not a soft break (stored_form.h).
+  [[nodiscard]] bool AfterCr(std::size_t at) const { return at == 0 ? after_cr_ : stored_[at - 1] == '\r'; }
 
   std::string_view stored_;
   std::int64_t units_ = 0;
+  bool after_cr_ = false;  // the byte before the view is 0x0D
 };
 
 class PaneResult {

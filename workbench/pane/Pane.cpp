@@ -61,19 +61,20 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
 void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
 std::shared_ptr<PaneDocument> Pane::makeDocument(std::size_t bytes) {
-  return std::make_shared<PaneDocument>(editor_->createLoader(bytes));
+  return std::make_shared<PaneDocument>(editor_->createLoader(bytes), PaneEditor::softRows());
 }
 
 void Pane::setDocument(PaneDocument& document) {
   const std::int64_t units = document.Units();
   const std::int64_t crs = document.Crs();
-  editor_->adoptDocument(document.TakeDocument(), units, crs);
+  std::vector<std::int64_t> soft_breaks = document.TakeSoftBreaks();
+  editor_->adoptDocument(document.TakeDocument(), units, crs, std::move(soft_breaks));
 }
 
 void Pane::setTextOf(const Pane& other) {
   if (&other == this) return;
   const std::string_view stored = other.editor_->storedBytes(0, other.editor_->byteLength());
-  editor_->replaceAllStored(stored);
+  editor_->replaceAllStored(stored, &other.editor_->softBreaks());
 }
 
 void Pane::setUndoHistory(UndoHistory* history) { editor_->setUndoHistory(history); }
@@ -119,7 +120,7 @@ std::string_view Pane::selectedStoredView() const {
   return whole.substr(from, to - from);
 }
 
-std::string Pane::storedBytes() const { return std::string(editor_->storedBytes(0, editor_->byteLength())); }
+std::string Pane::storedBytes() const { return editor_->storedText(); }
 
 std::int64_t Pane::length() const { return editor_->unitCount(); }
 

@@ -128,15 +128,16 @@ PaneAccessible::Range PaneAccessible::characterAt(std::int64_t offset) const {
   return {offset, offset + 1};
 }
 
-// The line the pane shows, with the CR LF that ends it; at the very end of
-// the text, the last line.
+// The line of the text, with the CR LF that ends it (all its rows, when the
+// pane shows it cut into rows); at the very end of the text, the last line.
 PaneAccessible::Range PaneAccessible::lineAt(std::int64_t offset) const {
   PaneEditor* pane_editor = editor();
-  const std::intptr_t line = pane_editor->sci(B::SCI_LINEFROMPOSITION, pane_editor->positionOfUnits(offset));
-  const std::int64_t start = pane_editor->unitsBefore(pane_editor->sci(B::SCI_POSITIONFROMLINE, line));
-  const std::int64_t end = line + 1 < pane_editor->sci(B::SCI_GETLINECOUNT)
-                               ? pane_editor->unitsBefore(pane_editor->sci(B::SCI_POSITIONFROMLINE, line + 1))
-                               : count();
+  const PaneEditor::Lines lines = pane_editor->linesOfTextLine(pane_editor->positionOfUnits(offset));
+  const std::int64_t start = pane_editor->unitsBefore(pane_editor->sci(B::SCI_POSITIONFROMLINE, lines.first));
+  const std::int64_t end =
+      lines.last + 1 < pane_editor->sci(B::SCI_GETLINECOUNT)
+          ? pane_editor->unitsBefore(pane_editor->sci(B::SCI_POSITIONFROMLINE, lines.last + 1))
+          : count();
   return {start, end};
 }
 

@@ -23,7 +23,7 @@ bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 
 
 std::atomic<int> PaneDocument::live_{0};
 
-PaneDocument::PaneDocument(ScintillaLoader* loader) : loader_(loader) { ++live_; }
+PaneDocument::PaneDocument(ScintillaLoader* loader, SoftRows rows) : loader_(loader), rows_(rows) { ++live_; }
 
 PaneDocument::~PaneDocument() {
   if (loader_ == nullptr) return;
@@ -37,6 +37,11 @@ void PaneDocument::Add(std::string_view bytes) {
 }
 
 void PaneDocument::Load(TextView text) {
+  // A line to be shown in rows goes in with its soft breaks, stored whole.
+  if (MayHaveLongRow(text, rows_.threshold)) {
+    LoadStored(ToStored(text));
+    return;
+  }
   const Work& work = Work::Current();
   std::string piece;
   for (std::size_t from = 0; from < text.size();) {
@@ -53,15 +58,21 @@ void PaneDocument::Load(TextView text) {
 }
 
 void PaneDocument::LoadStored(std::string_view stored) {
+  std::string with_rows;
+  if (HasRowLongerThan(stored, rows_.threshold)) {
+    with_rows = WithSoftBreaks(stored, rows_, &soft_breaks_);
+    stored = with_rows;
+  }
   const Work& work = Work::Current();
   StoredCounts counts;
-  // Cut before a byte that starts a character: each piece counts as it does in the whole.
+  // Cut before a byte that starts a character, and counted knowing the byte
+  // before: each piece counts as it does in the whole.
   for (std::size_t from = 0; from < stored.size();) {
     work.ThrowIfCancelled();
     std::size_t to = std::min(stored.size(), from + kLoadPieceBytes);
     while (to < stored.size() && IsContinuationByte(stored[to])) ++to;
     const std::string_view piece = stored.substr(from, to - from);
-    const StoredCounts piece_counts = CountStored(piece);
+    const StoredCounts piece_counts = CountStored(piece, from > 0 && stored[from - 1] == '\r');
     counts.units += piece_counts.units;
     counts.crs += piece_counts.crs;
     Add(piece);

@@ -9,11 +9,13 @@
 // thread that is.
 #pragma once
 
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/text.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace molvek {
 
@@ -21,7 +23,8 @@ class ScintillaLoader;
 
 class PaneDocument {
  public:
-  explicit PaneDocument(ScintillaLoader* loader);
+  // `rows`: where very long lines are cut into rows (stored_form.h).
+  PaneDocument(ScintillaLoader* loader, SoftRows rows);
   ~PaneDocument();
   PaneDocument(const PaneDocument&) = delete;
   PaneDocument& operator=(const PaneDocument&) = delete;
@@ -38,8 +41,10 @@ class PaneDocument {
   [[nodiscard]] std::int64_t Units() const { return units_; }
   [[nodiscard]] std::int64_t Crs() const { return crs_; }
 
-  // For the pane that shows it: the document, with the reference this held.
+  // For the pane that shows it: the document, with the reference this held,
+  // and the offsets of the soft breaks put into its rows.
   [[nodiscard]] void* TakeDocument();
+  [[nodiscard]] std::vector<std::int64_t> TakeSoftBreaks() { return std::move(soft_breaks_); }
 
   // Documents made and neither shown nor let go of yet (for tests).
   [[nodiscard]] static int LiveCount() { return live_.load(); }
@@ -48,6 +53,8 @@ class PaneDocument {
   void Add(std::string_view bytes);
 
   ScintillaLoader* loader_;
+  SoftRows rows_;
+  std::vector<std::int64_t> soft_breaks_;
   bool loaded_ = false;
   std::int64_t units_ = 0;
   std::int64_t crs_ = 0;

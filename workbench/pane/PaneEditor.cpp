@@ -11,6 +11,7 @@
 #include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontInfo>
@@ -44,6 +45,11 @@ std::size_t SpareRoom(std::size_t bytes) {
 }
 
 bool IsBreakByte(int b) { return b == 0x0D || b == 0x0A || b == kStoredLoneCR || b == kStoredLoneLF; }
+
+SoftRows& SharedSoftRows() {
+  static SoftRows rows;
+  return rows;
+}
 
 // A caret on a line longer than this many bytes does not blink.
 constexpr std::intptr_t kSteadyCaretLineBytes = 100'000;
@@ -133,6 +139,7 @@ void PaneEditor::showNewDocument(std::intptr_t document) {
   configureDocument();
   units_ = 0;
   crs_ = 0;
+  soft_breaks_.clear();
   own_undo_bytes_ = 0;
   insertion_pending_ = false;
   dirty_ = false;
@@ -166,6 +173,13 @@ PaneEditor::EditScope::~EditScope() {
 }
 
 std::int64_t PaneEditor::insertPieces(std::int64_t position, TextView text) {
+  // A text with a row too long to show goes in whole, with soft breaks.
+  if (MayHaveLongRow(text, softRows().threshold)) {
+    const std::string stored = WithSoftBreaks(ToStored(text), softRows());
+    sci(B::SCI_SETTARGETRANGE, position, position);
+    sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+    return position + static_cast<std::int64_t>(stored.size());
+  }
   std::string piece;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t to = PieceEnd(text, from, kPieceUnits);
@@ -180,6 +194,10 @@ std::int64_t PaneEditor::insertPieces(std::int64_t position, TextView text) {
 }
 
 void PaneEditor::replaceAll(TextView text) {
+  if (MayHaveLongRow(text, softRows().threshold)) {
+    replaceAllStored(ToStored(text));
+    return;
+  }
   EditScope scope(*this);
   std::optional<HeldDocument> previous = holdForHistory();
   newDocument(StoredSize(text));
@@ -187,10 +205,19 @@ void PaneEditor::replaceAll(TextView text) {
   recordReplaced(std::move(previous));
 }
 
-void PaneEditor::replaceAllStored(std::string_view stored) {
+void PaneEditor::replaceAllStored(std::string_view stored, const std::vector<std::int64_t>* soft_breaks) {
   EditScope scope(*this);
   std::optional<HeldDocument> previous = holdForHistory();
+  std::vector<std::int64_t> breaks;
+  std::string with_rows;
+  if (soft_breaks != nullptr) {
+    breaks = *soft_breaks;
+  } else if (HasRowLongerThan(stored, softRows().threshold)) {
+    with_rows = WithSoftBreaks(stored, softRows(), &breaks);
+    stored = with_rows;
+  }
   newDocument(stored.size());
+  soft_breaks_ = std::move(breaks);
   // One insertion: pieces could split a character, and the bytes are there already.
   loadNewDocument([&] {
     sci(B::SCI_SETTARGETRANGE, 0, 0);
@@ -198,6 +225,9 @@ void PaneEditor::replaceAllStored(std::string_view stored) {
   });
   recordReplaced(std::move(previous));
 }
+
+void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
+SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
@@ -231,12 +261,14 @@ ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   return loader;
 }
 
-void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs) {
+void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs,
+                               std::vector<std::int64_t> soft_breaks) {
   EditScope scope(*this);
   std::optional<HeldDocument> previous = holdForHistory();
   showNewDocument(reinterpret_cast<std::intptr_t>(document));
   units_ = units;
   crs_ = crs;
+  soft_breaks_ = std::move(soft_breaks);
   startNewText();
   recordReplaced(std::move(previous));
 }
@@ -274,6 +306,13 @@ std::int64_t PaneEditor::replaceRange(std::int64_t from, std::int64_t to, TextVi
 void PaneEditor::append(TextView text) {
   EditScope scope(*this);
   sci(B::SCI_BEGINUNDOACTION);
+  if (MayHaveLongRow(text, softRows().threshold)) {
+    insertPieces(byteLength(), text);
+    sci(B::SCI_ENDUNDOACTION);
+    pane_edit_ = true;
+    markChanged();
+    return;
+  }
   std::string piece;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t to = PieceEnd(text, from, kPieceUnits);
@@ -296,25 +335,34 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   const bool tell = !loading_ && !fixing_ && PaneAccessibilityListens();
   if (type & B::SC_MOD_BEFOREINSERT) {
     if (tell) noteInsertion(p, n);
-    if (line_index_ && (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A)) line_index_stale_ = true;
+    if (line_index_ && (byteAt(p - 1) == 0x0D || (byteAt(p) == 0x0A && !softBreakAt(p)))) line_index_stale_ = true;
+    // A fix changes no character (an LF cut off its CR by the edit before
+    // reads as a soft break until it is fixed): the counts stay.
+    if (fixing_) return;
     insertion_pending_ = true;
     insertion_position_ = p;
     insertion_length_ = n;
-    if (!loading_ && !fixing_) markInserted(p, n);
+    insertion_loaded_ = loading_;
+    if (!loading_) {
+      markInserted(p, n);
+      shiftSoftBreaksForInsertion(p, n);
+    }
   } else {
     if (tell) noteRemoval(p, n);
     if (line_index_ &&
         (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A || byteAt(p + n - 1) == 0x0D || byteAt(p + n) == 0x0A))
       line_index_stale_ = true;
+    if (fixing_) return;
     if (p == 0 && n == byteLength()) {
       units_ = 0;
       crs_ = 0;
     } else {
-      const StoredCounts gone = CountStored(storedBytes(p, p + n));
+      const StoredCounts gone = CountStored(storedBytes(p, p + n), byteAt(p - 1) == 0x0D);
       units_ -= gone.units;
       crs_ -= gone.crs;
     }
-    if (!fixing_) markDeleted(p, n);
+    markDeleted(p, n);
+    shiftSoftBreaksForDeletion(p, n);
   }
   if (fixing_) return;
   changed_ = true;
@@ -338,11 +386,62 @@ void PaneEditor::countPendingInsertion() {
   noteInsertedText();
   insertion_pending_ = false;
   const std::string_view added_bytes = storedBytes(insertion_position_, insertion_position_ + insertion_length_);
-  const StoredCounts added = CountStored(added_bytes);
+  const bool after_cr = byteAt(insertion_position_ - 1) == 0x0D;
+  const StoredCounts added = CountStored(added_bytes, after_cr);
+  if (!insertion_loaded_) units_ += noteSoftBreaksIn(insertion_position_, added_bytes);
   units_ += added.units;
   crs_ += added.crs;
   if (line_index_ && !added_bytes.empty() && (added_bytes.front() == '\n' || added_bytes.back() == '\r'))
     line_index_stale_ = true;
+}
+
+void PaneEditor::shiftSoftBreaksForInsertion(std::int64_t position, std::int64_t length) {
+  auto at = std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), position);
+  for (; at != soft_breaks_.end(); ++at) *at += length;
+}
+
+void PaneEditor::shiftSoftBreaksForDeletion(std::int64_t position, std::int64_t length) {
+  auto from = std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), position);
+  auto to = std::lower_bound(from, soft_breaks_.end(), position + length);
+  for (auto at = to; at != soft_breaks_.end(); ++at) *at -= length;
+  soft_breaks_.erase(from, to);
+}
+
+// Inserted bytes hold soft breaks when they come with rows (a paste of a
+// long line) or come back (an undo of their deletion). A 0x0A after a lone
+// CR (0xFE) is no soft break, which never stands there, but the LF of a line
+// break coming back beside its CR (an undo after a fix); returns how many of
+// those the bytes hold, which the reading of the bytes does not count yet.
+std::int64_t PaneEditor::noteSoftBreaksIn(std::int64_t position, std::string_view bytes) {
+  std::vector<std::int64_t> found;
+  std::int64_t cut_off = 0;
+  for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1)) {
+    const int before = i > 0 ? static_cast<unsigned char>(bytes[i - 1]) : byteAt(position - 1);
+    if (before == 0x0D) continue;
+    if (before == kStoredLoneCR) ++cut_off;
+    else found.push_back(position + static_cast<std::int64_t>(i));
+  }
+  if (!found.empty()) {
+    auto at = std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), position);
+    soft_breaks_.insert(at, found.begin(), found.end());
+  }
+  return cut_off;
+}
+
+std::vector<std::size_t> PaneEditor::softBreaksWithin(std::int64_t from, std::int64_t to) const {
+  std::vector<std::size_t> offsets;
+  for (auto at = std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), from);
+       at != soft_breaks_.end() && *at < to; ++at)
+    offsets.push_back(static_cast<std::size_t>(*at - from));
+  return offsets;
+}
+
+std::int64_t PaneEditor::softBreaksBefore(std::int64_t position) const {
+  return std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), position) - soft_breaks_.begin();
+}
+
+bool PaneEditor::softBreakAt(std::int64_t position) const {
+  return byteAt(position) == kSoftBreak && byteAt(position - 1) != 0x0D;
 }
 
 void PaneEditor::markInserted(std::int64_t position, std::int64_t length) {
@@ -389,9 +488,9 @@ void PaneEditor::fixStoredForm() {
   const std::int64_t to = std::min(dirty_to_ + 1, length);
   if (from >= to) return;
   const std::int64_t base = std::max<std::int64_t>(from - 1, 0);
-  std::vector<StoredFix> fixes =
-      StoredFixes(storedBytes(base, std::min(to + 1, length)), static_cast<std::size_t>(from - base),
-                  static_cast<std::size_t>(to - base));
+  const std::int64_t end = std::min(to + 1, length);
+  std::vector<StoredFix> fixes = StoredFixes(storedBytes(base, end), static_cast<std::size_t>(from - base),
+                                             static_cast<std::size_t>(to - base), softBreaksWithin(base, end));
   if (fixes.empty()) return;
 
   struct Run {
@@ -415,7 +514,8 @@ void PaneEditor::fixStoredForm() {
   sci(B::SCI_SETUNDOCOLLECTION, 0);
   for (const Run& run : runs) {
     std::string bytes(storedBytes(run.from, run.to));
-    for (const StoredFix& fix : StoredFixes(bytes, 0, bytes.size())) bytes[fix.offset] = fix.byte;
+    for (const StoredFix& fix : StoredFixes(bytes, 0, bytes.size(), softBreaksWithin(run.from, run.to)))
+      bytes[fix.offset] = fix.byte;
     sci(B::SCI_SETTARGETRANGE, run.from, run.to);
     sci(B::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
   }
@@ -525,6 +625,7 @@ HeldDocument PaneEditor::holdDocument() {
   held.bytes = byteLength();
   held.units = units_;
   held.crs = crs_;
+  held.soft_breaks = soft_breaks_;
   held.own_undo_bytes = own_undo_bytes_;
   held.line_index = line_index_;
   held.line_index_stale = line_index_stale_;
@@ -545,6 +646,7 @@ void PaneEditor::showDocument(const HeldDocument& held) {
   configureDocument();
   units_ = held.units;
   crs_ = held.crs;
+  soft_breaks_ = held.soft_breaks;
   own_undo_bytes_ = held.own_undo_bytes;
   line_index_ = held.line_index;
   line_index_stale_ = held.line_index_stale;
@@ -625,7 +727,11 @@ void PaneEditor::onUpdateUi(int) {
 // megabytes keeps a core busy: there the caret stays lit instead.
 void PaneEditor::steadyCaretOnLongLines() {
   const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, sci(B::SCI_GETCURRENTPOS));
-  const bool long_line = sci(B::SCI_LINELENGTH, line) > kSteadyCaretLineBytes;
+  // A row of a line cut by soft breaks belongs to a long line too.
+  const std::intptr_t start = sci(B::SCI_POSITIONFROMLINE, line);
+  const std::intptr_t end = sci(B::SCI_GETLINEENDPOSITION, line);
+  const bool long_line = sci(B::SCI_LINELENGTH, line) > kSteadyCaretLineBytes ||
+                         (!soft_breaks_.empty() && (softBreakAt(start - 1) || softBreakAt(end)));
   const std::intptr_t period = long_line ? 0 : blink_period_;
   if (sci(B::SCI_GETCARETPERIOD) != period) sci(B::SCI_SETCARETPERIOD, period);
 }
@@ -650,25 +756,41 @@ std::string_view PaneEditor::storedBytes(std::int64_t from, std::int64_t to) con
   return {p, static_cast<std::size_t>(to - from)};
 }
 
-Text PaneEditor::textOf(std::int64_t from, std::int64_t to) const { return FromStored(storedBytes(from, to)); }
+Text PaneEditor::textOf(std::int64_t from, std::int64_t to) const {
+  return FromStored(storedBytes(from, to), byteAt(from - 1) == 0x0D);
+}
+
+std::string PaneEditor::storedText() const {
+  std::string bytes(storedBytes(0, byteLength()));
+  if (!soft_breaks_.empty()) TakeOutSoftBreaks(bytes);
+  return bytes;
+}
 
 void PaneEditor::lastTwoUnits(char16_t& second_last, char16_t& last) const {
   second_last = 0;
   last = 0;
   const std::int64_t length = byteLength();
   if (length == 0) return;
-  const std::intptr_t from = sci(B::SCI_POSITIONBEFORE, sci(B::SCI_POSITIONBEFORE, length));
+  std::intptr_t from = sci(B::SCI_POSITIONBEFORE, sci(B::SCI_POSITIONBEFORE, length));
+  // A soft break among the last characters is none: one more then.
+  for (std::intptr_t p = from; p < length; ++p) {
+    if (softBreakAt(p)) from = sci(B::SCI_POSITIONBEFORE, from);
+  }
   // Byte by byte: reading them in place could move the buffer's gap.
   std::string tail;
   for (std::intptr_t p = from; p < length; ++p) tail.push_back(static_cast<char>(sci(B::SCI_GETCHARAT, p)));
-  const Text units = FromStored(tail);
+  const Text units = FromStored(tail, byteAt(from - 1) == 0x0D);
   if (!units.empty()) last = units.back();
   if (units.size() >= 2) second_last = units[units.size() - 2];
 }
 
 std::int64_t PaneEditor::unitsBefore(std::int64_t position) {
-  ensureLineIndex();
   position = std::clamp<std::int64_t>(position, 0, byteLength());
+  return editorUnitsBefore(position) - softBreaksBefore(position);
+}
+
+std::int64_t PaneEditor::editorUnitsBefore(std::int64_t position) {
+  ensureLineIndex();
   const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, position);
   const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
   return sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16) +
@@ -681,6 +803,17 @@ std::int64_t PaneEditor::unitsBefore(std::int64_t position) {
 std::int64_t PaneEditor::positionOfUnits(std::int64_t units) {
   ensureLineIndex();
   units = std::clamp<std::int64_t>(units, 0, unitCount());
+  // The editor counts each soft break as a unit: add those that come before
+  // the place, the ones with fewer units of the text before them.
+  std::size_t low = 0;
+  std::size_t high = soft_breaks_.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    const std::int64_t text_units = editorUnitsBefore(soft_breaks_[mid]) - static_cast<std::int64_t>(mid);
+    if (text_units < units) low = mid + 1;
+    else high = mid;
+  }
+  units += static_cast<std::int64_t>(low);
   const std::intptr_t line = sci(B::SCI_LINEFROMINDEXPOSITION, units, B::SC_LINECHARACTERINDEX_UTF16);
   const std::intptr_t line_units = sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16);
   const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
@@ -688,6 +821,43 @@ std::int64_t PaneEditor::positionOfUnits(std::int64_t units) {
       line + 1 < sci(B::SCI_GETLINECOUNT) ? sci(B::SCI_POSITIONFROMLINE, line + 1) : byteLength();
   return line_start +
          static_cast<std::int64_t>(StoredOffsetOfUnits(storedBytes(line_start, line_end), units - line_units));
+}
+
+// The rows of one line of the text are editor lines one after the other,
+// each but the last ending in a soft break: soft breaks j..k end rows of one
+// line exactly when their lines are k - j apart. That holds for every j from
+// the first of the line on, so the first and the last are found by halves.
+PaneEditor::Lines PaneEditor::linesOfTextLine(std::int64_t position) const {
+  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, position);
+  Lines lines{line, line};
+  if (soft_breaks_.empty()) return lines;
+  auto line_of = [&](std::size_t j) { return sci(B::SCI_LINEFROMPOSITION, soft_breaks_[j]); };
+  const std::int64_t start = sci(B::SCI_POSITIONFROMLINE, line);
+  const auto k = static_cast<std::size_t>(std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), start) -
+                                          soft_breaks_.begin());
+  if (k > 0 && line_of(k - 1) == line - 1) {
+    // The smallest j with line_of(k - 1) - line_of(j) == k - 1 - j.
+    std::size_t low = 0;
+    std::size_t high = k - 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (line - 1 - line_of(mid) == static_cast<std::intptr_t>(k - 1 - mid)) high = mid;
+      else low = mid + 1;
+    }
+    lines.first = line_of(low);
+  }
+  if (k < soft_breaks_.size() && line_of(k) == line) {
+    // The largest j with line_of(j) - line == j - k.
+    std::size_t low = k;
+    std::size_t high = soft_breaks_.size() - 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low + 1) / 2;
+      if (line_of(mid) - line == static_cast<std::intptr_t>(mid - k)) low = mid;
+      else high = mid - 1;
+    }
+    lines.last = line_of(low) + 1;
+  }
+  return lines;
 }
 
 void PaneEditor::applyFont(const QFont& font) {
@@ -741,6 +911,11 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (e->matches(QKeySequence::Paste) && !isReadOnly() && pasteInRows()) {
+    e->accept();
+    return;
+  }
+  stepOverSoftBreak(e);
   const QString text = e->text();
   const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
   if (astral && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !isReadOnly()) {
@@ -750,6 +925,66 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QsciScintilla::keyPressEvent(e);
+}
+
+// A paste of a long line comes in rows, as it would in a text set whole.
+// The editor's own paste can't take them: it makes every 0x0A it inserts a
+// line break, so such a paste goes in here, one undoable edit; any other
+// paste is the editor's.
+bool PaneEditor::pasteInRows() {
+  const QMimeData* source = QApplication::clipboard()->mimeData();
+  if (source == nullptr) return false;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(source, rectangular);
+  const std::string_view pasted(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (rectangular || !HasRowLongerThan(pasted, softRows().threshold)) return false;
+  const std::string stored = WithSoftBreaks(pasted, softRows());
+  EditScope scope(*this);
+  const std::intptr_t from = sci(B::SCI_GETSELECTIONSTART);
+  sci(B::SCI_BEGINUNDOACTION);
+  sci(B::SCI_SETTARGETRANGE, from, sci(B::SCI_GETSELECTIONEND));
+  sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+  sci(B::SCI_ENDUNDOACTION);
+  sci(B::SCI_SETEMPTYSELECTION, from + static_cast<std::intptr_t>(stored.size()));
+  sci(B::SCI_SCROLLCARET);
+  return true;
+}
+
+void PaneEditor::paste() {
+  if (!isReadOnly() && pasteInRows()) return;
+  QsciScintilla::paste();
+}
+
+// Backspace after a soft break deletes the character before it, Delete
+// before one the character after it, and the arrows never stop on both sides
+// of one: the two sides are the same place in the text.
+void PaneEditor::stepOverSoftBreak(const QKeyEvent* e) {
+  if (soft_breaks_.empty()) return;
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = modifiers == Qt::ShiftModifier;
+  if (modifiers != Qt::NoModifier && !shift) return;
+  const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
+  const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
+  const bool empty = caret == anchor;
+  std::intptr_t to = caret;
+  switch (e->key()) {
+    case Qt::Key_Backspace:
+      if (!shift && empty && softBreakAt(caret - 1)) to = caret - 1;
+      break;
+    case Qt::Key_Delete:
+      if (!shift && empty && softBreakAt(caret)) to = caret + 1;
+      break;
+    case Qt::Key_Left:
+      if ((shift || empty) && softBreakAt(caret - 1)) to = caret - 1;
+      break;
+    case Qt::Key_Right:
+      if ((shift || empty) && softBreakAt(caret)) to = caret + 1;
+      break;
+    default: return;
+  }
+  if (to == caret) return;
+  if (shift) sci(B::SCI_SETSEL, anchor, to);
+  else sci(B::SCI_SETEMPTYSELECTION, to);
 }
 
 // The menu of the editor, with Undo and Redo as the history allows them.

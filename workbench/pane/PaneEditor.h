@@ -21,6 +21,7 @@
 #pragma once
 
 #include "workbench/pane/UndoHistory.h"
+#include "workbench/pane/stored_form.h"
 #include "workbench/text/text.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -57,15 +58,18 @@ class PaneEditor : public QsciScintilla {
 
   // Replaces the document by a new one holding `text`; the undo history starts empty.
   void replaceAll(TextView text);
-  // The same with the text's bytes already in stored form.
-  void replaceAllStored(std::string_view stored);
+  // The same with the text's bytes already in stored form. Rows too long to
+  // show get soft breaks, unless `soft_breaks` gives those the bytes hold
+  // already (a copy of another editor's bytes).
+  void replaceAllStored(std::string_view stored, const std::vector<std::int64_t>* soft_breaks = nullptr);
   // A new empty document for a whole text, to be filled on any thread
   // through the loader returned, and shown by adoptDocument; room for
   // `bytes` is made at once.
   [[nodiscard]] ScintillaLoader* createLoader(std::size_t bytes);
   // Replaces the document by one a loader filled (holding `units` units and
-  // `crs` CR characters), as replaceAll does; takes over its reference.
-  void adoptDocument(void* document, std::int64_t units, std::int64_t crs);
+  // `crs` CR characters, and soft breaks at `soft_breaks`), as replaceAll
+  // does; takes over its reference.
+  void adoptDocument(void* document, std::int64_t units, std::int64_t crs, std::vector<std::int64_t> soft_breaks);
   // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
   // caret after it; returns that position.
   std::int64_t replaceRange(std::int64_t from, std::int64_t to, TextView text);
@@ -79,7 +83,16 @@ class PaneEditor : public QsciScintilla {
   void lastTwoUnits(char16_t& second_last, char16_t& last) const;
 
   [[nodiscard]] std::int64_t byteLength() const;
-  // The stored bytes [from, to), valid until the next change.
+  // The byte positions of the soft breaks (stored_form.h), in order: the
+  // document holds them, the text does not.
+  [[nodiscard]] const std::vector<std::int64_t>& softBreaks() const { return soft_breaks_; }
+  // The stored bytes of the whole text, without soft breaks.
+  [[nodiscard]] std::string storedText() const;
+  // Where soft breaks go, for every editor (tests make rows of small texts).
+  static void setSoftRows(SoftRows rows);
+  [[nodiscard]] static SoftRows softRows();
+  // The stored bytes [from, to), valid until the next change; they hold the
+  // soft breaks.
   [[nodiscard]] std::string_view storedBytes(std::int64_t from, std::int64_t to) const;
   // The text of the stored bytes [from, to).
   [[nodiscard]] Text textOf(std::int64_t from, std::int64_t to) const;
@@ -89,6 +102,13 @@ class PaneEditor : public QsciScintilla {
   // that character). Both work from the editor's line index, within one line.
   [[nodiscard]] std::int64_t unitsBefore(std::int64_t position);
   [[nodiscard]] std::int64_t positionOfUnits(std::int64_t units);
+  // The editor's lines [first, last] that show the line of the text at byte
+  // `position`: one line, or the rows of a line cut by soft breaks.
+  struct Lines {
+    std::intptr_t first = 0;
+    std::intptr_t last = 0;
+  };
+  [[nodiscard]] Lines linesOfTextLine(std::int64_t position) const;
 
   // ---- undo
   // Whole-text replacements become steps of `history` (none: they can't be undone).
@@ -96,6 +116,8 @@ class PaneEditor : public QsciScintilla {
   // Undo and redo the editor's own edits first, then the history's steps.
   void undo() override;
   void redo() override;
+  // A text with a row too long to show goes in with rows.
+  void paste() override;
   [[nodiscard]] bool canUndo() const;
   [[nodiscard]] bool canRedo() const;
 
@@ -167,6 +189,22 @@ class PaneEditor : public QsciScintilla {
   [[nodiscard]] int byteAt(std::int64_t position) const;
   // Inserts `text` at byte `position` in pieces; returns the position after it.
   std::int64_t insertPieces(std::int64_t position, TextView text);
+  // Whether the byte at `position` is a soft break.
+  [[nodiscard]] bool softBreakAt(std::int64_t position) const;
+  // The units the editor counts before `position`, soft breaks too.
+  [[nodiscard]] std::int64_t editorUnitsBefore(std::int64_t position);
+  // Soft breaks before byte `position`.
+  [[nodiscard]] std::int64_t softBreaksBefore(std::int64_t position) const;
+  void shiftSoftBreaksForInsertion(std::int64_t position, std::int64_t length);
+  void shiftSoftBreaksForDeletion(std::int64_t position, std::int64_t length);
+  std::int64_t noteSoftBreaksIn(std::int64_t position, std::string_view bytes);
+  // The offsets of the soft breaks in [from, to), from `from`.
+  [[nodiscard]] std::vector<std::size_t> softBreaksWithin(std::int64_t from, std::int64_t to) const;
+  // Moves the caret over a soft break it stands next to, so that the key
+  // acts on the character on the far side of it.
+  void stepOverSoftBreak(const QKeyEvent* e);
+  // Pastes a text with a row too long to show in rows; false for any other.
+  bool pasteInRows();
 
   void onModified(int position, int type, const char* text, int length, int lines_added, int line, int fold_now,
                   int fold_before, int token, int annotation_lines);
@@ -196,11 +234,13 @@ class PaneEditor : public QsciScintilla {
 
   std::int64_t units_ = 0;
   std::int64_t crs_ = 0;
+  std::vector<std::int64_t> soft_breaks_;  // byte positions, in order
   // An insertion announced but not yet counted: its bytes are read at the
   // next notification or when the change settles, once they are in place.
   bool insertion_pending_ = false;
   std::int64_t insertion_position_ = 0;
   std::int64_t insertion_length_ = 0;
+  bool insertion_loaded_ = false;  // part of a whole text: its soft breaks are known
   // Byte positions [dirty_from_, dirty_to_] whose stored form may be wrong.
   bool dirty_ = false;
   std::int64_t dirty_from_ = 0;

@@ -31,7 +31,8 @@ struct HeldDocument {
   std::int64_t bytes = 0;
   std::int64_t units = 0;
   std::int64_t crs = 0;
-  std::int64_t own_undo_bytes = 0;  // what the editor's history of this document holds, about
+  std::vector<std::int64_t> soft_breaks;  // of the editor's document
+  std::int64_t own_undo_bytes = 0;        // what the editor's history of this document holds, about
   bool line_index = false;
   bool line_index_stale = false;
   std::intptr_t anchor = 0;

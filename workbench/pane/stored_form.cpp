@@ -17,18 +17,29 @@ constexpr std::size_t kBlock = 32;
 constexpr char16_t kReplacement = kReplacementCharacter;
 
 bool IsStoredCR(unsigned char b) { return b == 0x0D || b == kStoredLoneCR; }
+
+// Whether the byte b, after the byte prev, is a soft break: nothing at all.
+bool IsSoftBreak(unsigned char prev, unsigned char b) { return b == kSoftBreak && prev != 0x0D; }
+
+// The byte taken to stand before stored bytes that start after a CR (0x0D) or not.
+unsigned char ByteBefore(bool after_cr) { return after_cr ? 0x0D : 0; }
 bool IsStoredLF(unsigned char b) { return b == 0x0A || b == kStoredLoneLF; }
 
 // True when each byte of the block is one unit by itself: ASCII or a stored
-// lone CR / LF. Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below
-// 0x82, so one maximum tells.
+// lone CR / LF, and no soft break. Reads p[-1] too, which the block's first
+// byte follows: a block at the very start of the bytes goes byte by byte.
+// Adding 2 sends 0xFE and 0xFF below 2 and keeps ASCII below 0x82, so one
+// maximum tells.
 bool SingleByteBlock(const unsigned char* p) {
+  const unsigned char* prev = p - 1;
   unsigned char highest = 0;
+  unsigned char soft = 0;
   for (std::size_t j = 0; j < kBlock; ++j) {
     const auto shifted = static_cast<unsigned char>(p[j] + 2);
     highest = shifted > highest ? shifted : highest;
+    soft |= (p[j] == kSoftBreak) & (prev[j] != 0x0D);
   }
-  return highest < 0x82;
+  return (highest < 0x82) & (soft == 0);
 }
 
 bool AsciiBlock(const char16_t* t) {
@@ -76,8 +87,9 @@ std::size_t StoreOne(const char16_t* t, std::size_t n, std::size_t i, std::size_
   return i + 1;
 }
 
-// Decodes the character at p[i]; returns the next index.
-std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char16_t*& o) {
+// Decodes the character at p[i] (nothing for a soft break); returns the next index.
+std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, unsigned char before, char16_t*& o) {
+  if (p[i] == kSoftBreak && (i > 0 ? p[i - 1] : before) != 0x0D) return i + 1;
   const std::size_t length = CharacterLength(p + i, n - i);
   if (length <= 1) {
     *o++ = SingleByteUnit(p[i]);
@@ -189,13 +201,14 @@ std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units) {
   return end;
 }
 
-StoredCounts CountStored(std::string_view bytes) {
+StoredCounts CountStored(std::string_view bytes, bool after_cr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  const unsigned char before = ByteBefore(after_cr);
   StoredCounts counts;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+    if (i > 0 && i + kBlock <= n && SingleByteBlock(p + i)) {
       unsigned crs = 0;
       for (std::size_t j = 0; j < kBlock; ++j) crs += (p[i + j] == 0x0D) + (p[i + j] == kStoredLoneCR);
       counts.crs += crs;
@@ -204,6 +217,13 @@ StoredCounts CountStored(std::string_view bytes) {
       continue;
     }
     for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const unsigned char b = p[i];
+      if (b < 0x80) {  // ASCII: one unit, or none for a soft break
+        counts.crs += b == 0x0D;
+        counts.units += b != kSoftBreak || (i > 0 ? p[i - 1] : before) == 0x0D;
+        ++i;
+        continue;
+      }
       const std::size_t length = CharacterLength(p + i, n - i);
       counts.crs += IsStoredCR(p[i]);
       counts.units += length == 4 ? 2 : 1;
@@ -213,69 +233,92 @@ StoredCounts CountStored(std::string_view bytes) {
   return counts;
 }
 
-std::size_t DecodeStored(std::string_view bytes, char16_t* out) {
+std::size_t DecodeStored(std::string_view bytes, char16_t* out, bool after_cr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  const unsigned char before = ByteBefore(after_cr);
   char16_t* o = out;
   std::size_t i = 0;
   while (i < n) {
-    if (i + kBlock <= n && SingleByteBlock(p + i)) {
+    if (i > 0 && i + kBlock <= n && SingleByteBlock(p + i)) {
       o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
     }
-    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) i = DecodeOne(p, n, i, o);
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const unsigned char b = p[i];
+      if (b < 0x80) {  // ASCII: itself, or nothing for a soft break
+        *o = b;
+        o += b != kSoftBreak || (i > 0 ? p[i - 1] : before) == 0x0D;
+        ++i;
+        continue;
+      }
+      i = DecodeOne(p, n, i, before, o);
+    }
   }
   return static_cast<std::size_t>(o - out);
 }
 
-Text FromStored(std::string_view bytes) {
-  Text text(static_cast<std::size_t>(CountStored(bytes).units), u'\0');
-  DecodeStored(bytes, text.data());
+Text FromStored(std::string_view bytes, bool after_cr) {
+  Text text(static_cast<std::size_t>(CountStored(bytes, after_cr).units), u'\0');
+  DecodeStored(bytes, text.data(), after_cr);
   return text;
 }
 
-StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units) {
+StoredPlace StoredPlaceOfUnits(std::string_view bytes, std::int64_t units, bool after_cr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  const unsigned char before = ByteBefore(after_cr);
   std::size_t i = 0;
   std::int64_t counted = 0;
   while (i < n && counted < units) {
-    if (i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) && SingleByteBlock(p + i)) {
+    const unsigned char prev = i > 0 ? p[i - 1] : before;
+    if (i > 0 && i + kBlock <= n && units - counted >= static_cast<std::int64_t>(kBlock) &&
+        SingleByteBlock(p + i)) {
       i += kBlock;
       counted += kBlock;
       continue;
     }
+    if (IsSoftBreak(prev, p[i])) {
+      ++i;
+      continue;
+    }
     const std::size_t length = CharacterLength(p + i, n - i);
     const int width = length == 4 ? 2 : 1;
-    if (counted + width > units) break;  // inside a surrogate pair
+    if (counted + width > units) {  // inside a surrogate pair: the place before it, and before a soft break
+      if (i > 0 && IsSoftBreak(i > 1 ? p[i - 2] : before, p[i - 1])) --i;
+      break;
+    }
     counted += width;
     i += length > 0 ? length : 1;
   }
   return {i, counted};
 }
 
-std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units) {
-  return StoredPlaceOfUnits(bytes, units).offset;
+std::size_t StoredOffsetOfUnits(std::string_view bytes, std::int64_t units, bool after_cr) {
+  return StoredPlaceOfUnits(bytes, units, after_cr).offset;
 }
 
-StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16_t* out) {
+StoredPlace DecodeStoredUnits(std::string_view bytes, std::int64_t units, char16_t* out, bool after_cr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  const unsigned char before = ByteBefore(after_cr);
   const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(units, 0));
   char16_t* o = out;
   std::size_t i = 0;
   while (i < n && static_cast<std::size_t>(o - out) < wanted) {
-    if (i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted && SingleByteBlock(p + i)) {
+    const unsigned char prev = i > 0 ? p[i - 1] : before;
+    if (i > 0 && i + kBlock <= n && static_cast<std::size_t>(o - out) + kBlock <= wanted &&
+        SingleByteBlock(p + i)) {
       o = DecodeSingleByteBlock(p + i, o);
       i += kBlock;
       continue;
     }
-    if (p[i] < 0x80) {
+    if (p[i] < 0x80 && !IsSoftBreak(prev, p[i])) {
       *o++ = p[i++];
       continue;
     }
-    i = DecodeOne(p, n, i, o);
+    i = DecodeOne(p, n, i, before, o);
   }
   return {i, static_cast<std::int64_t>(o - out)};
 }
@@ -288,9 +331,12 @@ StoredPlace StoredPieces::PlaceAtOrBefore(std::int64_t units) const {
   auto known = std::upper_bound(places_.begin(), places_.end(), units,
                                 [](std::int64_t u, const StoredPlace& place) { return u < place.units; });
   const StoredPlace from = known == places_.begin() ? StoredPlace{} : *std::prev(known);
-  const StoredPlace step = StoredPlaceOfUnits(bytes_.substr(from.offset), units - from.units);
+  const StoredPlace step =
+      StoredPlaceOfUnits(bytes_.substr(from.offset), units - from.units, AfterCr(from.offset));
   return {from.offset + step.offset, from.units + step.units};
 }
+
+bool StoredPieces::AfterCr(std::size_t offset) const { return offset > 0 && bytes_[offset - 1] == '\r'; }
 
 TextPiece StoredPieces::Read(std::int64_t from, std::int64_t to) {
   // Boundaries are kept every this many units of the last piece, so that the
@@ -308,7 +354,7 @@ TextPiece StoredPieces::Read(std::int64_t from, std::int64_t to) {
   StoredPlace at = start;
   while (at.units < to && at.offset < bytes_.size()) {
     const StoredPlace step = DecodeStoredUnits(bytes_.substr(at.offset), std::min(kPlaceEvery, to - at.units),
-                                               buffer_.get() + (at.units - start.units));
+                                               buffer_.get() + (at.units - start.units), AfterCr(at.offset));
     if (step.offset == 0) break;
     at = {at.offset + step.offset, at.units + step.units};
     places_.push_back(at);
@@ -316,21 +362,31 @@ TextPiece StoredPieces::Read(std::int64_t from, std::int64_t to) {
   return {start.units, TextView(buffer_.get(), static_cast<std::size_t>(at.units - start.units))};
 }
 
-std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std::size_t to) {
+std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std::size_t to,
+                                   std::span<const std::size_t> soft_breaks) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   to = std::min(to, n);
+  // The soft breaks are neither CR nor LF, and stay as they are.
+  auto soft = [&](std::size_t i) { return std::binary_search(soft_breaks.begin(), soft_breaks.end(), i); };
+  auto cr_at = [&](std::size_t i) { return IsStoredCR(p[i]); };
+  auto lf_at = [&](std::size_t i) { return IsStoredLF(p[i]) && (soft_breaks.empty() || !soft(i)); };
   auto wanted = [&](std::size_t i) -> unsigned char {
     const unsigned char b = p[i];
-    if (IsStoredCR(b)) return i + 1 < n && IsStoredLF(p[i + 1]) ? 0x0D : kStoredLoneCR;
-    if (IsStoredLF(b)) return i > 0 && IsStoredCR(p[i - 1]) ? 0x0A : kStoredLoneLF;
+    if (cr_at(i)) return i + 1 < n && lf_at(i + 1) ? 0x0D : kStoredLoneCR;
+    if (lf_at(i)) return i > 0 && cr_at(i - 1) ? 0x0A : kStoredLoneLF;
     return b;
+  };
+  // Whether a soft break lies in [first, last].
+  auto soft_within = [&](std::size_t first, std::size_t last) {
+    const auto at = std::lower_bound(soft_breaks.begin(), soft_breaks.end(), first);
+    return at != soft_breaks.end() && *at <= last;
   };
   std::vector<StoredFix> fixes;
   std::size_t i = from;
   while (i < to) {
     // Most blocks are right already: find that out without a branch per byte.
-    if (i > 0 && i + kBlock < n && i + kBlock <= to) {
+    if (i > 0 && i + kBlock < n && i + kBlock <= to && (soft_breaks.empty() || !soft_within(i - 1, i + kBlock))) {
       unsigned char wrong = 0;
       for (std::size_t j = i; j < i + kBlock; ++j) {
         const unsigned char b = p[j];
@@ -354,6 +410,97 @@ std::vector<StoredFix> StoredFixes(std::string_view bytes, std::size_t from, std
     }
   }
   return fixes;
+}
+
+// Looks back from the farthest point a row may reach, which finds the last
+// line break before it in a few units.
+bool MayHaveLongRow(TextView text, std::size_t threshold) {
+  const std::size_t reach = std::max<std::size_t>(threshold / 3, 1);
+  std::size_t start = 0;
+  while (text.size() - start > reach) {
+    std::size_t i = start + reach;
+    while (i > start && !(text[i] == kLF && text[i - 1] == kCR)) --i;
+    if (i == start) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
+bool HasRowLongerThan(std::string_view stored, std::size_t limit) {
+  const char* p = stored.data();
+  const std::size_t n = stored.size();
+  std::size_t start = 0;  // of the row being looked at
+  while (n - start > limit) {
+    // The last row end in reach: looking back from it finds it in a few bytes.
+    const void* end = memrchr(p + start, '\n', limit + 1);
+    if (end == nullptr) return true;
+    start = static_cast<std::size_t>(static_cast<const char*>(end) - p) + 1;
+  }
+  return false;
+}
+
+namespace {
+
+bool IsStoredBreakByte(unsigned char b) {
+  return b == 0x0D || b == 0x0A || b == kStoredLoneCR || b == kStoredLoneLF;
+}
+
+// Whether a soft break may go before p[at], 0 < at < n: between two
+// characters, neither of them a line break, a lone CR or a lone LF.
+bool SoftBreakFits(const unsigned char* p, std::size_t at) {
+  return (p[at] & 0xC0) != 0x80 && !IsStoredBreakByte(p[at]) && !IsStoredBreakByte(p[at - 1]);
+}
+
+}  // namespace
+
+std::string WithSoftBreaks(std::string_view stored, SoftRows rows, std::vector<std::int64_t>* soft_breaks) {
+  std::string out;
+  if (!HasRowLongerThan(stored, rows.threshold)) {
+    out.assign(stored);
+    return out;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(stored.data());
+  const std::size_t n = stored.size();
+  out.reserve(n + n / std::max<std::size_t>(rows.row, 1) + 1);
+  std::size_t row_start = 0;
+  while (row_start < n) {
+    const void* found = std::memchr(p + row_start, '\n', n - row_start);
+    const std::size_t row_end =
+        found == nullptr ? n : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p) + 1;
+    std::size_t from = row_start;
+    if (row_end - row_start - (found != nullptr ? 1 : 0) > rows.threshold) {
+      // Cut every `row` bytes, a little later where a cut doesn't fit.
+      for (std::size_t at = from + rows.row; at + rows.row / 2 < row_end; at = from + rows.row) {
+        while (at + 1 < row_end && !SoftBreakFits(p, at)) ++at;
+        if (at + 1 >= row_end) break;
+        out.append(stored.substr(from, at - from));
+        if (soft_breaks != nullptr) soft_breaks->push_back(static_cast<std::int64_t>(out.size()));
+        out.push_back(static_cast<char>(kSoftBreak));
+        from = at;
+      }
+    }
+    out.append(stored.substr(from, row_end - from));
+    row_start = row_end;
+  }
+  return out;
+}
+
+void TakeOutSoftBreaks(std::string& stored) {
+  char* p = stored.data();
+  const std::size_t n = stored.size();
+  std::size_t write = 0;
+  for (std::size_t read = 0; read < n;) {
+    const void* found = std::memchr(p + read, '\n', n - read);
+    const std::size_t end = found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    if (write != read) std::memmove(p + write, p + read, end - read);
+    write += end - read;
+    read = end;
+    if (read == n) break;
+    // A 0x0A after a 0x0D is the LF of a line break; any other is a soft break.
+    if (write > 0 && p[write - 1] == '\r') p[write++] = '\n';
+    ++read;
+  }
+  stored.resize(write);
 }
 
 }  // namespace molvek
