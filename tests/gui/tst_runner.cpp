@@ -18,6 +18,7 @@
 #include "workbench/forms/Fordre.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneDocument.h"
+#include "workbench/pane/PaneEditor.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -181,6 +182,10 @@ class TestRunner : public QObject {
   void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes();
   void byteFormsWriteWhatTheTextPathWrites_data();
   void byteFormsWriteWhatTheTextPathWrites();
+  void aLongLineMadeOnTheWorkerIsShownInRows_data();
+  void aLongLineMadeOnTheWorkerIsShownInRows();
+  void aLineBreakAcrossTheWorkersPiecesStaysOne_data();
+  void aLineBreakAcrossTheWorkersPiecesStaysOne();
 
  private:
   std::unique_ptr<FFrm> MakeWindow(molvek::testing::ScriptedDialogs& dialogs, molvek::ProgramState& program) {
@@ -614,6 +619,99 @@ void TestRunner::byteFormsWriteWhatTheTextPathWrites() {
   QCOMPARE(window_->text2()->lineCount(), expected->text2()->lineCount());
   QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->findChild<QLabel*>("LDescr")->text());
   QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
+}
+
+// A result with a line too long to show whole, made on the worker (by a
+// byte form, by the text path, from a file), is shown in rows as setText
+// shows it, reads back exactly, and is saved without them. The line holds
+// lone CRs and LFs and an accented letter, and ends where a piece of the
+// worker's reads would not.
+void TestRunner::aLongLineMadeOnTheWorkerIsShownInRows_data() {
+  QTest::addColumn<Start>("start");
+  QTest::newRow("Bt(1) upper, a byte form") << Click("Bt(1)");
+  QTest::newRow("Bt(4) concat, the text path") << Click("Bt(4)");
+  QTest::newRow("OpLin(6) join lines, a byte form") << Choose("OpLin(6)");
+}
+
+void TestRunner::aLongLineMadeOnTheWorkerIsShownInRows() {
+  QFETCH(Start, start);
+  Text text = Tricky();
+  for (int i = 0; i < 6000; ++i) text += i % 97 == 0 ? u"\r" : i % 89 == 0 ? u"\n" : u"w\u00E9rd ";
+  text += u"\r\n" + Tricky();
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  expected->text1()->setText(text);
+  start(*expected);
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+
+  window_->text1()->setText(text);
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  QVERIFY(WaitForWork(*window_));
+  QVERIFY(window_->text2()->text() == expected->text2()->text());
+  QCOMPARE(window_->text2()->length(), expected->text2()->length());
+  const auto soft_breaks = [](FFrm& window) {
+    return qobject_cast<molvek::PaneEditor*>(window.text2()->editorWidget())->softBreaks();
+  };
+  QVERIFY(!soft_breaks(*expected).empty());
+  QVERIFY(soft_breaks(*window_) == soft_breaks(*expected));
+  const std::int64_t middle = window_->text2()->length() / 2;
+  window_->text2()->setSelection(middle, 7);
+  expected->text2()->setSelection(middle, 7);
+  QVERIFY(window_->text2()->selectedText() == expected->text2()->selectedText());
+
+  // Saved through the worker and at once: the same bytes, no soft break in them.
+  QTemporaryDir dir;
+  const QString through_worker = dir.filePath("worker.txt");
+  const QString at_once = dir.filePath("at_once.txt");
+  dialogs_.file_answers = {through_worker};
+  window_->findChild<QAction*>("OpFtx(2)")->trigger();
+  QVERIFY(WaitForWork(*window_));
+  RunnerOf(*expected)->setThreshold(OperationRunner::kThreshold);
+  expected_dialogs.file_answers = {at_once};
+  expected->findChild<QAction*>("OpFtx(2)")->trigger();
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+  QFile a(through_worker);
+  QFile b(at_once);
+  QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  const QByteArray saved = a.readAll();
+  QVERIFY(saved == b.readAll());
+  QVERIFY(saved.size() >= window_->text2()->length());  // every character is a byte or more
+  QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
+}
+
+// The worker reads a pane and fills a document in pieces of 1 and 4 MB;
+// here every CR LF lies across such a cut (the CR the last byte of a
+// KiB), so a piece starts with an LF whose CR is in the piece before.
+void TestRunner::aLineBreakAcrossTheWorkersPiecesStaysOne_data() {
+  QTest::addColumn<Start>("start");
+  QTest::newRow("Bt(1) upper, read and filled as bytes") << Click("Bt(1)");
+  QTest::newRow("Bt(2) sentence case, read as text") << Click("Bt(2)");
+}
+
+void TestRunner::aLineBreakAcrossTheWorkersPiecesStaysOne() {
+  QFETCH(Start, start);
+  Text text(1023, u'x');
+  text += u"\r\n";
+  while (text.size() < (std::size_t{9} << 20) / 2) text += Text(1022, u'y') + u"\r\n";
+  QCOMPARE(text[(std::size_t{1} << 20) - 1], u'\r');
+  QCOMPARE(text[std::size_t{4} << 20], u'\n');
+  molvek::testing::ScriptedDialogs expected_dialogs;
+  molvek::ProgramState expected_program;
+  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
+  RunnerOf(*expected)->setThreshold(std::int64_t{1} << 30);
+  expected->text1()->setText(text);
+  start(*expected);
+  QVERIFY(!RunnerOf(*expected)->isBusy());
+
+  window_->text1()->setText(text);
+  start(*window_);
+  QVERIFY(runner()->isBusy());
+  QVERIFY(WaitForWork(*window_));
+  QCOMPARE(window_->text2()->length(), expected->text2()->length());
+  QCOMPARE(window_->text2()->lineCount(), expected->text2()->lineCount());
+  QVERIFY(window_->text2()->text() == expected->text2()->text());
 }
 
 QTEST_MAIN(TestRunner)
