@@ -30,6 +30,13 @@ struct Io {
   // (fewer at the end of the file), or nothing where it can't, having copied
   // nothing. Empty: no such copy (then the bytes are read and written).
   std::function<std::optional<std::uint64_t>(FileReader& file, std::uint64_t count)> copy_to_out{};
+  // Standard input a block at a time, each block given to the function as
+  // it comes, never held whole (throws StandardInputError as read_input
+  // does). Empty: read_input's whole is the one block.
+  std::function<void(const std::function<void(std::string_view)>&)> read_input_blocks{};
+  // True when read_input_blocks can give standard input once more (a
+  // regular file). Empty: only where read_input_blocks is empty too.
+  std::function<bool()> can_read_input_again{};
 };
 
 // Standard input could not be read; what() is the system's reason. Run

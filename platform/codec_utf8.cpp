@@ -89,6 +89,41 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+bool IsContinuationByte(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+// Where a block may be cut for checking: before the lead byte of a character
+// that may go on past its end (a character is at most four bytes); the
+// whole block where none does.
+std::size_t CutBeforeOpenCharacter(std::string_view block) {
+  std::size_t at = block.size();
+  for (int back = 0; back < 3 && at > 0 && IsContinuationByte(block[at - 1]); ++back) --at;
+  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
+}
+
+}  // namespace
+
+// The pieces checked are cut before lead bytes and behind the last
+// continuation byte of a character, so in valid UTF-8 each is valid, and
+// pieces that are each valid make valid UTF-8 put together.
+void Utf8BlockCheck::Take(std::string_view block) {
+  if (!valid_) return;
+  if (!open_.empty()) {
+    std::size_t taken = 0;
+    while (taken < block.size() && open_.size() < 4 && IsContinuationByte(block[taken])) open_ += block[taken++];
+    block.remove_prefix(taken);
+    if (block.empty() && open_.size() < 4) return;  // the character may go on in the next block
+    valid_ = IsValidUtf8(open_);
+    open_.clear();
+  }
+  const std::size_t cut = CutBeforeOpenCharacter(block);
+  valid_ = valid_ && IsValidUtf8(block.substr(0, cut));
+  if (valid_) open_.assign(block.substr(cut));
+}
+
+bool Utf8BlockCheck::Finish() const { return valid_ && IsValidUtf8(open_); }
+
 std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
   std::u16string out;
   if (!DecodeUtf8Into(bytes, out)) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ TEST(Codec, TellsValidUtf8AsDecodingDoes) {
     for (std::size_t k = rng() % 3; k > 0; --k) bytes += kValid[rng() % kValid.size()];
     std::u16string decoded;
     ASSERT_EQ(IsValidUtf8(bytes), DecodeUtf8Into(bytes, decoded)) << "round " << round;
+  }
+}
+
+// The check in blocks against the check of the whole: texts of valid and
+// invalid sequences cut into blocks of every size from none to a few bytes,
+// so that a character is split every way across one cut or several.
+TEST(Codec, TellsValidUtf8InBlocksAsInTheWhole) {
+  const std::vector<std::string> kPieces = {
+      "a",        "\r\n",         "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
+      "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF",         "\xF4\x90\x80\x80", "\xC3"};
+  std::mt19937 rng(64);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    // Mostly valid pieces, so that a late invalid one is what decides.
+    for (std::size_t k = rng() % 10; k > 0; --k) bytes += kPieces[rng() % (rng() % 8 == 0 ? kPieces.size() : 5)];
+    Utf8BlockCheck check;
+    bool still_valid_was_right = true;
+    for (std::size_t at = 0; at < bytes.size() || rng() % 4 == 0;) {
+      const std::size_t size = std::min<std::size_t>(rng() % 6, bytes.size() - at);
+      check.Take(std::string_view(bytes).substr(at, size));
+      at += size;
+      // Once it says no, no byte that follows can make it yes.
+      if (!check.StillValid() && IsValidUtf8(std::string_view(bytes).substr(0, at))) still_valid_was_right = false;
+      if (at == bytes.size() && rng() % 2 == 0) break;
+    }
+    ASSERT_EQ(check.Finish(), IsValidUtf8(bytes)) << "round " << round;
+    ASSERT_TRUE(still_valid_was_right) << "round " << round;
   }
 }
 
