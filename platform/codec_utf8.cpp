@@ -5,11 +5,15 @@
 #include "unicode/utf8.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace molvek {
@@ -60,7 +64,154 @@ std::size_t DecodedLength(std::string_view bytes, Encoding encoding) {
   return units;
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+namespace {
+
+// The check thirty-two bytes at a time with no branch per character, where
+// the processor has AVX2 (asked at run time). Each byte is classed by its
+// high nibble, the byte before it by both nibbles; a bit is set for every
+// rule the pair breaks (a lead with no continuation, a continuation with no
+// lead, the overlong forms, surrogates, code points past U+10FFFF), and the
+// third and fourth bytes of a sequence are checked against the lead two and
+// three bytes back.
+constexpr std::uint8_t kTooShort = 1 << 0;
+constexpr std::uint8_t kTooLong = 1 << 1;
+constexpr std::uint8_t kOverlong3 = 1 << 2;
+constexpr std::uint8_t kTooLarge = 1 << 3;
+constexpr std::uint8_t kSurrogate = 1 << 4;
+constexpr std::uint8_t kOverlong2 = 1 << 5;
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6;
+constexpr std::uint8_t kTwoContinuations = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
+
+[[gnu::target("avx2")]] __m256i Table(const std::uint8_t (&t)[16]) {
+  const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  return _mm256_broadcastsi128_si256(half);
+}
+
+[[gnu::target("avx2")]] __m256i HighNibble(__m256i v) {
+  return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The bytes of `input` moved `N` places later, the last ones of `previous` in front.
+template <int N>
+[[gnu::target("avx2")]] __m256i Earlier(__m256i input, __m256i previous) {
+  return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+}
+
+struct Avx2Utf8Check {
+  __m256i error;
+  __m256i previous;
+  __m256i incomplete;  // a sequence the last chunk left open
+};
+
+[[gnu::target("avx2")]] void CheckChunk(Avx2Utf8Check& state, __m256i input) {
+  static constexpr std::uint8_t kByte1High[16] = {kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTooShort | kOverlong2,
+                                                  kTooShort,
+                                                  kTooShort | kOverlong3 | kSurrogate,
+                                                  kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+  static constexpr std::uint8_t kByte1Low[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                                 kCarry | kOverlong2,
+                                                 kCarry,
+                                                 kCarry,
+                                                 kCarry | kTooLarge,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000};
+  static constexpr std::uint8_t kByte2High[16] = {
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,
+      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,
+      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort};
+  // A chunk of ASCII only closes what the last one left open.
+  if (_mm256_movemask_epi8(input) == 0) {
+    state.error = _mm256_or_si256(state.error, state.incomplete);
+    state.previous = input;
+    state.incomplete = _mm256_setzero_si256();
+    return;
+  }
+  const __m256i prev1 = Earlier<1>(input, state.previous);
+  const __m256i byte1_high = _mm256_shuffle_epi8(Table(kByte1High), HighNibble(prev1));
+  const __m256i byte1_low = _mm256_shuffle_epi8(Table(kByte1Low), _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
+  const __m256i byte2_high = _mm256_shuffle_epi8(Table(kByte2High), HighNibble(input));
+  const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1_high, byte1_low), byte2_high);
+  // Third and fourth bytes: two bytes after a lead of 0xE0 up, three after one of 0xF0 up.
+  const __m256i third = _mm256_subs_epu8(Earlier<2>(input, state.previous), _mm256_set1_epi8(0xE0 - 0x80));
+  const __m256i fourth = _mm256_subs_epu8(Earlier<3>(input, state.previous), _mm256_set1_epi8(0xF0 - 0x80));
+  const __m256i must_continue =
+      _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  state.error = _mm256_or_si256(state.error, _mm256_xor_si256(must_continue, special));
+  // A lead among the last three bytes that its sequence can't fit behind.
+  const __m256i most = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                                        static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  state.incomplete = _mm256_subs_epu8(input, most);
+  state.previous = input;
+}
+
+[[gnu::target("avx2")]] bool IsValidUtf8Avx2(const unsigned char* p, std::size_t n) {
+  Avx2Utf8Check state{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    CheckChunk(state, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)));
+    // Now and then: a text that is not UTF-8 mostly shows it early.
+    if ((i & 0xFFFF) == 0 && !_mm256_testz_si256(state.error, state.error)) return false;
+  }
+  // The rest padded with ASCII, which closes nothing open.
+  alignas(32) unsigned char last[32] = {};
+  std::memcpy(last, p + i, n - i);
+  CheckChunk(state, _mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+  state.error = _mm256_or_si256(state.error, state.incomplete);
+  return _mm256_testz_si256(state.error, state.error) != 0;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+#define MOLVEK_UTF8_AVX2 1
+#endif
+
 bool IsValidUtf8(std::string_view bytes) {
+#if defined(MOLVEK_UTF8_AVX2)
+  if (bytes.size() >= 64 && HasAvx2())
+    return IsValidUtf8Avx2(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+#endif
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;

@@ -100,6 +100,37 @@ TEST(Codec, TellsValidUtf8AsDecodingDoes) {
   }
 }
 
+// The same on long texts, which the check takes many bytes at a time: every
+// sequence of two bytes, and of three and four with their last bytes
+// picked from each class, at every offset within and across the chunks it
+// takes (ASCII around it, and valid characters around it).
+TEST(Codec, TellsValidUtf8OfLongTextsAsDecodingDoes) {
+  const unsigned char kLast[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xE0, 0xF0, 0xFF};
+  std::mt19937 rng(32);
+  std::u16string decoded;
+  const auto check = [&](const std::string& sequence) {
+    const std::size_t at = rng() % 70;
+    std::string bytes(at, 'a');
+    if (rng() % 2 == 0) {
+      for (std::size_t k = 0; k < at / 8; ++k) bytes.replace(k * 8, 3, "\xE2\x82\xAC");
+    }
+    bytes += sequence;
+    bytes.append(rng() % 70, rng() % 2 == 0 ? 'b' : '\r');
+    ASSERT_EQ(IsValidUtf8(bytes), DecodeUtf8Into(bytes, decoded)) << testing::PrintToString(bytes);
+  };
+  for (int b0 = 0x80; b0 < 0x100; ++b0) {
+    for (int b1 = 0; b1 < 0x100; ++b1) {
+      const std::string two{static_cast<char>(b0), static_cast<char>(b1)};
+      check(two);
+      if (b0 < 0xE0) continue;
+      for (const unsigned char b2 : kLast) {
+        check(two + static_cast<char>(b2));
+        if (b0 >= 0xF0) check(two + static_cast<char>(b2) + static_cast<char>(kLast[rng() % std::size(kLast)]));
+      }
+    }
+  }
+}
+
 // The check in blocks against the check of the whole: texts of valid and
 // invalid sequences cut into blocks of every size from none to a few bytes,
 // so that a character is split every way across one cut or several.
