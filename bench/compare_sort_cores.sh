@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # molvek-text sort beside LC_ALL=C sort -s -f on a given set of cores: the
 # words file of compare_sort.sh and the `lines` and `long` texts of
-# compare_speed.sh (100 MB), both pinned with taskset to one core (2), four
-# (0-3) and all, outputs to files; the median of BENCH_ROUNDS runs of each,
-# run alternately, and the peak memory of each per byte of text (GNU time).
-# With MOLVEK_BEFORE=path/to/an/older/molvek-text it times that one too and
-# checks that both wrote the same bytes.
+# compare_speed.sh (BENCH_MB, 100 by default; the words file only at 100),
+# and the lines text sorted in blocks of three lines (`--lines 3`, beside the
+# same GNU sort of its lines: GNU sort has no blocks), both pinned with
+# taskset to one core (2), four (0-3) and all, outputs to files; the median
+# of BENCH_ROUNDS runs of each, run alternately, and the peak memory of each
+# per byte of text (GNU time). With MOLVEK_BEFORE=path/to/an/older/molvek-text
+# it times that one too and checks that both wrote the same bytes.
 # usage: bench/compare_sort_cores.sh [CORES...]   (default: 2 0-3 0-<last>)
+#        BENCH_MB=1000 BENCH_ROUNDS=1 bench/compare_sort_cores.sh 0-3
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 BENCH_ROUNDS=${BENCH_ROUNDS:-3}
@@ -15,7 +18,12 @@ export LC_ALL=C.UTF-8
 before=${MOLVEK_BEFORE:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-[ -s "$BENCH_DATA_DIR/sort-words-100.txt" ] || { echo "run bench/compare_sort.sh first (it makes the words file)" >&2; exit 1; }
+mb=${BENCH_MB:-100}
+kinds=(lines blocks long)
+if [ "$mb" = 100 ]; then
+  [ -s "$BENCH_DATA_DIR/sort-words-100.txt" ] || { echo "run bench/compare_sort.sh first (it makes the words file)" >&2; exit 1; }
+  kinds=(words "${kinds[@]}")
+fi
 cores=("$@")
 [ ${#cores[@]} -gt 0 ] || cores=(2 0-3 "0-$(($(nproc) - 1))")
 
@@ -24,12 +32,17 @@ ms() { local start; start=$(date +%s%N); taskset -c "$1" bash -c "$2" > /dev/nul
 peak() { /usr/bin/time -o "$scratch/peak" -f "%M" taskset -c "$1" bash -c "$2" > /dev/null 2>&1; cat "$scratch/peak"; }
 
 for cpus in "${cores[@]}"; do
-  for kind in words lines long; do
-    if [ $kind = words ]; then crlf=$BENCH_DATA_DIR/sort-words-100.txt; else crlf=$(bench_data 100 crlf $kind); fi
+  for kind in "${kinds[@]}"; do
+    options=""
+    case $kind in
+      words) crlf=$BENCH_DATA_DIR/sort-words-100.txt ;;
+      blocks) crlf=$(bench_data "$mb" crlf lines) options="--lines 3" ;;
+      *) crlf=$(bench_data "$mb" crlf $kind) ;;
+    esac
     lf=$(lf_copy "$crlf")
-    ours="$MOLVEK_TEXT sort < $crlf > $scratch/ours"
+    ours="$MOLVEK_TEXT sort $options < $crlf > $scratch/ours"
     peer="LC_ALL=C sort -s -f $lf > $scratch/peer"
-    old="$before sort < $crlf > $scratch/before"
+    old="$before sort $options < $crlf > $scratch/before"
     a=() b=() c=()
     for ((i = 0; i < BENCH_ROUNDS; i++)); do
       a+=("$(ms "$cpus" "$ours")")

@@ -17,21 +17,7 @@ source "$here/compare_lib.sh"
 sizes=(${BENCH_SIZES:-25 50 100 200 400})
 largest=${sizes[${#sizes[@]} - 1]}
 
-# The operations and their arguments; FILE stands for a second text of the same size.
-operations=(
-  "count-lines" "counters" "lower" "upper" "sentence-case" "title-case" "concat"
-  "remove-empty-lines" "remove-right-spaces" "number-lines" "count-brackets" "reverse"
-  "reverse-groups 3" "swap-with-previous beta" "swap-with-next beta" "sort" "sort --descending"
-  "sort --lines 2" "sort --order natural" "sort --order numeric" "sort --key 2 --separator ' '"
-  "insert-empty-lines" "odd-lines" "even-lines" "extract-lines-with beta" "join-lines"
-  "remove-left-spaces" "interleave FILE" "prefix x" "suffix x" "remove-lines-with beta"
-  "fragments-before beta" "fragments-after beta" "column" "swap-around ' '" "remove-repeated-lines"
-  "line-to-column" "remove-all-repeated-lines" "remove-all-repeated-lines --ignore-case"
-  "extract-column 2 --separator ' '" "extract-lines-matching 'be+ta [0-9]'"
-  "remove-lines-matching 'be+ta [0-9]'" "replace-all beta BETA" "replace-all --ignore-case beta BETA"
-  "replace-all --regex 'b(e)ta' 'B\$1TA'" "find absent-text" "last-index-of absent-text"
-  "read-file PATH" "write-file OUT"
-)
+source "$here/cli_operations.sh"
 [ $# -gt 0 ] && operations=("$@")
 
 mkdir -p "$BENCH_DATA_DIR"

@@ -41,10 +41,27 @@ std::optional<std::string> Context::Option(std::string_view name) const {
   return it->second;
 }
 
-Text Context::ReadSource() const { return DecodeText(source_()); }
+std::string_view Context::SourceView() const {
+  if (released_) throw std::logic_error("the source was read once already and let go of");
+  return source_();
+}
+
+std::string_view Context::ReadStandardInput() const {
+  if (released_ && source_is_standard_input_) throw std::logic_error("standard input was let go of");
+  return io_.read_input();
+}
+
+Text Context::ReadSource() const {
+  Text text = DecodeText(SourceView());
+  if (release_) {
+    release_();
+    released_ = true;
+  }
+  return text;
+}
 
 void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std::size_t piece_bytes) const {
-  const std::string_view bytes = source_();
+  const std::string_view bytes = SourceView();
   const Encoding encoding = DetectEncoding(bytes);
   // CR and LF are single bytes in either decoding and never part of another
   // character, so a cut behind a CR LF is a cut between characters.
@@ -59,9 +76,10 @@ void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std:
   }
 }
 
-std::string_view Context::ReadSourceBytes() const { return source_(); }
+std::string_view Context::ReadSourceBytes() const { return SourceView(); }
 
 void Context::ReadSourceInBlocks(const BlockTaker& take) const {
+  if (released_) throw std::logic_error("the source was read once already and let go of");
   if (source_blocks_.read) {
     source_blocks_.read(take);
   } else {
@@ -248,14 +266,22 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
   RefuseTwoReadsOfStandardInput(command, parsed);
   // The SOURCE file is read when the command first asks for the source.
   std::optional<std::string> source_bytes;
+  const bool from_standard_input = SourceIsStandardInput(parsed);
   SourceBytes source = [&]() -> std::string_view {
-    if (SourceIsStandardInput(parsed)) return io.read_input();
+    if (from_standard_input) return io.read_input();
     if (!source_bytes) source_bytes = ReadArgumentFile(*parsed.source);
     return *source_bytes;
   };
+  SourceRelease release = [&] {
+    if (!from_standard_input) {
+      source_bytes.reset();
+    } else if (io.release_input) {
+      io.release_input();
+    }
+  };
   SourceBlocks blocks;
   blocks.read = [&](const BlockTaker& take) {
-    if (!SourceIsStandardInput(parsed)) {
+    if (!from_standard_input) {
       if (source_bytes) return take(*source_bytes);
       return ReadArgumentFileInBlocks(*parsed.source, take);
     }
@@ -263,11 +289,10 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
     take(io.read_input());
   };
   blocks.can_read_again = [&] {
-    return !SourceIsStandardInput(parsed) || !io.read_input_blocks ||
-           (io.can_read_input_again && io.can_read_input_again());
+    return !from_standard_input || !io.read_input_blocks || (io.can_read_input_again && io.can_read_input_again());
   };
   return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options),
-                             command.name, std::move(blocks)));
+                             command.name, std::move(release), from_standard_input, std::move(blocks)));
 }
 
 int PrintCompletion(const std::vector<std::string>& args, const Io& io) {

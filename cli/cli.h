@@ -30,6 +30,9 @@ struct Io {
   // (fewer at the end of the file), or nothing where it can't, having copied
   // nothing. Empty: no such copy (then the bytes are read and written).
   std::function<std::optional<std::uint64_t>(FileReader& file, std::uint64_t count)> copy_to_out{};
+  // Lets go of standard input's bytes, once a command has decoded them and
+  // needs them no more; read_input is not called after it. Empty: they stay.
+  std::function<void()> release_input{};
   // Standard input a block at a time, each block given to the function as
   // it comes, never held whole (throws StandardInputError as read_input
   // does). Empty: read_input's whole is the one block.

@@ -26,6 +26,8 @@ struct UsageError : std::runtime_error {
 // The bytes of the source text: standard input, or the file a SOURCE
 // argument names.
 using SourceBytes = std::function<std::string_view()>;
+// Lets go of those bytes (empty: they stay).
+using SourceRelease = std::function<void()>;
 // Takes one block of the source after the other.
 using BlockTaker = std::function<void(std::string_view)>;
 // The source given to a BlockTaker a block at a time, cut anywhere, and
@@ -44,9 +46,12 @@ class Context {
  public:
   // Without `blocks`, the source read whole is the one block.
   Context(const Io& io, SourceBytes source, std::vector<std::string> positional,
-          std::map<std::string, std::string> options, std::string_view operation = {}, SourceBlocks blocks = {})
+          std::map<std::string, std::string> options, std::string_view operation = {}, SourceRelease release = {},
+          bool source_is_standard_input = false, SourceBlocks blocks = {})
       : io_(io),
         source_(std::move(source)),
+        release_(std::move(release)),
+        source_is_standard_input_(source_is_standard_input),
         source_blocks_(std::move(blocks)),
         positional_(std::move(positional)),
         options_(std::move(options)),
@@ -54,7 +59,7 @@ class Context {
   // The source is standard input.
   Context(const Io& io, std::vector<std::string> positional, std::map<std::string, std::string> options,
           std::string_view operation = {})
-      : Context(io, io.read_input, std::move(positional), std::move(options), operation) {}
+      : Context(io, io.read_input, std::move(positional), std::move(options), operation, io.release_input, true) {}
 
   // The positional arguments, exactly as given.
   [[nodiscard]] const std::vector<std::string>& Args() const { return positional_; }
@@ -75,9 +80,11 @@ class Context {
   // UsageError naming the file and the system's reason when it can't be read.
   [[nodiscard]] std::string ReadNamedInput(std::size_t i) const;
   // Standard input, whatever the source is.
-  [[nodiscard]] std::string_view ReadStandardInput() const { return io_.read_input(); }
+  [[nodiscard]] std::string_view ReadStandardInput() const;
 
-  // The source (standard input or the SOURCE file), read whole and decoded with the codec of "Open".
+  // The source (standard input or the SOURCE file), read whole and decoded
+  // with the codec of "Open". Its bytes are let go of then, so that the
+  // result can take their room: after it, the source can't be read again.
   [[nodiscard]] Text ReadSource() const;
   // The source decoded piece by piece, each piece given to `take` in
   // order: every piece but the last ends with a CR LF pair, and holds at
@@ -118,9 +125,15 @@ class Context {
   int IoFailure(std::string_view what, std::string_view reason) const;
 
  private:
+  // The source's bytes; a std::logic_error once they were let go of.
+  [[nodiscard]] std::string_view SourceView() const;
+
   const Io& io_;
   SourceBytes source_;
+  SourceRelease release_;
+  bool source_is_standard_input_ = false;
   SourceBlocks source_blocks_;
+  mutable bool released_ = false;
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;
   std::string_view operation_;

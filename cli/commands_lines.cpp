@@ -29,7 +29,8 @@ int ReplaceAllCommand(const Context& ctx) {
   }
   const ReplaceFields fields{replacement, end_marker ? DecodeText(*end_marker) : Text(),
                              end_replacement ? DecodeText(*end_replacement) : Text()};
-  ctx.WriteText(ReplaceAllFound(ctx.ReadSource(), find, options, fields).text);
+  // Written as it is made: the new text is never put together in memory.
+  (void)WriteReplaceAll(ctx.ReadSource(), find, options, fields, [&](TextView piece) { ctx.WriteText(piece); });
   return kRan;
 }
 

@@ -95,7 +95,8 @@ int RunAppended(const Context& ctx, ops::Appended op) {
 
 int RunParagraph(const Context& ctx, ops::Paragraph op) {
   const QuotingStyle style = ctx.HasOption(ops::kPascalOption) ? QuotingStyle::kPascal : QuotingStyle::kBasic;
-  ctx.WriteText(op(ctx.ReadSource(), StartUpQuoteTables(), style, ctx.HasOption(ops::kTrimOption)));
+  op.write(ctx.ReadSource(), StartUpQuoteTables(), style, ctx.HasOption(ops::kTrimOption),
+           [&](TextView piece) { ctx.WriteText(piece); });
   return kRan;
 }
 
@@ -153,7 +154,17 @@ int RunWithPattern(const Context& ctx, ops::WithPattern op) {
 }
 
 int RunCountedRemoval(const Context& ctx, ops::CountedRemoval op) {
-  ctx.WriteText(op.run(ctx.ReadSource(), op.ignore_case || ctx.HasOption(ops::kIgnoreCaseOption)).text);
+  const bool ignore_case = op.ignore_case || ctx.HasOption(ops::kIgnoreCaseOption);
+  if (op.on_utf8 != nullptr) {
+    const std::string_view bytes = ctx.ReadSourceBytes();
+    if (DetectEncoding(bytes) == Encoding::kUtf8) {
+      ByteOutput out([&](std::string_view piece) { ctx.WriteBytes(piece); });
+      (void)op.on_utf8(bytes, ignore_case, out);
+      out.Flush();
+      return kRan;
+    }
+  }
+  ctx.WriteText(op.run(ctx.ReadSource(), ignore_case).text);
   return kRan;
 }
 

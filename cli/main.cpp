@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
                            molvek::WriteStandardError,
                            copy_to_out,
+                           molvek::ReleaseStandardInput,
                            read_input_blocks,
                            molvek::CanReadStandardInputAgain};
   const int status = molvek::cli::Run(args, io);

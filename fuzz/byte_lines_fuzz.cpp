@@ -12,6 +12,7 @@
 #include "workbench/text/line_filters.h"
 #include "workbench/text/line_insert.h"
 #include "workbench/text/line_layout.h"
+#include "workbench/text/line_repeats.h"
 #include "workbench/text/replace.h"
 #include "workbench/text/utf8_search.h"
 
@@ -37,9 +38,15 @@ Text IgnoringOther(TextView text, TextView) {
   return F(text);
 }
 Text Lowered(TextView text, TextView) { return ToLower(text); }
+// Every repeated line removed, letter case ignored when `other` is empty.
+bool Utf8AllRepeats(std::string_view text, std::string_view other, ByteOutput& out) {
+  (void)Utf8RemoveAllRepeatedLines(text, other.empty(), out);
+  return true;
+}
+Text AllRepeats(TextView text, TextView other) { return RemoveAllRepeatedLines(text, other.empty()).text; }
 Text Uppered(TextView text, TextView) { return ToUpper(text); }
 
-constexpr std::array<Pair, 17> kPairs{{
+constexpr std::array<Pair, 18> kPairs{{
     {"RemoveRepeatedLines", Utf8RemoveRepeatedLines, IgnoringOther<RemoveRepeatedLines>},
     {"RemoveLinesWith", Utf8RemoveLinesWith, RemoveLinesWith},
     {"CollectLinesWith", Utf8CollectLinesWith, CollectLinesWith},
@@ -57,6 +64,7 @@ constexpr std::array<Pair, 17> kPairs{{
     {"Lower", Utf8Lower, Lowered},
     {"Upper", Utf8Upper, Uppered},
     {"SeparatorsToLines", Utf8SeparatorsToLines, IgnoringOther<SeparatorsToLines>},
+    {"RemoveAllRepeatedLines", Utf8AllRepeats, AllRepeats},
 }};
 
 void CheckPair(const Pair& pair, TextView text, TextView other) {

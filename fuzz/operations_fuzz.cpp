@@ -56,7 +56,12 @@ Text Run(const Operation& row, TextView text, const Inputs& in) {
   if (const auto* f = ops::FunctionAs<ops::TwoTexts>(row)) return (*f)(text, in.other);
   if (const auto* f = ops::FunctionAs<ops::Appended>(row)) return Text(text) + Text((*f)());
   if (const auto* f = ops::FunctionAs<ops::Paragraph>(row)) {
-    return (*f)(text, StartUpQuoteTables(), in.pascal ? QuotingStyle::kPascal : QuotingStyle::kBasic, in.trim);
+    const QuotingStyle style = in.pascal ? QuotingStyle::kPascal : QuotingStyle::kBasic;
+    Text written;
+    f->write(text, StartUpQuoteTables(), style, in.trim, [&](TextView piece) { written += piece; });
+    const Text whole = f->run(text, StartUpQuoteTables(), style, in.trim);
+    Check(written == whole, "the paragraph written in pieces against the whole");
+    return whole;
   }
   if (const auto* f = ops::FunctionAs<ops::Span>(row)) return (*f)(in.start, in.length);
   if (const auto* f = ops::FunctionAs<ops::Sort>(row)) {

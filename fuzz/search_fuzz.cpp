@@ -150,6 +150,13 @@ void CheckReplace(TextView text, TextView what, SearchOptions options, const Rep
   const ReplacedAll all = ReplaceAllFound(text, what, options, fields, range);
   const auto planned = PlanReplaceAll(text, what, options, fields, range);
   CheckEqual(all.count, planned ? planned->count : 0, "ReplaceAllFound counts what PlanReplaceAll does");
+  if (!range) {
+    Text written;
+    const std::int64_t count =
+        WriteReplaceAll(text, what, options, fields, [&](TextView piece) { written += piece; });
+    CheckEqual(written, all.text, "WriteReplaceAll's pieces against ReplaceAllFound");
+    CheckEqual(count, all.count, "WriteReplaceAll counts what ReplaceAllFound does");
+  }
   if (!planned) {
     CheckEqual(all.text, text, "nothing replaced leaves the text");
     return;

@@ -38,6 +38,11 @@ class InputBuffer {
   [[nodiscard]] std::size_t Room() const { return capacity_ - size_; }
   void Add(std::size_t count) { size_ += count; }
   [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
+  void Release() {
+    console_system::FreeInputBuffer(data_, capacity_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+  }
 
  private:
   char* data_ = nullptr;
@@ -51,10 +56,15 @@ std::string ReasonOf(int error) { return std::generic_category().message(error);
 // cut short by another program would end this one with SIGBUS. A read that
 // fails is a failure, whatever came before it; an interrupted one is tried
 // again.
+InputBuffer& TheInputBuffer() {
+  static InputBuffer buffer;
+  return buffer;
+}
+
 StandardInput ReadAllOfStandardInput() {
   // Reads of up to 16 MB: fewer calls than that gain nothing.
   constexpr std::size_t kBlock = std::size_t{1} << 24;
-  static InputBuffer buffer;
+  InputBuffer& buffer = TheInputBuffer();
   // One byte beyond a regular file's size, so that its end comes in the
   // same pass rather than after a doubling.
   if (!buffer.Grow(std::max<std::size_t>(console_system::StandardInputSizeHint() + 1, 1 << 16)))
@@ -99,6 +109,12 @@ std::optional<std::string_view> ReadStandardInput(std::string* reason) {
   if (!input->failure) return input->bytes;
   if (reason) *reason = *input->failure;
   return std::nullopt;
+}
+
+void ReleaseStandardInput() {
+  TheInputBuffer().Release();
+  // Its bytes are gone: a read after this is a failure, never a dangling view.
+  WholeInput() = StandardInput{{}, "it was let go of"};
 }
 
 bool CanReadStandardInputAgain() {

@@ -13,6 +13,10 @@ namespace molvek {
 // stream, an I/O error), is never taken for the end: the result is then
 // nothing, with the system's reason in `reason`. Every call gives the same.
 [[nodiscard]] std::optional<std::string_view> ReadStandardInput(std::string* reason);
+// Lets go of the bytes ReadStandardInput gave, for a program that has
+// decoded them and needs them no more. ReadStandardInput must not be called
+// again.
+void ReleaseStandardInput();
 // Standard input a block at a time through one small buffer, each block
 // given to `take` as it comes, for a caller that looks at each byte once and
 // need not hold them all. Where it was read whole already, the whole is the

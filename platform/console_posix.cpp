@@ -39,6 +39,10 @@ char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t old_capacity
   return static_cast<char*>(grown);
 }
 
+void FreeInputBuffer(char* data, std::size_t capacity) {
+  if (data != nullptr) ::munmap(data, capacity);
+}
+
 std::int64_t ReadStandardInputSome(char* into, std::size_t most) { return ::read(STDIN_FILENO, into, most); }
 
 }  // namespace molvek::console_system

@@ -27,6 +27,9 @@ void PrepareStandardStreams();
 // Nothing is zeroed, and a big block grows without its bytes being copied.
 [[nodiscard]] char* GrowInputBuffer(char* data, std::size_t kept, std::size_t old_capacity, std::size_t capacity);
 
+// Gives back the memory of GrowInputBuffer.
+void FreeInputBuffer(char* data, std::size_t capacity);
+
 // Reads at most `most` bytes of standard input into `into`: the count read,
 // 0 at the end, or -1 with the reason in errno (EINTR included).
 [[nodiscard]] std::int64_t ReadStandardInputSome(char* into, std::size_t most);

@@ -49,6 +49,8 @@ char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t /*old_capaci
   return static_cast<char*>(std::realloc(data, capacity));
 }
 
+void FreeInputBuffer(char* data, std::size_t /*capacity*/) { std::free(data); }
+
 std::int64_t ReadStandardInputSome(char* into, std::size_t most) {
   // A program started without standard input has no descriptor for it
   // (_fileno gives -2), which _read must not be given.

@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
   // Qt sets it on Unix only, so a Windows build would map ASCII alone.
   std::setlocale(LC_CTYPE, "");
   // Read before the main window makes the program's folder the current one.
-  const molvek::CommandLine command_line = molvek::ReadCommandLine(QCoreApplication::arguments(), QDir::current());
+  const molvek::CommandLine command_line =
+      molvek::ReadCommandLine(molvek::ProgramArguments(argc, argv), QDir::current());
   molvek::ProgramState program;
   program.CommandLineWord = command_line.word;
   program.RecentStore = std::make_shared<molvek::SettingsRecentFilesStore>(

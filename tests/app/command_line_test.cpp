@@ -1,11 +1,14 @@
 #include "workbench/app/command_line.h"
 
+#include "platform/path_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,31 @@ TEST_F(CommandLineTest, WithoutFilesTheWordIsTheWholeLineAsBefore) {
   EXPECT_EQ(Read({}).word, QString());
   EXPECT_EQ(Read({"cat", "x"}).word, QStringLiteral("cat x"));
 }
+
+#ifndef _WIN32
+// A Linux name is bytes and need not be UTF-8: from argv to the path opened,
+// such a name keeps its bytes (Qt's own argument list made them U+FFFD, which
+// named no file).
+TEST_F(CommandLineTest, ANameThatIsNotUtf8OpensItsOwnFile) {
+  const std::string name = "bad\xFFname.txt";
+  const std::string folder = QDir(dir_.path()).absolutePath().toStdString();
+  std::FILE* file = std::fopen((folder + "/" + name).c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+
+  std::string program = "MOLVEK";
+  std::string argument = name;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  const QStringList arguments = ProgramArguments(2, argv);
+  ASSERT_EQ(arguments.size(), 2);
+  EXPECT_EQ(PathBytes(arguments[1]), name);
+
+  const CommandLine line = ReadCommandLine(arguments, QDir(dir_.path()));
+  ASSERT_EQ(line.files.size(), 1);
+  EXPECT_EQ(PathBytes(line.files[0]), folder + "/" + name);
+  EXPECT_TRUE(line.word.isEmpty());
+}
+#endif
 
 TEST(CommandLineRequestTest, HelpAndVersionOnlyAsTheFirstArgument) {
   using R = CommandLineRequest;

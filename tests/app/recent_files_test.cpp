@@ -1,5 +1,7 @@
 #include "workbench/app/recent_files.h"
 
+#include "platform/path_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -73,6 +75,23 @@ TEST(SettingsRecentFilesStore, WhatIsSavedIsLoadedByTheNextStoreOnTheFile) {
   store_on_file().Save({});
   EXPECT_TRUE(store_on_file().Load().isEmpty());
 }
+
+#ifndef _WIN32
+// A name that isn't UTF-8 carries its bytes as escapes (path_text.h); the
+// settings file keeps those units, so the name comes back with its bytes.
+TEST(SettingsRecentFilesStore, ANameThatIsNotUtf8KeepsItsBytesBetweenRuns) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("recent.ini");
+  auto store_on_file = [&file] {
+    return SettingsRecentFilesStore(std::make_unique<QSettings>(file, QSettings::IniFormat));
+  };
+  store_on_file().Save({PathToQString("/tmp/bad\xFFname.txt"), "/d"});
+  const QStringList loaded = store_on_file().Load();
+  ASSERT_EQ(loaded.size(), 2);
+  EXPECT_EQ(PathBytes(loaded[0]), "/tmp/bad\xFFname.txt");
+  EXPECT_EQ(loaded[1], "/d");
+}
+#endif
 
 }  // namespace
 }  // namespace molvek

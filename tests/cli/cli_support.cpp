@@ -2,12 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace molvek::cli::testing {
 
 Result RunCli(const std::vector<std::string>& args, const std::string& input) {
   Result r;
-  const Io io{[&] { return std::string_view(input); }, [&](std::string_view s) { r.out += s; },
-              [&](std::string_view s) { r.err += s; }};
+  // Let go of as the program's standard input is: a command that read its
+  // source again after that would read freed memory there, and fails here.
+  std::string held = input;
+  bool released = false;
+  const Io io{[&] {
+                if (released) throw std::logic_error("standard input read after it was let go of");
+                return std::string_view(held);
+              },
+              [&](std::string_view s) { r.out += s; },
+              [&](std::string_view s) { r.err += s; },
+              {},
+              [&] {
+                std::string().swap(held);
+                released = true;
+              }};
   r.status = Run(args, io);
   return r;
 }

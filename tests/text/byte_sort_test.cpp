@@ -26,13 +26,7 @@ using enum SortKind;
 using text_examples::Lines;
 using namespace std::string_view_literals;
 
-std::string Utf8Of(TextView text) {
-  std::string out(4 * text.size(), '\0');
-  auto* at = reinterpret_cast<unsigned char*>(out.data());
-  for (std::size_t i = 0; i < text.size();) i = PutUtf8Of(text.data(), i, text.size(), at, Noncharacters::kKeep);
-  out.resize(static_cast<std::size_t>(at - reinterpret_cast<unsigned char*>(out.data())));
-  return out;
-}
+using text_examples::Utf8Of;
 
 // What the byte form writes, or nothing where it declines.
 std::optional<std::string> ByteSorted(const std::string& bytes, std::int64_t n, const SortOptions& options) {

@@ -10,13 +10,17 @@
 
 #include <algorithm>
 #include <clocale>
+#include <iterator>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace molvek {
 namespace {
 
 using text_examples::T;
+using text_examples::Utf8Of;
 
 struct RepeatCase {
   const char* name;
@@ -28,13 +32,28 @@ struct RepeatCase {
 
 class AllRepeatedLines : public ::testing::TestWithParam<RepeatCase> {};
 
+// What the byte form writes for the UTF-8 of a text, and its count.
+std::pair<std::string, std::int64_t> ByteRemoval(TextView text, bool ignore_case) {
+  const std::string source = Utf8Of(text);  // the output holds runs of it until it flushes
+  std::string written;
+  std::int64_t removed = 0;
+  {
+    ByteOutput out([&](std::string_view piece) { written.append(piece); });
+    removed = Utf8RemoveAllRepeatedLines(source, ignore_case, out);
+  }
+  return {written, removed};
+}
+
 TEST_P(AllRepeatedLines, KeepsTheFirstOfEachAndCountsTheOthers) {
   const RepeatCase& c = GetParam();
   UseCaseTestLocale();
   const LinesKept kept = RemoveAllRepeatedLines(T(c.text), c.ignore_case);
+  const auto [bytes, removed] = ByteRemoval(T(c.text), c.ignore_case);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(kept.text, T(c.kept));
   EXPECT_EQ(kept.removed, c.removed);
+  EXPECT_EQ(bytes, Utf8Of(T(c.kept))) << "byte form";
+  EXPECT_EQ(removed, c.removed) << "byte form";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,6 +109,34 @@ TEST(AllRepeatedLines, AgreesWithThePlainRuleOnRandomTexts) {
       ASSERT_EQ(got.removed, expected.removed) << "round " << round;
     }
   }
+}
+
+// The byte form against the UTF-16 one: letters whose lower case has
+// another length in UTF-8 (U+0130, U+212A KELVIN SIGN), sigma's forms,
+// supplementary letters (U+10400/U+10428), lone CR and LF; thousands of
+// lines, so that the table grows many times.
+TEST(AllRepeatedLines, TheByteFormWritesWhatTheTextFormGives) {
+  UseCaseTestLocale();
+  std::mt19937 random(20261221);
+  const std::u16string_view pieces[] = {u"a",      u"A",      u"\u0130", u"i",          u"\u212A",     u"k",
+                                        u"\u03A3", u"\u03C3", u"\u03C2", u"\U00010400", u"\U00010428", u"\r",
+                                        u"\n",     u"\u00E9", u"\u00C9", u" "};
+  for (int round = 0; round < 40; ++round) {
+    Text text;
+    const int lines = 1 + static_cast<int>(random() % (round < 30 ? 12 : 6000));
+    for (int line = 0; line < lines; ++line) {
+      const int length = static_cast<int>(random() % 4);
+      for (int i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
+      if (line + 1 < lines || random() % 2 == 0) text += u"\r\n";
+    }
+    for (bool ignore_case : {false, true}) {
+      const LinesKept expected = RemoveAllRepeatedLines(text, ignore_case);
+      const auto [bytes, removed] = ByteRemoval(text, ignore_case);
+      ASSERT_EQ(bytes, Utf8Of(expected.text)) << "round " << round << " ignore_case " << ignore_case;
+      ASSERT_EQ(removed, expected.removed) << "round " << round << " ignore_case " << ignore_case;
+    }
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(AllRepeatedLines, ReportSaysHowManyWereRemoved) {

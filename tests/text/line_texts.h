@@ -3,9 +3,11 @@
 // molvek::testing would hide GoogleTest's testing there).
 #pragma once
 
+#include "unicode/utf8.h"
 #include "workbench/text/text.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace molvek::text_examples {
@@ -22,6 +24,16 @@ inline Text Lines(std::initializer_list<TextView> lines) {
 inline Text Output(std::initializer_list<TextView> lines) {
   Text out;
   for (TextView line : lines) out.append(line).append(kLineBreak);
+  return out;
+}
+
+// The UTF-8 of a text, as the byte forms take it (lone surrogates as the
+// kernel writes them).
+inline std::string Utf8Of(TextView text) {
+  std::string out(4 * text.size(), '\0');
+  auto* at = reinterpret_cast<unsigned char*>(out.data());
+  for (std::size_t i = 0; i < text.size();) i = PutUtf8Of(text.data(), i, text.size(), at, Noncharacters::kKeep);
+  out.resize(static_cast<std::size_t>(at - reinterpret_cast<unsigned char*>(out.data())));
   return out;
 }
 

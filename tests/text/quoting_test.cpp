@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace molvek {
 namespace {
 
@@ -108,6 +111,39 @@ TEST(Concat, AgreesWithTheStepsOnRandomTexts) {
       for (bool trim : {false, true}) {
         ASSERT_EQ(ConcatParagraph(text, tables, style, trim), DirectConcat(text, tables, style, trim))
             << "round " << round << " style " << static_cast<int>(style) << " trim " << trim;
+      }
+    }
+  }
+}
+
+// Written in pieces, the result is the whole one: on texts long enough for
+// several pieces (many short lines, a line longer than a piece, quotes and
+// blanks to trim around the cuts) and on the random ones.
+TEST(Concat, WrittenInPiecesIsTheWholeResult) {
+  const QuoteTables tables = StartUpQuoteTables();
+  std::mt19937 rng(7);
+  std::vector<Text> texts = {Text(), u"a", u"a\r\n", u"  'a'\r\n  b  \r\n"};
+  Text many;
+  for (int i = 0; i < 30000; ++i) many += (i % 3 == 0 ? u"  q'x'\r\n" : u"line\r\n");
+  texts.push_back(many);
+  texts.push_back(Text(100000, u'y') + u"\r\n\"z\"" + many);
+  for (int round = 0; round < 200; ++round)
+    texts.push_back(testing::RandomText(rng, testing::kTrickyCharacters, 60));
+  for (const Text& text : texts) {
+    for (QuotingStyle style : {kBasic, kPascal}) {
+      for (bool trim : {false, true}) {
+        Text written;
+        int pieces = 0;
+        WriteConcatParagraph(text, tables, style, trim, [&](TextView piece) {
+          written += piece;
+          ++pieces;
+        });
+        const Text whole = ConcatParagraph(text, tables, style, trim);
+        ASSERT_EQ(written, whole) << "size " << text.size() << " style " << static_cast<int>(style) << " trim "
+                                  << trim;
+        if (whole.size() > 200000) {
+          EXPECT_GT(pieces, 2) << "a big result comes in pieces";
+        }
       }
     }
   }

@@ -465,9 +465,42 @@ void PrintTo(const ReplaceAllCase& c, std::ostream* os) { *os << c.name; }
 
 using ReplaceAllFoundTest = CasesInUtf8Locale<ReplaceAllCase>;
 
+// What WriteReplaceAll writes, put together, and its count.
+ReplacedAll Written(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields) {
+  ReplacedAll written;
+  written.count = WriteReplaceAll(text, what, options, fields, [&](TextView piece) { written.text += piece; });
+  return written;
+}
+
 TEST_P(ReplaceAllFoundTest, ReplacesEveryAcceptedOccurrence) {
   const ReplaceAllCase& c = GetParam();
   EXPECT_EQ(ReplaceAllFound(c.text, c.what, c.options, c.fields, c.range), (ReplacedAll{c.expected, c.count}));
+  if (!c.range) {
+    EXPECT_EQ(Written(c.text, c.what, c.options, c.fields), (ReplacedAll{c.expected, c.count}));
+  }
+}
+
+// Written in pieces, a big result is the whole one: many occurrences, a
+// replacement longer than a piece, the end marker's spans, case ignored.
+TEST(WriteReplaceAll, GivesInPiecesWhatReplaceAllFoundGives) {
+  Text text;
+  for (int i = 0; i < 40000; ++i) text += i % 5 == 0 ? u"[[Cat]] and " : u"cat, concat ";
+  const struct {
+    TextView what;
+    SearchOptions options;
+    ReplaceFields fields;
+  } cases[] = {{u"cat", kCase, {u"dog"}},
+               {u"cat", kPlain, {u"DOG!"}},
+               {u"cat", kWord, {u""}},
+               {u"[[", kCase, {u"<", u"]]", u">"}},
+               {u"absent", kPlain, {u"x"}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Written(text, c.what, c.options, c.fields), ReplaceAllFound(text, c.what, c.options, c.fields))
+        << std::string(c.what.begin(), c.what.end());
+  }
+  const Text long_one(70000, u'z');
+  const Text few = u"a X b X c";
+  EXPECT_EQ(Written(few, u"x", kPlain, {long_one}), ReplaceAllFound(few, u"x", kPlain, {long_one}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

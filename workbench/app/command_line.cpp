@@ -1,9 +1,11 @@
 #include "workbench/app/command_line.h"
 
 #include "generated/version.h"
+#include "platform/directory.h"
+#include "platform/path_text.h"
 #include "workbench/tools/language.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 
 namespace molvek {
 namespace {
@@ -26,9 +28,11 @@ CommandLine ReadCommandLine(const QStringList& arguments, const QDir& start_fold
   CommandLine line;
   QStringList word;
   for (const QString& argument : arguments.mid(1)) {
-    const QFileInfo file(start_folder, argument);
-    if (!argument.isEmpty() && !IsLanguageWord(argument) && file.exists() && !file.isDir()) {
-      line.files.append(file.absoluteFilePath());
+    // Asked by the name's real bytes: Qt's own look-up would take a name
+    // that isn't UTF-8 for another.
+    const QString path = QDir::cleanPath(start_folder.absoluteFilePath(argument));
+    if (!argument.isEmpty() && !IsLanguageWord(argument) && PathExists(path) && !IsFolder(path)) {
+      line.files.append(path);
     } else {
       word.append(argument);
     }
@@ -52,6 +56,19 @@ QString CommandLineHelp() {
       "\n"
       "  --help     print this help and exit\n"
       "  --version  print the version and exit\n");
+}
+
+QStringList ProgramArguments(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+  // Windows gives the arguments in UTF-16; Qt reads them from there.
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
+  return QCoreApplication::arguments();
+#else
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(PathToQString(argv[i]));
+  return arguments;
+#endif
 }
 
 QString VersionText() { return QStringLiteral("MOLVEK %1\n").arg(QLatin1String(kVersion)); }

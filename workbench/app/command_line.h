@@ -28,6 +28,12 @@ struct CommandLine {
   QString word;       // the interface language's word (ProgramState::CommandLineWord)
 };
 
+// The program's arguments, the name first, after QApplication is made. On
+// POSIX they are the bytes of argv with the escapes of path_text.h, so a
+// file name that isn't UTF-8 still names its file (Qt's own list turns such
+// bytes into U+FFFD).
+[[nodiscard]] QStringList ProgramArguments(int argc, char* argv[]);
+
 // What the arguments (the program's name first) ask for.
 [[nodiscard]] CommandLineRequest RequestOf(const QStringList& arguments);
 

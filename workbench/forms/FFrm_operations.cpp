@@ -38,7 +38,7 @@ void FFrm::runOnText1(const ops::Operation& row) {
     runner_->runText(
         this, label, size,
         [op = *op, text = Text1->text(), tables = state_.Quoting, style, trim = OpTrim->isChecked()] {
-          return op(text, tables, style, trim);
+          return op.run(text, tables, style, trim);
         },
         into_text2);
   } else if (const auto* op = ops::FunctionAs<ops::CountedRemoval>(row)) {

@@ -13,6 +13,7 @@
 #include "workbench/text/text.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,7 +26,14 @@ using WholeText = Text (*)(TextView text);                 // the text in, the r
 using InPlace = void (*)(Text& text);                      // each character changed alone, in place
 using TwoTexts = Text (*)(TextView text, TextView other);  // the text and an answer or a second text
 using Appended = TextView (*)();                           // what is added behind the text
-using Paragraph = Text (*)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
+// A paragraph quoted as one string; `write` gives the same result in pieces
+// (for molvek-text, which never holds it whole).
+struct Paragraph {
+  Text (*run)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
+  void (*write)(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim,
+                const std::function<void(TextView)>& write) = nullptr;
+  friend constexpr bool operator==(const Paragraph&, const Paragraph&) = default;
+};
 using Span = Text (*)(std::int64_t start, std::int64_t length);  // a report on a selection
 using Sort = Text (*)(TextView text, std::int64_t lines_per_block, const SortOptions& options);
 // An answer that must pass a check before the operation takes it.
@@ -39,6 +47,8 @@ struct CheckedNumber {
 struct CountedRemoval {
   LinesKept (*run)(TextView text, bool ignore_case);
   bool ignore_case = false;
+  // The same on valid UTF-8, for molvek-text: the kept lines to `out`, the count returned.
+  std::int64_t (*on_utf8)(std::string_view text, bool ignore_case, ByteOutput& out) = nullptr;
   friend constexpr bool operator==(const CountedRemoval&, const CountedRemoval&) = default;
 };
 // A field of every line: the row's box asks for the column number (checked

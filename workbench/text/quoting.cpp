@@ -79,7 +79,13 @@ QuoteTables StartUpQuoteTables() {
   return t;
 }
 
-Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim) {
+namespace {
+
+// ConcatParagraph into `out`; `line_done(out)` after each line may give
+// away what `out` holds so far and clear it.
+template <typename LineDone>
+void Concat(Text& out, TextView text, const QuoteTables& tables, QuotingStyle style, bool trim,
+            LineDone line_done) {
   const auto s = static_cast<std::size_t>(style);
   const char16_t quote = tables.quote_char[s];
   const TextView doubled = tables.doubled_quote[s];
@@ -92,8 +98,6 @@ Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle styl
   // end of the text, so it is done once here.
   TextView rest = trim ? TrimTrailingBlanks(TrimLeadingBlanks(text)) : text;
 
-  Text out;
-  out.reserve(ResultCapacity(rest, quote, doubled.size(), joint.size(), tables.statement_end[s].size()));
   std::size_t from = 0;  // where the rest starts
   for (bool first = true;; first = false) {
     if (!first) out += joint;
@@ -101,12 +105,39 @@ Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle styl
     const std::size_t br = AppendLineDoublingQuotes(out, rest, from, quote, doubled);
     out.push_back(quote);
     if (br == TextView::npos) break;
+    line_done(out);
     from = br + kLineBreak.size();
     if (trim) from = std::min(rest.find_first_not_of(kBlank, from), rest.size());
     if (from == rest.size()) break;  // nothing left after the break
   }
   out += tables.statement_end[s];
+}
+
+}  // namespace
+
+Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim) {
+  const auto s = static_cast<std::size_t>(style);
+  const TextView rest = trim ? TrimTrailingBlanks(TrimLeadingBlanks(text)) : text;
+  // The joint: "+", the break literal, "+", the continuation.
+  const std::size_t joint = 2 + tables.break_literal[s].size() + tables.continuation_break[s].size();
+  Text out;
+  out.reserve(ResultCapacity(rest, tables.quote_char[s], tables.doubled_quote[s].size(), joint,
+                             tables.statement_end[s].size()));
+  Concat(out, text, tables, style, trim, [](Text&) {});
   return out;
+}
+
+void WriteConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim,
+                          const std::function<void(TextView)>& write) {
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  Text out;
+  out.reserve(2 * kPiece);
+  Concat(out, text, tables, style, trim, [&](Text& so_far) {
+    if (so_far.size() < kPiece) return;
+    write(so_far);
+    so_far.clear();
+  });
+  write(out);
 }
 
 }  // namespace molvek

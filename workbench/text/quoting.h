@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace molvek {
 
@@ -44,5 +45,9 @@ struct QuoteTables {
 // line; blanks before a line break stay. A final line break adds no empty
 // literal; the empty text gives one empty literal.
 [[nodiscard]] Text ConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim);
+// The same result given to `write` in pieces of about 64 K units, in order
+// (a line longer than that in one piece), so that it is never held whole.
+void WriteConcatParagraph(TextView text, const QuoteTables& tables, QuotingStyle style, bool trim,
+                          const std::function<void(TextView)>& write);
 
 }  // namespace molvek

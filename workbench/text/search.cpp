@@ -202,37 +202,90 @@ std::optional<Replaced> ReplaceFound(TextView text, std::int64_t found_start, st
   return Replaced{ApplyReplacement(text, *edit), edit->caret};
 }
 
-std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, SearchOptions options,
-                                             const ReplaceFields& fields, std::optional<TextSpan> range) {
-  if (what.empty()) return std::nullopt;
+namespace {
+
+// Where "Replace all" replaced: from the first replaced occurrence to the
+// end of the last, and how many.
+struct ReplacedSpans {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::int64_t count = 0;
+};
+
+// The walk of "Replace all": `first(start)` at the first replaced
+// occurrence, then `append(piece)` with the new text of the span, in order
+// (the replacements and the text between them).
+template <typename First, typename Append>
+ReplacedSpans WalkReplaceAll(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields,
+                             std::optional<TextSpan> range, First first, Append append) {
+  ReplacedSpans spans;
+  if (what.empty()) return spans;
   ViewPieces pieces(text);
   const std::int64_t n = pieces.Size();
   const std::int64_t lo = range ? Clamp(range->start, 0, n) : 0;
   const std::int64_t hi = range ? Clamp(range->End(), lo, n) : n;
   const auto length = static_cast<std::int64_t>(what.size());
   PieceSearch search(pieces, what, options.match_case, options.whole_word, kSearchPieceUnits);
-  ReplaceAllEdit all;
   const Work& work = Work::Current();
   std::int64_t copied_to = 0;  // the end of the last replaced span
   for (auto found = search.First(lo, hi); found; found = search.First(copied_to, hi)) {
-    if (Work::AtCheck(static_cast<std::size_t>(all.count) + 1)) work.Check(*found - lo, hi - lo);
+    if (Work::AtCheck(static_cast<std::size_t>(spans.count) + 1)) work.Check(*found - lo, hi - lo);
     const auto one = PlanReplacement(pieces, *found, length, fields, range);
     if (!one) break;  // no end marker after this one, nor after any later one
-    if (all.count == 0) {
-      all.edit.start = *found;
+    if (spans.count == 0) {
+      spans.start = *found;
+      first(*found);
     } else {
-      all.edit.inserted +=
-          text.substr(static_cast<std::size_t>(copied_to), static_cast<std::size_t>(*found - copied_to));
+      append(text.substr(static_cast<std::size_t>(copied_to), static_cast<std::size_t>(*found - copied_to)));
     }
-    all.edit.inserted += one->inserted;
+    append(TextView(one->inserted));
     copied_to = one->start + one->length;
-    ++all.count;
+    ++spans.count;
   }
   work.Progress(hi - lo, hi - lo);
-  if (all.count == 0) return std::nullopt;
-  all.edit.length = copied_to - all.edit.start;
+  spans.end = copied_to;
+  return spans;
+}
+
+}  // namespace
+
+std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, SearchOptions options,
+                                             const ReplaceFields& fields, std::optional<TextSpan> range) {
+  ReplaceAllEdit all;
+  const ReplacedSpans spans = WalkReplaceAll(
+      text, what, options, fields, range, [](std::int64_t) {},
+      [&](TextView piece) { all.edit.inserted += piece; });
+  if (spans.count == 0) return std::nullopt;
+  all.count = spans.count;
+  all.edit.start = spans.start;
+  all.edit.length = spans.end - spans.start;
   all.edit.caret = all.edit.start + static_cast<std::int64_t>(all.edit.inserted.size());
   return all;
+}
+
+std::int64_t WriteReplaceAll(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields,
+                             const std::function<void(TextView)>& write) {
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  Text held;  // small pieces, gathered
+  const auto flush = [&] {
+    if (!held.empty()) write(held);
+    held.clear();
+  };
+  const ReplacedSpans spans = WalkReplaceAll(
+      text, what, options, fields, std::nullopt,
+      [&](std::int64_t start) { write(text.substr(0, static_cast<std::size_t>(start))); },
+      [&](TextView piece) {
+        if (piece.size() >= kPiece) {
+          flush();
+          write(piece);
+          return;
+        }
+        held += piece;
+        if (held.size() >= kPiece) flush();
+      });
+  flush();
+  write(text.substr(static_cast<std::size_t>(spans.end)));
+  return spans.count;
 }
 
 ReplacedAll ReplaceAllFound(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields,

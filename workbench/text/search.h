@@ -18,6 +18,7 @@
 #include "workbench/text/text_pieces.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace molvek {
@@ -143,6 +144,11 @@ struct ReplaceAllEdit {
 [[nodiscard]] std::optional<ReplaceAllEdit> PlanReplaceAll(TextView text, TextView what, SearchOptions options,
                                                            const ReplaceFields& fields,
                                                            std::optional<TextSpan> range = std::nullopt);
+
+// The text after "Replace all" of the whole text (no range) given to `write`
+// in pieces, in order, so that it is never held whole; the count replaced.
+std::int64_t WriteReplaceAll(TextView text, TextView what, SearchOptions options, const ReplaceFields& fields,
+                             const std::function<void(TextView)>& write);
 
 // The text after "Replace all" and how many occurrences were replaced.
 struct ReplacedAll {
