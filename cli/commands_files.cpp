@@ -33,6 +33,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace molvek::cli {
 namespace {
@@ -164,13 +167,37 @@ struct PartLook {
   bool lone_cr = false;
 };
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The CRs of [0, n - 1) that no LF follows, thirty-two at a time; where the
+// look stopped.
+[[gnu::target("avx2")]] std::size_t FindLoneCrsAvx2(const unsigned char* p, std::size_t n, bool& lone) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  __m256i found = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 33 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    found = _mm256_or_si256(found, _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(bytes, cr)));
+  }
+  lone = !_mm256_testz_si256(found, found);
+  return i;
+}
+#define MOLVEK_LONE_CR_AVX2 1
+#endif
+
 // Whether a part may hold a lone CR (one at its end counts): sixteen bytes
-// at a time, each CR against the byte behind it, with no branch until the end.
+// at a time (thirty-two with AVX2), each CR against the byte behind it,
+// with no branch until the end.
 bool MayHoldLoneCr(std::string_view part) {
   const auto* p = reinterpret_cast<const unsigned char*>(part.data());
   const std::size_t n = part.size();
   std::size_t i = 0;
   bool lone = false;
+#if defined(MOLVEK_LONE_CR_AVX2)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) i = FindLoneCrsAvx2(p, n, lone);
+#endif
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
@@ -180,7 +207,7 @@ bool MayHoldLoneCr(std::string_view part) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
     found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(bytes, cr)));
   }
-  lone = _mm_movemask_epi8(found) != 0;
+  lone = lone || _mm_movemask_epi8(found) != 0;
 #endif
   for (; i < n && !lone; ++i) lone = p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n');
   return lone;

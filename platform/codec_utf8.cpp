@@ -103,7 +103,6 @@ template <int N>
 struct Avx2Utf8Check {
   __m256i error;
   __m256i previous;
-  __m256i incomplete;  // a sequence the last chunk left open
 };
 
 [[gnu::target("avx2")]] void CheckChunk(Avx2Utf8Check& state, __m256i input) {
@@ -156,13 +155,6 @@ struct Avx2Utf8Check {
       kTooShort,
       kTooShort,
       kTooShort};
-  // A chunk of ASCII only closes what the last one left open.
-  if (_mm256_movemask_epi8(input) == 0) {
-    state.error = _mm256_or_si256(state.error, state.incomplete);
-    state.previous = input;
-    state.incomplete = _mm256_setzero_si256();
-    return;
-  }
   const __m256i prev1 = Earlier<1>(input, state.previous);
   const __m256i byte1_high = _mm256_shuffle_epi8(Table(kByte1High), HighNibble(prev1));
   const __m256i byte1_low = _mm256_shuffle_epi8(Table(kByte1Low), _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
@@ -174,27 +166,22 @@ struct Avx2Utf8Check {
   const __m256i must_continue =
       _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
   state.error = _mm256_or_si256(state.error, _mm256_xor_si256(must_continue, special));
-  // A lead among the last three bytes that its sequence can't fit behind.
-  const __m256i most = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
-                                        static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
-  state.incomplete = _mm256_subs_epu8(input, most);
   state.previous = input;
 }
 
 [[gnu::target("avx2")]] bool IsValidUtf8Avx2(const unsigned char* p, std::size_t n) {
-  Avx2Utf8Check state{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+  Avx2Utf8Check state{_mm256_setzero_si256(), _mm256_setzero_si256()};
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
     CheckChunk(state, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)));
     // Now and then: a text that is not UTF-8 mostly shows it early.
     if ((i & 0xFFFF) == 0 && !_mm256_testz_si256(state.error, state.error)) return false;
   }
-  // The rest padded with ASCII, which closes nothing open.
+  // The rest padded with at least one byte of ASCII (all of it where none
+  // is left), which a sequence still open is cut short by.
   alignas(32) unsigned char last[32] = {};
   std::memcpy(last, p + i, n - i);
   CheckChunk(state, _mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
-  state.error = _mm256_or_si256(state.error, state.incomplete);
   return _mm256_testz_si256(state.error, state.error) != 0;
 }
 
