@@ -27,11 +27,42 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 }  // namespace
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// CountByte's lanes thirty-two bytes wide, where the processor has AVX2;
+// how many were counted, and where it stopped.
+[[gnu::target("avx2")]] std::size_t CountByteAvx2(const unsigned char* p, std::size_t n, char byte,
+                                                  std::size_t& i) {
+  const __m256i needle = _mm256_set1_epi8(byte);
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t count = 0;
+  while (i + 128 <= n) {
+    __m256i lanes = zero;
+    for (int round = 0; round < 63 && i + 128 <= n; ++round, i += 128) {
+      const auto* q = reinterpret_cast<const __m256i*>(p + i);
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 2), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 3), needle));
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+  }
+  return count;
+}
+#endif
+
 std::size_t CountByte(std::string_view bytes, char byte) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t count = 0;
   std::size_t i = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) count += CountByteAvx2(p, n, byte, i);
+#endif
 #if defined(__SSE2__)
   // Matches are summed per byte lane (4 per round, so at most 63 rounds
   // before a lane could pass 255), then added up.

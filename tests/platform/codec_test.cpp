@@ -38,6 +38,21 @@ TEST(Codec, CountsAByteInLongRuns) {
   }
 }
 
+// Random bytes of every length around the widths counted at once, from
+// every start: what counting them one by one gives.
+TEST(Codec, CountsAByteAsCountingOneByOneDoes) {
+  std::mt19937 rng(13);
+  std::string bytes(5000, '\0');
+  for (char& b : bytes) b = static_cast<char>(rng() % 4 == 0 ? '\r' : rng() % 256);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t from = rng() % 64;
+    const std::size_t size = rng() % (bytes.size() - from);
+    const std::string_view part = std::string_view(bytes).substr(from, size);
+    ASSERT_EQ(CountByte(part, '\r'), static_cast<std::size_t>(std::count(part.begin(), part.end(), '\r')))
+        << from << " " << size;
+  }
+}
+
 TEST(Codec, DecodedLengthCountsUtf16Units) {
   EXPECT_EQ(DecodedLength("a\xC3\xA9\xF0\x9F\x98\x80", Encoding::kUtf8), 4u);
   EXPECT_EQ(DecodedLength("a\xC3\xA9", Encoding::kWindows1252), 3u);
