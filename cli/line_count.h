@@ -13,7 +13,7 @@ namespace molvek::cli {
 // CountLines of the text that the bytes given decode to, the bytes given a
 // block at a time, cut anywhere:
 //   LineCounter c; c.Take(a); c.Take(b);
-//   c.Finish() == CountLines(DecodeText(a + b))
+//   c.Finish(IsValidUtf8(a + b)) == CountLines(DecodeText(a + b))
 // A CR byte is a CR character in either decoding, so the CRs are counted in
 // the bytes. What follows the last CR counts only as fewer than two
 // characters or not: whatever the decoding, four bytes or more are at least
@@ -26,7 +26,7 @@ namespace molvek::cli {
 class LineCounter {
  public:
   void Take(std::string_view block);
-  // True when the count differs with the input's decoding.
+  // True when the count may differ with the input's decoding.
   [[nodiscard]] bool DependsOnEncoding() const;
   // The count; `valid_utf8` (whether all the input was valid UTF-8) counts
   // only where DependsOnEncoding.
