@@ -9,6 +9,7 @@
 # molvek-text was faster), and molvek-text's peak resident memory per byte of
 # text (from /usr/bin/time, one core).
 # usage: bench/compare_speed.sh [SIZE_MB]   (build first: ./test or cmake --build --preset default)
+#        BENCH_ONLY='read-file|count' bench/compare_speed.sh   # only the rows whose command matches
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 BENCH_ROUNDS=${BENCH_ROUNDS:-3}
@@ -60,6 +61,7 @@ peak_per_byte() {
 # row TEXT_NAME COMMAND PEER OUR_SHELL PEER_SHELL
 row() {
   local size
+  [[ -z ${BENCH_ONLY:-} || $2 =~ $BENCH_ONLY ]] || return 0
   size=$(stat -c %s "$crlf")
   printf '| %-5s | %-38s | %-30s | %s | %s | %s |\n' "$1" "$2" "$3" \
     "$(ratio "$one_core" "$4" "$5")" "$(ratio "$all_cores" "$4" "$5")" "$(peak_per_byte "$4" "$size")"
@@ -73,6 +75,7 @@ for kind in lines long; do
   cp1252=$(cp1252_copy "$crlf")
   out="$scratch/out" peer_out="$scratch/peer"
   m=$MOLVEK_TEXT
+  row "$kind" "count-lines" "wc -l" "$m count-lines < $crlf > $out" "wc -l < $crlf > $peer_out"
   row "$kind" "remove-repeated-lines" "uniq" "$m remove-repeated-lines < $crlf > $out" "uniq < $lf > $peer_out"
   row "$kind" "prefix x" "sed 's/^/x/'" "$m prefix x < $crlf > $out" "sed 's/^/x/' < $lf > $peer_out"
   row "$kind" "number-lines" "nl -ba" "$m number-lines < $crlf > $out" "nl -ba < $lf > $peer_out"

@@ -78,6 +78,17 @@ void Context::ReadSourceInPieces(const std::function<void(TextView)>& take, std:
 
 std::string_view Context::ReadSourceBytes() const { return SourceView(); }
 
+void Context::ReadSourceInBlocks(const BlockTaker& take) const {
+  if (released_) throw std::logic_error("the source was read once already and let go of");
+  if (source_blocks_.read) {
+    source_blocks_.read(take);
+  } else {
+    take(source_());
+  }
+}
+
+bool Context::CanReadSourceAgain() const { return !source_blocks_.read || source_blocks_.can_read_again(); }
+
 void Context::WriteText(TextView text) const {
   // In slices, so that a big result is not encoded into a second big buffer;
   // a slice never ends between the two halves of a surrogate pair.
@@ -146,6 +157,26 @@ std::string ReadArgumentFile(const std::string& path) {
   if (!bytes) throw UsageError(CannotRead(path) + ": " + reason);
   return std::move(*bytes);
 }
+
+namespace {
+
+// The file at `path` a block at a time through one buffer; a UsageError as
+// ReadArgumentFile gives when it can't be read.
+void ReadArgumentFileInBlocks(const std::string& path, const BlockTaker& take) {
+  constexpr std::size_t kBlock = std::size_t{64} << 10;  // as for standard input
+  std::string reason;
+  std::optional<FileReader> file = FileReader::Open(PathOfArgument(path), &reason);
+  if (!file) throw UsageError(CannotRead(path) + ": " + reason);
+  std::string block(kBlock, '\0');
+  for (;;) {
+    const std::optional<std::size_t> got = file->Read(block, &reason);
+    if (!got) throw UsageError(CannotRead(path) + ": " + reason);
+    if (*got == 0) return;
+    take(std::string_view(block.data(), *got));
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -248,8 +279,20 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
       io.release_input();
     }
   };
+  SourceBlocks blocks;
+  blocks.read = [&](const BlockTaker& take) {
+    if (!from_standard_input) {
+      if (source_bytes) return take(*source_bytes);
+      return ReadArgumentFileInBlocks(*parsed.source, take);
+    }
+    if (io.read_input_blocks) return io.read_input_blocks(take);
+    take(io.read_input());
+  };
+  blocks.can_read_again = [&] {
+    return !from_standard_input || !io.read_input_blocks || (io.can_read_input_again && io.can_read_input_again());
+  };
   return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options),
-                             command.name, std::move(release), from_standard_input));
+                             command.name, std::move(release), from_standard_input, std::move(blocks)));
 }
 
 int PrintCompletion(const std::vector<std::string>& args, const Io& io) {

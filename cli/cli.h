@@ -33,6 +33,13 @@ struct Io {
   // Lets go of standard input's bytes, once a command has decoded them and
   // needs them no more; read_input is not called after it. Empty: they stay.
   std::function<void()> release_input{};
+  // Standard input a block at a time, each block given to the function as
+  // it comes, never held whole (throws StandardInputError as read_input
+  // does). Empty: read_input's whole is the one block.
+  std::function<void(const std::function<void(std::string_view)>&)> read_input_blocks{};
+  // True when read_input_blocks can give standard input once more (a
+  // regular file). Empty: only where read_input_blocks is empty too.
+  std::function<bool()> can_read_input_again{};
 };
 
 // Standard input could not be read; what() is the system's reason. Run

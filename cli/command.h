@@ -28,6 +28,14 @@ struct UsageError : std::runtime_error {
 using SourceBytes = std::function<std::string_view()>;
 // Lets go of those bytes (empty: they stay).
 using SourceRelease = std::function<void()>;
+// Takes one block of the source after the other.
+using BlockTaker = std::function<void(std::string_view)>;
+// The source given to a BlockTaker a block at a time, cut anywhere, and
+// whether that can be done more than once.
+struct SourceBlocks {
+  std::function<void(const BlockTaker&)> read;
+  std::function<bool()> can_read_again;
+};
 
 // The start of the message of a file that can't be read or written:
 // "cannot read 'PATH'", "cannot write 'PATH'".
@@ -36,13 +44,15 @@ using SourceRelease = std::function<void()>;
 
 class Context {
  public:
+  // Without `blocks`, the source read whole is the one block.
   Context(const Io& io, SourceBytes source, std::vector<std::string> positional,
           std::map<std::string, std::string> options, std::string_view operation = {}, SourceRelease release = {},
-          bool source_is_standard_input = false)
+          bool source_is_standard_input = false, SourceBlocks blocks = {})
       : io_(io),
         source_(std::move(source)),
         release_(std::move(release)),
         source_is_standard_input_(source_is_standard_input),
+        source_blocks_(std::move(blocks)),
         positional_(std::move(positional)),
         options_(std::move(options)),
         operation_(operation) {}
@@ -87,6 +97,15 @@ class Context {
   static constexpr std::size_t kSourcePieceBytes = std::size_t{1} << 20;
   // The source as bytes, for operations that can work without decoding.
   [[nodiscard]] std::string_view ReadSourceBytes() const;
+  // The source's bytes a block at a time, cut anywhere, for an operation
+  // that looks at each byte once: standard input or the SOURCE file is
+  // never held whole. Instead of ReadSourceBytes, not as well. A source
+  // that can't be read throws as ReadSourceBytes does, perhaps after some
+  // blocks: nothing may be written before the last block is taken.
+  void ReadSourceInBlocks(const BlockTaker& take) const;
+  // True when ReadSourceInBlocks can be called again and gives the same
+  // bytes (a file, not a pipe).
+  [[nodiscard]] bool CanReadSourceAgain() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
   // Bytes that already are an encoded result.
@@ -113,6 +132,7 @@ class Context {
   SourceBytes source_;
   SourceRelease release_;
   bool source_is_standard_input_ = false;
+  SourceBlocks source_blocks_;
   mutable bool released_ = false;
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;

@@ -20,6 +20,7 @@
 #include "platform/codec.h"
 #include "platform/file_bytes.h"
 #include "platform/save_file.h"
+#include "workbench/text/parallel_sort.h"
 #include "workbench/text/text_file.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@
 #include <span>
 #include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace molvek::cli {
 namespace {
@@ -125,7 +133,7 @@ int WriteWhatOpenAppends(const Context& ctx, std::string_view bytes) {
 
 // Reads are this big: large enough to cost few calls, small enough that the
 // block is still in the cache for the checks that follow the read.
-constexpr std::size_t kBlock = std::size_t{256} << 10;
+constexpr std::size_t kBlock = std::size_t{64} << 10;
 
 // What the first pass learns of a file: how it decodes (the whole file
 // decides), where its lone CRs are, and how it ends.
@@ -151,6 +159,63 @@ std::size_t CutBeforeOpenCharacter(std::string_view block) {
   return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
 }
 
+// What a look at a part of the file tells: whether it is valid UTF-8
+// (the part cut before any character that may go on past its end), and
+// whether it may hold a lone CR (a CR at its end counts as one).
+struct PartLook {
+  bool valid_utf8 = true;
+  bool lone_cr = false;
+};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The CRs of [0, n - 1) that no LF follows, thirty-two at a time; where the
+// look stopped.
+[[gnu::target("avx2")]] std::size_t FindLoneCrsAvx2(const unsigned char* p, std::size_t n, bool& lone) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  __m256i found = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 33 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    found = _mm256_or_si256(found, _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(bytes, cr)));
+  }
+  lone = !_mm256_testz_si256(found, found);
+  return i;
+}
+#define MOLVEK_LONE_CR_AVX2 1
+#endif
+
+// Whether a part may hold a lone CR (one at its end counts): sixteen bytes
+// at a time (thirty-two with AVX2), each CR against the byte behind it,
+// with no branch until the end.
+bool MayHoldLoneCr(std::string_view part) {
+  const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+  const std::size_t n = part.size();
+  std::size_t i = 0;
+  bool lone = false;
+#if defined(MOLVEK_LONE_CR_AVX2)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) i = FindLoneCrsAvx2(p, n, lone);
+#endif
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  __m128i found = _mm_setzero_si128();
+  for (; i + 17 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    found = _mm_or_si128(found, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(bytes, cr)));
+  }
+  lone = lone || _mm_movemask_epi8(found) != 0;
+#endif
+  for (; i < n && !lone; ++i) lone = p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n');
+  return lone;
+}
+
+// Both looks at a part, while it is in the cache.
+PartLook LookAtPart(std::string_view part) { return {IsValidUtf8(part), MayHoldLoneCr(part)}; }
+
 // Takes the file's bytes one part after the other.
 class Surveyor {
  public:
@@ -158,13 +223,13 @@ class Surveyor {
   explicit Surveyor(std::uint64_t start = 0) { survey_.size = start; }
   void Take(std::string_view part) {
     if (part.empty()) return;
-    survey_.valid_utf8 = survey_.valid_utf8 && IsValidUtf8(part);
+    const PartLook look = LookAtPart(part);
+    survey_.valid_utf8 = survey_.valid_utf8 && look.valid_utf8;
     if (pending_cr_ && part[0] != '\n') AddLoneCr(survey_.size - 1);
     pending_cr_ = false;
-    // Most parts have no lone CR at all: one quick look, then only those
-    // that may have one are walked CR by CR (a CR at the end waits for the
-    // next part).
-    if (!OpenTailIfUnchanged(part)) FindLoneCrs(part);
+    // Most parts have no lone CR at all: only those that may have one are
+    // walked CR by CR (a CR at the end waits for the next part).
+    if (look.lone_cr) FindLoneCrs(part);
     survey_.before_last = part.size() >= 2 ? part[part.size() - 2] : survey_.last;
     survey_.last = part.back();
     survey_.size += part.size();
@@ -347,7 +412,7 @@ constexpr std::uint64_t kLeastPart = std::uint64_t{16} << 20;
 constexpr std::size_t kMostParts = 8;
 
 std::size_t PartsFor(std::uint64_t size) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t cores = UsableCores();  // those taskset leaves it, not the machine's
   return static_cast<std::size_t>(
       std::min<std::uint64_t>({cores, kMostParts, std::max<std::uint64_t>(1, size / kLeastPart)}));
 }

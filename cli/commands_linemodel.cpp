@@ -1,26 +1,28 @@
 // count-lines, get-line, last-index-of, counters.
 #include "cli/commands.h"
+#include "cli/line_count.h"
 #include "platform/codec.h"
 #include "workbench/text/counters.h"
 #include "workbench/text/lines.h"
 
-#include <algorithm>
-
 namespace molvek::cli {
 namespace {
 
-// CountLines of the decoded source, without decoding it: a CR byte is a CR
-// character in either decoding, so only the part after the last CR needs
-// its length in characters, and the encoding only when that part holds a
-// non-ASCII byte.
-std::int64_t CountLinesOfBytes(std::string_view bytes) {
-  const auto crs = static_cast<std::int64_t>(CountByte(bytes, '\r'));
-  const std::size_t last_cr = crs == 0 ? 0 : bytes.rfind('\r');
-  const std::string_view tail = crs == 0 ? bytes : bytes.substr(last_cr + 1);
-  const bool ascii_tail = std::all_of(tail.begin(), tail.end(), [](char b) { return (b & 0x80) == 0; });
-  const std::size_t after =
-      (tail.size() < 2 || ascii_tail) ? tail.size() : DecodedLength(tail, DetectEncoding(bytes));
-  return CountLinesGiven(crs, bytes.empty(), static_cast<std::int64_t>(after));
+// count-lines a block at a time. Whether the source is UTF-8 rarely
+// matters: a source that can be read again is checked only when it does,
+// one that can't (a pipe) as it comes.
+std::int64_t CountLinesInBlocks(const Context& ctx) {
+  LineCounter counter;
+  Utf8BlockCheck utf8;
+  const bool check_later = ctx.CanReadSourceAgain();
+  ctx.ReadSourceInBlocks([&](std::string_view block) {
+    counter.Take(block);
+    if (!check_later) utf8.Take(block);
+  });
+  if (check_later && counter.DependsOnEncoding()) {
+    ctx.ReadSourceInBlocks([&](std::string_view block) { utf8.Take(block); });
+  }
+  return counter.Finish(utf8.Finish());
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ std::int64_t CountLinesOfBytes(std::string_view bytes) {
 std::vector<Command> LineModelCommands() {
   std::vector<Command> c;
   c.push_back({"count-lines", "", "the number of lines", 0, 0, {}, [](const Context& ctx) {
-                 ctx.WriteLine(std::to_string(CountLinesOfBytes(ctx.ReadSourceBytes())));
+                 ctx.WriteLine(std::to_string(CountLinesInBlocks(ctx)));
                  return kRan;
                }});
   c.push_back({"get-line",

@@ -32,9 +32,17 @@ int main(int argc, char** argv) {
     }
     return copied;
   };
+  const auto read_input_blocks = [](const std::function<void(std::string_view)>& take) {
+    std::string reason;
+    if (!molvek::ReadStandardInputInBlocks(take, &reason)) throw molvek::cli::StandardInputError(reason);
+  };
   const molvek::cli::Io io{read_input,
                            [&](std::string_view s) { output_ok = molvek::WriteStandardOutput(s) && output_ok; },
-                           molvek::WriteStandardError, copy_to_out, molvek::ReleaseStandardInput};
+                           molvek::WriteStandardError,
+                           copy_to_out,
+                           molvek::ReleaseStandardInput,
+                           read_input_blocks,
+                           molvek::CanReadStandardInputAgain};
   const int status = molvek::cli::Run(args, io);
   if (!(molvek::FlushStandardOutput() && output_ok)) {
     molvek::WriteStandardError("molvek-text: could not write standard output\n");

@@ -53,6 +53,14 @@ std::optional<std::u16string> PlainUtf8Decode(std::string_view bytes) {
 void CheckBytes(std::string_view bytes, std::size_t cut_from, std::size_t cut_to) {
   const std::optional<std::u16string> plain = PlainUtf8Decode(bytes);
   CheckEqual(IsValidUtf8(bytes), plain.has_value(), "IsValidUtf8 against the plain decoder");
+  // The same bytes in three blocks, cut where the input says.
+  Utf8BlockCheck blocks;
+  const std::size_t first = std::min(cut_from, bytes.size());
+  const std::size_t second = std::clamp(cut_to, first, bytes.size());
+  blocks.Take(bytes.substr(0, first));
+  blocks.Take(bytes.substr(first, second - first));
+  blocks.Take(bytes.substr(second));
+  CheckEqual(blocks.Finish(), plain.has_value(), "Utf8BlockCheck against the plain decoder");
   const std::optional<std::u16string> utf8 = TryDecodeUtf8(bytes);
   Check(utf8.has_value() == plain.has_value(), "TryDecodeUtf8 fails where the plain decoder does");
   if (utf8) CheckEqual(*utf8, *plain, "TryDecodeUtf8 against the plain decoder");

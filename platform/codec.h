@@ -45,6 +45,9 @@ namespace molvek {
 // in the bytes.
 enum class Encoding { kUtf8, kWindows1252, kAnsiCodePage };
 [[nodiscard]] Encoding DetectEncoding(std::string_view bytes);
+// What DetectEncoding gives for bytes that are valid UTF-8 or not, for
+// callers that checked them a block at a time (Utf8BlockCheck).
+[[nodiscard]] Encoding EncodingOfBytes(bool valid_utf8);
 
 // A part of a text detected as `encoding`, which starts and ends at
 // character boundaries, decoded as `DecodeText` decodes the whole.
@@ -70,6 +73,24 @@ void DecodeAs(std::string_view bytes, Encoding encoding, std::u16string& out);
 
 // The two halves of the Linux codec, exposed for tests and for the panes.
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+// IsValidUtf8 of bytes given a block at a time, cut anywhere (a character
+// may begin in one block and end in a later one):
+//   Utf8BlockCheck check; check.Take(a); check.Take(b);
+//   check.Finish() == IsValidUtf8(a + b)
+class Utf8BlockCheck {
+ public:
+  void Take(std::string_view block);
+  // Whether every byte given so far, with nothing more to come, is UTF-8.
+  [[nodiscard]] bool Finish() const;
+  // False once a byte given can't be UTF-8, whatever comes after it.
+  [[nodiscard]] bool StillValid() const { return valid_; }
+
+ private:
+  bool valid_ = true;
+  // A character the last block ended in: its lead byte and up to three
+  // continuation bytes, checked once the byte behind them is known.
+  std::string open_;
+};
 // UTF-8 to text, or nothing at the first byte sequence that isn't valid UTF-8.
 [[nodiscard]] std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);

@@ -7,6 +7,8 @@ Encoding DetectEncoding(std::string_view bytes) {
   return IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kWindows1252;
 }
 
+Encoding EncodingOfBytes(bool valid_utf8) { return valid_utf8 ? Encoding::kUtf8 : Encoding::kWindows1252; }
+
 std::u16string DecodeText(std::string_view bytes) {
   if (auto text = TryDecodeUtf8(bytes)) return std::move(*text);
   return DecodeWindows1252(bytes);

@@ -5,11 +5,15 @@
 #include "unicode/utf8.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace molvek {
@@ -23,11 +27,42 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 }  // namespace
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// CountByte's lanes thirty-two bytes wide, where the processor has AVX2;
+// how many were counted, and where it stopped.
+[[gnu::target("avx2")]] std::size_t CountByteAvx2(const unsigned char* p, std::size_t n, char byte,
+                                                  std::size_t& i) {
+  const __m256i needle = _mm256_set1_epi8(byte);
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t count = 0;
+  while (i + 128 <= n) {
+    __m256i lanes = zero;
+    for (int round = 0; round < 63 && i + 128 <= n; ++round, i += 128) {
+      const auto* q = reinterpret_cast<const __m256i*>(p + i);
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 2), needle));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 3), needle));
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+  }
+  return count;
+}
+#endif
+
 std::size_t CountByte(std::string_view bytes, char byte) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t count = 0;
   std::size_t i = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) count += CountByteAvx2(p, n, byte, i);
+#endif
 #if defined(__SSE2__)
   // Matches are summed per byte lane (4 per round, so at most 63 rounds
   // before a lane could pass 255), then added up.
@@ -60,7 +95,141 @@ std::size_t DecodedLength(std::string_view bytes, Encoding encoding) {
   return units;
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+namespace {
+
+// The check thirty-two bytes at a time with no branch per character, where
+// the processor has AVX2 (asked at run time). Each byte is classed by its
+// high nibble, the byte before it by both nibbles; a bit is set for every
+// rule the pair breaks (a lead with no continuation, a continuation with no
+// lead, the overlong forms, surrogates, code points past U+10FFFF), and the
+// third and fourth bytes of a sequence are checked against the lead two and
+// three bytes back.
+constexpr std::uint8_t kTooShort = 1 << 0;
+constexpr std::uint8_t kTooLong = 1 << 1;
+constexpr std::uint8_t kOverlong3 = 1 << 2;
+constexpr std::uint8_t kTooLarge = 1 << 3;
+constexpr std::uint8_t kSurrogate = 1 << 4;
+constexpr std::uint8_t kOverlong2 = 1 << 5;
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6;
+constexpr std::uint8_t kTwoContinuations = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
+
+[[gnu::target("avx2")]] __m256i Table(const std::uint8_t (&t)[16]) {
+  const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  return _mm256_broadcastsi128_si256(half);
+}
+
+[[gnu::target("avx2")]] __m256i HighNibble(__m256i v) {
+  return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The bytes of `input` moved `N` places later, the last ones of `previous` in front.
+template <int N>
+[[gnu::target("avx2")]] __m256i Earlier(__m256i input, __m256i previous) {
+  return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+}
+
+struct Avx2Utf8Check {
+  __m256i error;
+  __m256i previous;
+};
+
+[[gnu::target("avx2")]] void CheckChunk(Avx2Utf8Check& state, __m256i input) {
+  static constexpr std::uint8_t kByte1High[16] = {kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTwoContinuations,
+                                                  kTooShort | kOverlong2,
+                                                  kTooShort,
+                                                  kTooShort | kOverlong3 | kSurrogate,
+                                                  kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+  static constexpr std::uint8_t kByte1Low[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                                 kCarry | kOverlong2,
+                                                 kCarry,
+                                                 kCarry,
+                                                 kCarry | kTooLarge,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000 | kSurrogate,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000};
+  static constexpr std::uint8_t kByte2High[16] = {
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,
+      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,
+      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort};
+  const __m256i prev1 = Earlier<1>(input, state.previous);
+  const __m256i byte1_high = _mm256_shuffle_epi8(Table(kByte1High), HighNibble(prev1));
+  const __m256i byte1_low = _mm256_shuffle_epi8(Table(kByte1Low), _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
+  const __m256i byte2_high = _mm256_shuffle_epi8(Table(kByte2High), HighNibble(input));
+  const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1_high, byte1_low), byte2_high);
+  // Third and fourth bytes: two bytes after a lead of 0xE0 up, three after one of 0xF0 up.
+  const __m256i third = _mm256_subs_epu8(Earlier<2>(input, state.previous), _mm256_set1_epi8(0xE0 - 0x80));
+  const __m256i fourth = _mm256_subs_epu8(Earlier<3>(input, state.previous), _mm256_set1_epi8(0xF0 - 0x80));
+  const __m256i must_continue =
+      _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  state.error = _mm256_or_si256(state.error, _mm256_xor_si256(must_continue, special));
+  state.previous = input;
+}
+
+[[gnu::target("avx2")]] bool IsValidUtf8Avx2(const unsigned char* p, std::size_t n) {
+  Avx2Utf8Check state{_mm256_setzero_si256(), _mm256_setzero_si256()};
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    CheckChunk(state, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)));
+    // Now and then: a text that is not UTF-8 mostly shows it early.
+    if ((i & 0xFFFF) == 0 && !_mm256_testz_si256(state.error, state.error)) return false;
+  }
+  // The rest padded with at least one byte of ASCII (all of it where none
+  // is left), which a sequence still open is cut short by.
+  alignas(32) unsigned char last[32] = {};
+  std::memcpy(last, p + i, n - i);
+  CheckChunk(state, _mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+  return _mm256_testz_si256(state.error, state.error) != 0;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+#define MOLVEK_UTF8_AVX2 1
+#endif
+
 bool IsValidUtf8(std::string_view bytes) {
+#if defined(MOLVEK_UTF8_AVX2)
+  if (bytes.size() >= 64 && HasAvx2())
+    return IsValidUtf8Avx2(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+#endif
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -88,6 +257,41 @@ bool IsValidUtf8(std::string_view bytes) {
   }
   return true;
 }
+
+namespace {
+
+bool IsContinuationByte(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+// Where a block may be cut for checking: before the lead byte of a character
+// that may go on past its end (a character is at most four bytes); the
+// whole block where none does.
+std::size_t CutBeforeOpenCharacter(std::string_view block) {
+  std::size_t at = block.size();
+  for (int back = 0; back < 3 && at > 0 && IsContinuationByte(block[at - 1]); ++back) --at;
+  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
+}
+
+}  // namespace
+
+// The pieces checked are cut before lead bytes and behind the last
+// continuation byte of a character, so in valid UTF-8 each is valid, and
+// pieces that are each valid make valid UTF-8 put together.
+void Utf8BlockCheck::Take(std::string_view block) {
+  if (!valid_) return;
+  if (!open_.empty()) {
+    std::size_t taken = 0;
+    while (taken < block.size() && open_.size() < 4 && IsContinuationByte(block[taken])) open_ += block[taken++];
+    block.remove_prefix(taken);
+    if (block.empty() && open_.size() < 4) return;  // the character may go on in the next block
+    valid_ = IsValidUtf8(open_);
+    open_.clear();
+  }
+  const std::size_t cut = CutBeforeOpenCharacter(block);
+  valid_ = valid_ && IsValidUtf8(block.substr(0, cut));
+  if (valid_) open_.assign(block.substr(cut));
+}
+
+bool Utf8BlockCheck::Finish() const { return valid_ && IsValidUtf8(open_); }
 
 std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes) {
   std::u16string out;

@@ -143,6 +143,11 @@ Encoding DetectEncoding(std::string_view bytes) {
   return IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kWindows1252;
 }
 
+Encoding EncodingOfBytes(bool valid_utf8) {
+  if (!ThisCodePage().utf8) return Encoding::kAnsiCodePage;
+  return valid_utf8 ? Encoding::kUtf8 : Encoding::kWindows1252;
+}
+
 std::u16string DecodeText(std::string_view bytes) { return DecodeAs(bytes, DetectEncoding(bytes)); }
 
 std::string EncodeText(std::u16string_view text) {

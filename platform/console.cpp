@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace molvek {
@@ -81,17 +82,82 @@ StandardInput ReadAllOfStandardInput() {
   }
 }
 
+// Standard input once read whole, or why it could not be.
+std::optional<StandardInput>& WholeInput() {
+  static std::optional<StandardInput> input;
+  return input;
+}
+
+// Where the first read in blocks found standard input: a regular file's
+// offset, -1 for a stream that can't be read again, nothing before it.
+std::optional<std::int64_t>& BlockReadStart() {
+  static std::optional<std::int64_t> start;
+  return start;
+}
+
 }  // namespace
 
 std::optional<std::string_view> ReadStandardInput(std::string* reason) {
   PrepareOnce();
-  static const StandardInput input = ReadAllOfStandardInput();
-  if (!input.failure) return input.bytes;
-  if (reason) *reason = *input.failure;
+  std::optional<StandardInput>& input = WholeInput();
+  if (!input) {
+    // After a read in blocks, only a regular file can be read again.
+    const std::optional<std::int64_t>& start = BlockReadStart();
+    const bool gone = start && (*start < 0 || !console_system::SeekStandardInput(*start));
+    input = gone ? StandardInput{{}, "it was read already"} : ReadAllOfStandardInput();
+  }
+  if (!input->failure) return input->bytes;
+  if (reason) *reason = *input->failure;
   return std::nullopt;
 }
 
-void ReleaseStandardInput() { TheInputBuffer().Release(); }
+void ReleaseStandardInput() {
+  TheInputBuffer().Release();
+  // Its bytes are gone: a read after this is a failure, never a dangling view.
+  WholeInput() = StandardInput{{}, "it was let go of"};
+}
+
+bool CanReadStandardInputAgain() {
+  if (WholeInput()) return !WholeInput()->failure;
+  const std::optional<std::int64_t>& start = BlockReadStart();
+  return start ? *start >= 0 : console_system::StandardInputOffset() >= 0;
+}
+
+bool ReadStandardInputInBlocks(const std::function<void(std::string_view)>& take, std::string* reason) {
+  PrepareOnce();
+  const auto fail = [&](std::string why) {
+    if (reason) *reason = std::move(why);
+    return false;
+  };
+  std::optional<StandardInput>& input = WholeInput();
+  if (input) {
+    if (input->failure) return fail(*input->failure);
+    take(input->bytes);
+    return true;
+  }
+  std::optional<std::int64_t>& start = BlockReadStart();
+  if (!start) {
+    start = console_system::StandardInputOffset();
+  } else if (*start < 0) {
+    return fail("it was read already");
+  } else if (!console_system::SeekStandardInput(*start)) {
+    return fail(ReasonOf(errno));
+  }
+  // Small enough to stay in the cache between the read and the caller's
+  // look; on this kind of machine 64 KB copied faster than 128 KB and more.
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  const std::unique_ptr<char[]> block(new char[kBlock]);
+  for (;;) {
+    const std::int64_t got = console_system::ReadStandardInputSome(block.get(), kBlock);
+    if (got > 0) {
+      take(std::string_view(block.get(), static_cast<std::size_t>(got)));
+    } else if (got == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return fail(ReasonOf(errno));
+    }
+  }
+}
 
 bool WriteStandardOutput(std::string_view bytes) {
   PrepareOnce();

@@ -16,6 +16,14 @@ std::size_t StandardInputSizeHint() {
   return at >= 0 && at < st.st_size ? static_cast<std::size_t>(st.st_size - at) : 0;
 }
 
+std::int64_t StandardInputOffset() {
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+}
+
+bool SeekStandardInput(std::int64_t offset) { return ::lseek(STDIN_FILENO, offset, SEEK_SET) == offset; }
+
 // Pages of the system's own, on huge pages where it has them: filling 100 MB
 // of fresh memory takes a third of the time then, as the kernel zeroes and
 // maps a few dozen pages instead of tens of thousands. Growing moves the

@@ -15,6 +15,12 @@ void PrepareStandardStreams();
 // 0 for anything else: a hint for the first buffer, never a limit.
 [[nodiscard]] std::size_t StandardInputSizeHint();
 
+// Where a regular file on standard input stands, or -1 for anything else
+// (a pipe, a terminal), which can be read only once.
+[[nodiscard]] std::int64_t StandardInputOffset();
+// Moves standard input, a regular file, back to `offset`; false if it can't.
+[[nodiscard]] bool SeekStandardInput(std::int64_t offset);
+
 // Memory for standard input's bytes, kept to the end of the program:
 // `capacity` bytes that start with the first `kept` of `data` (`old_capacity`
 // bytes from an earlier call, or nullptr), or nullptr with no memory left.

@@ -33,6 +33,18 @@ std::size_t StandardInputSizeHint() {
   return at >= 0 && at < st.st_size ? static_cast<std::size_t>(st.st_size - at) : 0;
 }
 
+std::int64_t StandardInputOffset() {
+  const int fd = _fileno(stdin);
+  struct _stat64 st {};
+  if (fd < 0 || _fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return -1;
+  return _telli64(fd);
+}
+
+bool SeekStandardInput(std::int64_t offset) {
+  const int fd = _fileno(stdin);
+  return fd >= 0 && _lseeki64(fd, offset, SEEK_SET) == offset;
+}
+
 char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t /*old_capacity*/, std::size_t capacity) {
   return static_cast<char*>(std::realloc(data, capacity));
 }

@@ -176,13 +176,17 @@ TEST(CliFiles, RecodesALongWindows1252FileAsAWhole) {
   }
 }
 
-// A CR on either side of every place near 256 KB and 512 KB, with and
-// without an LF behind it, in UTF-8 and in Windows-1252: what "Open" of the
-// whole file appends.
+// A CR on either side of every place near the blocks' ends (64 KB and its
+// multiples), and at the ends of the first runs of sixteen and thirty-two
+// bytes looked at together, with and without an LF behind it, in UTF-8 and
+// in Windows-1252: what "Open" of the whole file appends.
 TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
   Scratch scratch;
   for (const std::string accent : {"\xC3\xA9", "\xE9"}) {
-    for (std::size_t at : {(256u << 10) - 2, (256u << 10) - 1, 256u << 10, (512u << 10) - 1}) {
+    const std::size_t kKb = 1024;
+    for (const std::size_t at :
+         {std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{63},
+          64 * kKb - 1, 64 * kKb, 256 * kKb - 2, 256 * kKb - 1, 256 * kKb, 512 * kKb - 1}) {
       for (const std::string after : {"\n", "x", ""}) {
         std::string bytes(at, 'a');
         bytes.replace(10, accent.size(), accent);

@@ -127,3 +127,55 @@ TEST(CliLineModel, CountLinesOfBytesEqualsCountLinesOfTheText) {
 
 }  // namespace
 }  // namespace molvek::cli::testing
+
+#include "cli/line_count.h"
+
+namespace molvek::cli::testing {
+namespace {
+
+// The count of bytes taken a block at a time, cut anywhere (in a character,
+// between CR and LF, into empty blocks), against CountLines of the decoded
+// whole; whether the whole is UTF-8 is told as count-lines tells it, and
+// matters only where the counter says so.
+TEST(CliLineModel, CountsLinesInBlocksAsInTheDecodedWhole) {
+  const std::string pieces[] = {"a",    "\r",  "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "\xFF", "\xC3"};
+  std::mt19937 rng(64);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int k = static_cast<int>(rng() % 9); k > 0; --k) bytes += pieces[rng() % 7];
+    if (rng() % 3 == 0) bytes.insert(rng() % (bytes.size() + 1), pieces[7 + rng() % 2]);  // not UTF-8
+    LineCounter counter;
+    Utf8BlockCheck utf8;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t size = std::min<std::size_t>(rng() % 5, bytes.size() - at);
+      counter.Take(std::string_view(bytes).substr(at, size));
+      utf8.Take(std::string_view(bytes).substr(at, size));
+      at += size;
+    }
+    const std::int64_t expected = CountLines(DecodeText(bytes));
+    ASSERT_EQ(counter.Finish(utf8.Finish()), expected) << "round " << round;
+    if (!counter.DependsOnEncoding()) {
+      ASSERT_EQ(counter.Finish(!utf8.Finish()), expected) << "round " << round;
+    }
+  }
+}
+
+// The program reads standard input and a SOURCE file in blocks; a byte that
+// is not UTF-8 far behind the first blocks still decides how the last line
+// counts: one character of UTF-8 after the last CR, or two of Windows-1252.
+TEST(CliProgram, CountsLinesOfBigInputsAsTheDecodedText) {
+  std::string lines;
+  while (lines.size() < 300000) lines += "caf\xC3\xA9 \xE2\x82\xAC\r\n";
+  const std::string utf8 = lines + "\r\xC3\xA9";
+  const std::string late_stray = lines + "\xFF\r\xC3\xA9";
+  for (const std::string& input : {utf8, late_stray, lines + "x", lines + "\r"}) {
+    const std::string expected = std::to_string(CountLines(DecodeText(input))) + "\n";
+    EXPECT_EQ(RunProgram({"count-lines"}, input).out, expected);
+    EXPECT_EQ(RunCli({"count-lines"}, input).out, expected);
+  }
+  EXPECT_NE(RunProgram({"count-lines"}, utf8).out, RunProgram({"count-lines"}, late_stray).out);
+}
+
+}  // namespace
+}  // namespace molvek::cli::testing

@@ -1,12 +1,16 @@
 // Standard input that can't be read, or that shrinks while it is read: the
 // built program, with its standard input set up by the shell or by the test.
+#include "platform/codec.h"
 #include "tests/cli/cli_support.h"
+#include "workbench/text/lines.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -90,16 +94,17 @@ void WriteBigText(const fs::path& path, int megabytes) {
   for (int i = 0; i < megabytes; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
-// `molvek-text upper` with standard input from `input`, output thrown away;
-// the file is cut to nothing `delay` after the start. Gives the wait status.
-int UpperWhileTheInputIsCut(const fs::path& input, std::chrono::milliseconds delay) {
+// `molvek-text OPERATION` with standard input from `input`, output thrown
+// away; the file is cut to nothing `delay` after the start. Gives the wait
+// status.
+int RunWhileTheInputIsCut(const char* operation, const fs::path& input, std::chrono::milliseconds delay) {
   const std::string program = std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text";
   const pid_t child = ::fork();
   if (child == 0) {
     const int in = ::open(input.c_str(), O_RDONLY);
     const int out = ::open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), "upper", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), operation, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   std::this_thread::sleep_for(delay);
@@ -114,13 +119,44 @@ int UpperWhileTheInputIsCut(const fs::path& input, std::chrono::milliseconds del
 TEST(StandardInputShrinking, EndsTheRunWithoutASignal) {
   ScratchFolder scratch;
   const fs::path input = scratch.Path("big.txt");
-  for (const int delay_ms : {0, 2, 5, 10, 20, 40, 80}) {
-    WriteBigText(input, 128);
-    const int status = UpperWhileTheInputIsCut(input, std::chrono::milliseconds(delay_ms));
-    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status) << " after " << delay_ms << " ms";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_TRUE(WEXITSTATUS(status) == kRan || WEXITSTATUS(status) == kUsage) << WEXITSTATUS(status);
+  // upper reads standard input whole, count-lines a block at a time.
+  for (const char* operation : {"upper", "count-lines"}) {
+    for (const int delay_ms : {0, 2, 5, 10, 20, 40, 80}) {
+      WriteBigText(input, 128);
+      const int status = RunWhileTheInputIsCut(operation, input, std::chrono::milliseconds(delay_ms));
+      ASSERT_FALSE(WIFSIGNALED(status))
+          << operation << ": signal " << WTERMSIG(status) << " after " << delay_ms << " ms";
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_TRUE(WEXITSTATUS(status) == kRan || WEXITSTATUS(status) == kUsage) << WEXITSTATUS(status);
+    }
   }
+}
+
+// count-lines of a pipe, which it reads once, and of a SOURCE file, which it
+// may read again to learn whether the whole is UTF-8: a byte that is not,
+// far behind the first blocks, makes the one character of UTF-8 after the
+// last CR two of Windows-1252, and one line more.
+TEST(CountLinesInBlocks, CountsPipesAndFilesAsTheDecodedText) {
+  ScratchFolder scratch;
+  std::string lines;
+  while (lines.size() < 300000) lines += "caf\xC3\xA9 \xE2\x82\xAC\r\n";
+  const std::string program = std::string(MOLVEK_PROGRAM_FOLDER) + "/molvek-text";
+  std::set<std::string> counts;
+  for (const std::string& input : {lines + "\r\xC3\xA9", lines + "\xFF\r\xC3\xA9"}) {
+    const std::string expected = std::to_string(CountLines(DecodeText(input))) + "\n";
+    const fs::path source = scratch.Path("source.txt");
+    const fs::path out = scratch.Path("out.txt");
+    { std::ofstream(source, std::ios::binary) << input; }
+    const Result from_file = RunProgram({"count-lines", source.string()}, "ignored");
+    EXPECT_EQ(from_file.out, expected);
+    FILE* pipe = ::popen(("'" + program + "' count-lines > '" + out.string() + "'").c_str(), "w");
+    ASSERT_NE(pipe, nullptr);
+    std::fwrite(input.data(), 1, input.size(), pipe);
+    ASSERT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(Slurp(out), expected);
+    counts.insert(expected);
+  }
+  EXPECT_EQ(counts.size(), 2u);  // the stray byte made the difference
 }
 
 }  // namespace

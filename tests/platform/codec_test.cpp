@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,21 @@ TEST(Codec, CountsAByteInLongRuns) {
     bytes += "x\ry";
     EXPECT_EQ(CountByte(bytes, '\r'), n + 1);
     EXPECT_EQ(CountByte(bytes, 'x'), 1u);
+  }
+}
+
+// Random bytes of every length around the widths counted at once, from
+// every start: what counting them one by one gives.
+TEST(Codec, CountsAByteAsCountingOneByOneDoes) {
+  std::mt19937 rng(13);
+  std::string bytes(5000, '\0');
+  for (char& b : bytes) b = static_cast<char>(rng() % 4 == 0 ? '\r' : rng() % 256);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t from = rng() % 64;
+    const std::size_t size = rng() % (bytes.size() - from);
+    const std::string_view part = std::string_view(bytes).substr(from, size);
+    ASSERT_EQ(CountByte(part, '\r'), static_cast<std::size_t>(std::count(part.begin(), part.end(), '\r')))
+        << from << " " << size;
   }
 }
 
@@ -96,6 +112,64 @@ TEST(Codec, TellsValidUtf8AsDecodingDoes) {
     for (std::size_t k = rng() % 3; k > 0; --k) bytes += kValid[rng() % kValid.size()];
     std::u16string decoded;
     ASSERT_EQ(IsValidUtf8(bytes), DecodeUtf8Into(bytes, decoded)) << "round " << round;
+  }
+}
+
+// The same on long texts, which the check takes many bytes at a time: every
+// sequence of two bytes, and of three and four with their last bytes
+// picked from each class, at every offset within and across the chunks it
+// takes (ASCII around it, and valid characters around it).
+TEST(Codec, TellsValidUtf8OfLongTextsAsDecodingDoes) {
+  const unsigned char kLast[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xE0, 0xF0, 0xFF};
+  std::mt19937 rng(32);
+  std::u16string decoded;
+  const auto check = [&](const std::string& sequence) {
+    const std::size_t at = rng() % 70;
+    std::string bytes(at, 'a');
+    if (rng() % 2 == 0) {
+      for (std::size_t k = 0; k < at / 8; ++k) bytes.replace(k * 8, 3, "\xE2\x82\xAC");
+    }
+    bytes += sequence;
+    bytes.append(rng() % 70, rng() % 2 == 0 ? 'b' : '\r');
+    ASSERT_EQ(IsValidUtf8(bytes), DecodeUtf8Into(bytes, decoded)) << testing::PrintToString(bytes);
+  };
+  for (int b0 = 0x80; b0 < 0x100; ++b0) {
+    for (int b1 = 0; b1 < 0x100; ++b1) {
+      const std::string two{static_cast<char>(b0), static_cast<char>(b1)};
+      check(two);
+      if (b0 < 0xE0) continue;
+      for (const unsigned char b2 : kLast) {
+        check(two + static_cast<char>(b2));
+        if (b0 >= 0xF0) check(two + static_cast<char>(b2) + static_cast<char>(kLast[rng() % std::size(kLast)]));
+      }
+    }
+  }
+}
+
+// The check in blocks against the check of the whole: texts of valid and
+// invalid sequences cut into blocks of every size from none to a few bytes,
+// so that a character is split every way across one cut or several.
+TEST(Codec, TellsValidUtf8InBlocksAsInTheWhole) {
+  const std::vector<std::string> kPieces = {
+      "a",        "\r\n",         "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
+      "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xFF",         "\xF4\x90\x80\x80", "\xC3"};
+  std::mt19937 rng(64);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    // Mostly valid pieces, so that a late invalid one is what decides.
+    for (std::size_t k = rng() % 10; k > 0; --k) bytes += kPieces[rng() % (rng() % 8 == 0 ? kPieces.size() : 5)];
+    Utf8BlockCheck check;
+    bool still_valid_was_right = true;
+    for (std::size_t at = 0; at < bytes.size() || rng() % 4 == 0;) {
+      const std::size_t size = std::min<std::size_t>(rng() % 6, bytes.size() - at);
+      check.Take(std::string_view(bytes).substr(at, size));
+      at += size;
+      // Once it says no, no byte that follows can make it yes.
+      if (!check.StillValid() && IsValidUtf8(std::string_view(bytes).substr(0, at))) still_valid_was_right = false;
+      if (at == bytes.size() && rng() % 2 == 0) break;
+    }
+    ASSERT_EQ(check.Finish(), IsValidUtf8(bytes)) << "round " << round;
+    ASSERT_TRUE(still_valid_was_right) << "round " << round;
   }
 }
 

@@ -76,8 +76,9 @@ constexpr unsigned char OrderLead(unsigned char b) {
 
 bool IsDigitByte(unsigned char b) { return b >= '0' && b <= '9'; }
 
-// An item holds eight order bytes of its key, and knows whether one more follows.
-constexpr std::size_t kHeld = 9;
+// An item holds seven order bytes of its key, and knows whether one more follows.
+constexpr std::size_t kPrefixBytes = 7;
+constexpr std::size_t kHeld = kPrefixBytes + 1;
 
 // Where order bytes go: a string, up to `want` bytes (a token more at most).
 struct StringSink {
@@ -325,29 +326,42 @@ bool HoldsControl(std::string_view s) {
   return below != 0;
 }
 
-// What is sorted: eight order bytes of a block's key (zero-padded,
-// big-endian: at first its first eight) and, in `tag`, how many there are
-// (0 to 8, or 9 for more) above the offset of the block's first line (its
-// place in the source order). Sorting by prefix, then tag, is sorting by
-// those bytes, a shorter key first, then by source order.
+// What is sorted, in 12 bytes: seven order bytes of a block's key
+// (zero-padded, big-endian: at first its first seven), how many there are
+// (0 to 7, or 8 for more) and the offset of the block's first line (its
+// place in the source order), in 36 bits. The first eight bytes hold the
+// order bytes, the count and the offset's top four bits, the last four the
+// rest of the offset: sorting by both is sorting by those bytes, a shorter
+// key first, then by source order.
 struct BlockItem {
-  static constexpr unsigned kOffsetBits = 56;
-  std::uint64_t prefix;
-  std::uint64_t tag;
+  static constexpr unsigned kOffsetBits = 36;
+  std::uint32_t words[3];  // 4-byte aligned, so that a vector of them packs tight
 
   void Set(std::uint64_t bytes, std::uint64_t length, std::uint64_t offset) {
-    prefix = bytes;
-    tag = (length << kOffsetBits) | offset;
+    const std::uint64_t high = (bytes << 8) | (length << 4) | (offset >> 32);
+    std::memcpy(words, &high, sizeof high);
+    words[2] = static_cast<std::uint32_t>(offset);
   }
-  [[nodiscard]] std::uint64_t Offset() const { return tag & ((std::uint64_t{1} << kOffsetBits) - 1); }
-  [[nodiscard]] unsigned Length() const { return static_cast<unsigned>(tag >> kOffsetBits); }
+  // The order bytes and their count, above the offset's top bits.
+  [[nodiscard]] std::uint64_t High() const {
+    std::uint64_t high;
+    std::memcpy(&high, words, sizeof high);
+    return high;
+  }
+  [[nodiscard]] std::uint64_t Offset() const { return ((High() & 0xF) << 32) | words[2]; }
+  [[nodiscard]] unsigned Length() const { return static_cast<unsigned>((High() >> 4) & 0xF); }
+  // Whether two items hold the same order bytes, as many of them.
+  [[nodiscard]] bool SameBytes(const BlockItem& other) const { return (High() >> 4) == (other.High() >> 4); }
 };
+static_assert(sizeof(BlockItem) == 12);
 
 [[nodiscard]] bool ByPrefixThenTag(const BlockItem& a, const BlockItem& b) {
-  return a.prefix != b.prefix ? a.prefix < b.prefix : a.tag < b.tag;
+  const std::uint64_t ha = a.High();
+  const std::uint64_t hb = b.High();
+  return ha != hb ? ha < hb : a.words[2] < b.words[2];
 }
 
-// Eight order bytes of a key from `from` on, and how many there are (9: more).
+// Seven order bytes of a key from `from` on, and how many there are (8: more).
 struct Window {
   std::uint64_t bytes = 0;
   std::uint64_t length = 0;
@@ -359,7 +373,9 @@ struct WindowSink {
   std::uint64_t bytes = 0;
   [[nodiscard]] bool Full() const { return count >= from + kHeld; }
   void Put(unsigned char b) {
-    if (count >= from && count < from + 8) bytes |= std::uint64_t{b} << (8 * (from + 7 - count));
+    if (count >= from && count < from + kPrefixBytes) {
+      bytes |= std::uint64_t{b} << (8 * (from + kPrefixBytes - 1 - count));
+    }
     ++count;
   }
 };
@@ -455,7 +471,7 @@ struct ByteBlocks {
   // Whether two sorted neighbours have the same key: keys that differ in
   // the bytes their items hold differ (equal keys were refined alike).
   [[nodiscard]] bool SameKey(const BlockItem& a, const BlockItem& b) const {
-    return a.prefix == b.prefix && a.Length() == b.Length() && CompareBlocks(a, b) == 0;
+    return a.SameBytes(b) && CompareBlocks(a, b) == 0;
   }
 };
 
@@ -471,19 +487,17 @@ void Prefetch(std::string_view text, std::uint64_t offset) {
 
 // Puts items sorted by ByPrefixThenTag, each prefix the first order bytes of
 // its key, into the order of the keys (ties by source order): a run of
-// items with the same eight bytes and more to come is sorted again by the
-// next eight of each key, level after level, so that a key is read once per
+// items with the same seven bytes and more to come is sorted again by the
+// next seven of each key, level after level, so that a key is read once per
 // level rather than once per comparison; past kLevels levels a run is
 // sorted by comparing the keys whole. The items' bytes are left changed.
 void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
-  constexpr std::size_t kLevels = 8;
+  constexpr std::size_t kLevels = 9;    // 63 bytes of each key
   constexpr std::ptrdiff_t kAhead = 8;  // items whose lines are fetched ahead
   struct Run {
     std::size_t from, to, offset;  // items [from, to) share the keys' first `offset` order bytes
   };
-  auto same_bytes = [&](std::size_t i, std::size_t j) {
-    return items[i].prefix == items[j].prefix && items[i].Length() == items[j].Length();
-  };
+  auto same_bytes = [&](std::size_t i, std::size_t j) { return items[i].SameBytes(items[j]); };
   auto push_runs = [&](std::vector<Run>& runs, std::size_t from, std::size_t to, std::size_t offset) {
     for (std::size_t i = from; i < to;) {
       std::size_t j = i + 1;
@@ -495,7 +509,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
   auto refine = [&](std::size_t from, std::size_t to) {
     const Work& work = Work::Current();
     std::vector<Run> runs;
-    push_runs(runs, from, to, 8);
+    push_runs(runs, from, to, kPrefixBytes);
     std::size_t done = 0;
     while (!runs.empty()) {
       const Run run = runs.back();
@@ -503,7 +517,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
       if (Work::AtCheck(++done)) work.ThrowIfCancelled();
       BlockItem* first = items.data() + run.from;
       BlockItem* last = items.data() + run.to;
-      if (run.offset >= 8 * kLevels) {
+      if (run.offset >= kPrefixBytes * kLevels) {
         std::sort(first, last, [&](const BlockItem& a, const BlockItem& b) {
           const int c = blocks.CompareBlocks(a, b);
           return c != 0 ? c < 0 : a.Offset() < b.Offset();
@@ -516,7 +530,7 @@ void SortTiesByKey(const ByteBlocks& blocks, std::vector<BlockItem>& items) {
         item->Set(window.bytes, window.length, item->Offset());
       }
       std::sort(first, last, ByPrefixThenTag);
-      push_runs(runs, run.from, run.to, run.offset + 8);
+      push_runs(runs, run.from, run.to, run.offset + kPrefixBytes);
     }
   };
   // Parts cut between runs, one to a thread.
@@ -785,7 +799,7 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
     return end;
   }();
   blocks.tail_blocks = (lines - regular_lines + padding) / n;
-  // An item names a block by an offset of 56 bits.
+  // An item names a block by an offset of 36 bits.
   if (text.size() + blocks.tail_blocks >= (std::uint64_t{1} << BlockItem::kOffsetBits)) return false;
 
   const std::size_t regular_blocks = static_cast<std::size_t>(regular_lines / n);
