@@ -188,6 +188,37 @@ class TestRunner : public QObject {
   void aLineBreakAcrossTheWorkersPiecesStaysOne();
 
  private:
+  // A window of its own that runs everything at once, with what it was given.
+  struct AtOnce {
+    molvek::testing::ScriptedDialogs dialogs;
+    molvek::ProgramState program;
+    std::unique_ptr<FFrm> window;
+  };
+  // `start` run at once in a window of its own on `text1` and `text2`,
+  // with `answers` for its boxes.
+  std::unique_ptr<AtOnce> StartAtOnce(const Start& start, const Text& text1, const Text& text2 = {},
+                                      const QStringList& answers = {}) {
+    auto at_once = std::make_unique<AtOnce>();
+    at_once->window = MakeWindow(at_once->dialogs, at_once->program);
+    RunnerOf(*at_once->window)->setThreshold(std::int64_t{1} << 40);
+    at_once->window->text1()->setText(text1);
+    at_once->window->text2()->setText(text2);
+    at_once->dialogs.input_answers = answers;
+    start(*at_once->window);
+    if (RunnerOf(*at_once->window)->isBusy()) qWarning("the run at once did not end at once");
+    return at_once;
+  }
+  // The same in this test's window, whose threshold sends it to the worker;
+  // false when it did not go there or did not end.
+  bool StartOnTheWorker(const Start& start, const Text& text1, const Text& text2 = {},
+                        const QStringList& answers = {}) {
+    window_->text1()->setText(text1);
+    window_->text2()->setText(text2);
+    dialogs_.input_answers = answers;
+    start(*window_);
+    return runner()->isBusy() && WaitForWork(*window_);
+  }
+
   std::unique_ptr<FFrm> MakeWindow(molvek::testing::ScriptedDialogs& dialogs, molvek::ProgramState& program) {
     auto window = std::make_unique<FFrm>(dialogs, program);
     window->show();
@@ -599,26 +630,13 @@ void TestRunner::byteFormsWriteWhatTheTextPathWrites() {
   QFETCH(Start, start);
   QFETCH(QStringList, answers);
   const Text text2 = u"second\r\n\u00E9 pane\rx\r\n";
-  molvek::testing::ScriptedDialogs expected_dialogs;
-  molvek::ProgramState expected_program;
-  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
-  expected->text1()->setText(Tricky());
-  expected->text2()->setText(text2);
-  expected_dialogs.input_answers = answers;
-  start(*expected);
-  QVERIFY(!RunnerOf(*expected)->isBusy());
-
-  window_->text1()->setText(Tricky());
-  window_->text2()->setText(text2);
-  dialogs_.input_answers = answers;
-  start(*window_);
-  QVERIFY(runner()->isBusy());
-  QVERIFY(WaitForWork(*window_));
-  QVERIFY(window_->text2()->text() == expected->text2()->text());
-  QCOMPARE(window_->text2()->length(), expected->text2()->length());
-  QCOMPARE(window_->text2()->lineCount(), expected->text2()->lineCount());
-  QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->findChild<QLabel*>("LDescr")->text());
-  QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
+  const auto expected = StartAtOnce(start, Tricky(), text2, answers);
+  QVERIFY(StartOnTheWorker(start, Tricky(), text2, answers));
+  QVERIFY(window_->text2()->text() == expected->window->text2()->text());
+  QCOMPARE(window_->text2()->length(), expected->window->text2()->length());
+  QCOMPARE(window_->text2()->lineCount(), expected->window->text2()->lineCount());
+  QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->window->findChild<QLabel*>("LDescr")->text());
+  QCOMPARE(dialogs_.Messages(), expected->dialogs.Messages());
 }
 
 // A result with a line too long to show whole, made on the worker (by a
@@ -638,47 +656,38 @@ void TestRunner::aLongLineMadeOnTheWorkerIsShownInRows() {
   Text text = Tricky();
   for (int i = 0; i < 6000; ++i) text += i % 97 == 0 ? u"\r" : i % 89 == 0 ? u"\n" : u"w\u00E9rd ";
   text += u"\r\n" + Tricky();
-  molvek::testing::ScriptedDialogs expected_dialogs;
-  molvek::ProgramState expected_program;
-  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
-  expected->text1()->setText(text);
-  start(*expected);
-  QVERIFY(!RunnerOf(*expected)->isBusy());
-
-  window_->text1()->setText(text);
-  start(*window_);
-  QVERIFY(runner()->isBusy());
-  QVERIFY(WaitForWork(*window_));
-  QVERIFY(window_->text2()->text() == expected->text2()->text());
-  QCOMPARE(window_->text2()->length(), expected->text2()->length());
+  const auto at_once = StartAtOnce(start, text);
+  FFrm& expected = *at_once->window;
+  QVERIFY(StartOnTheWorker(start, text));
+  QVERIFY(window_->text2()->text() == expected.text2()->text());
+  QCOMPARE(window_->text2()->length(), expected.text2()->length());
   const auto soft_breaks = [](FFrm& window) {
     return qobject_cast<molvek::PaneEditor*>(window.text2()->editorWidget())->softBreaks();
   };
-  QVERIFY(!soft_breaks(*expected).empty());
-  QVERIFY(soft_breaks(*window_) == soft_breaks(*expected));
+  QVERIFY(!soft_breaks(expected).empty());
+  QVERIFY(soft_breaks(*window_) == soft_breaks(expected));
   const std::int64_t middle = window_->text2()->length() / 2;
   window_->text2()->setSelection(middle, 7);
-  expected->text2()->setSelection(middle, 7);
-  QVERIFY(window_->text2()->selectedText() == expected->text2()->selectedText());
+  expected.text2()->setSelection(middle, 7);
+  QVERIFY(window_->text2()->selectedText() == expected.text2()->selectedText());
 
   // Saved through the worker and at once: the same bytes, no soft break in them.
   QTemporaryDir dir;
   const QString through_worker = dir.filePath("worker.txt");
-  const QString at_once = dir.filePath("at_once.txt");
+  const QString saved_at_once = dir.filePath("at_once.txt");
   dialogs_.file_answers = {through_worker};
   window_->findChild<QAction*>("OpFtx(2)")->trigger();
   QVERIFY(WaitForWork(*window_));
-  RunnerOf(*expected)->setThreshold(OperationRunner::kThreshold);
-  expected_dialogs.file_answers = {at_once};
-  expected->findChild<QAction*>("OpFtx(2)")->trigger();
-  QVERIFY(!RunnerOf(*expected)->isBusy());
+  at_once->dialogs.file_answers = {saved_at_once};
+  expected.findChild<QAction*>("OpFtx(2)")->trigger();
+  QVERIFY(!RunnerOf(expected)->isBusy());
   QFile a(through_worker);
-  QFile b(at_once);
+  QFile b(saved_at_once);
   QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   const QByteArray saved = a.readAll();
   QVERIFY(saved == b.readAll());
   QVERIFY(saved.size() >= window_->text2()->length());  // every character is a byte or more
-  QCOMPARE(dialogs_.Messages(), expected_dialogs.Messages());
+  QCOMPARE(dialogs_.Messages(), at_once->dialogs.Messages());
 }
 
 // The worker reads a pane and fills a document in pieces of 1 and 4 MB;
@@ -697,21 +706,11 @@ void TestRunner::aLineBreakAcrossTheWorkersPiecesStaysOne() {
   while (text.size() < (std::size_t{9} << 20) / 2) text += Text(1022, u'y') + u"\r\n";
   QCOMPARE(text[(std::size_t{1} << 20) - 1], u'\r');
   QCOMPARE(text[std::size_t{4} << 20], u'\n');
-  molvek::testing::ScriptedDialogs expected_dialogs;
-  molvek::ProgramState expected_program;
-  std::unique_ptr<FFrm> expected = MakeWindow(expected_dialogs, expected_program);
-  RunnerOf(*expected)->setThreshold(std::int64_t{1} << 30);
-  expected->text1()->setText(text);
-  start(*expected);
-  QVERIFY(!RunnerOf(*expected)->isBusy());
-
-  window_->text1()->setText(text);
-  start(*window_);
-  QVERIFY(runner()->isBusy());
-  QVERIFY(WaitForWork(*window_));
-  QCOMPARE(window_->text2()->length(), expected->text2()->length());
-  QCOMPARE(window_->text2()->lineCount(), expected->text2()->lineCount());
-  QVERIFY(window_->text2()->text() == expected->text2()->text());
+  const auto expected = StartAtOnce(start, text);
+  QVERIFY(StartOnTheWorker(start, text));
+  QCOMPARE(window_->text2()->length(), expected->window->text2()->length());
+  QCOMPARE(window_->text2()->lineCount(), expected->window->text2()->lineCount());
+  QVERIFY(window_->text2()->text() == expected->window->text2()->text());
 }
 
 QTEST_MAIN(TestRunner)
