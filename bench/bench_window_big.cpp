@@ -11,6 +11,7 @@
 //   MOLVEK_BENCH_MB=100 build/bench/bench_window_big
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
+#include "bench/window_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -30,18 +31,6 @@
 #include <string>
 
 namespace {
-
-// Answers every file choice with one path; a message ends the run.
-class OnePathDialogs : public molvek::Dialogs {
- public:
-  QString path;
-  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  void ShowMessage(QWidget*, const QString& message, const QString&) override {
-    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message));
-    std::exit(1);
-  }
-  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
-};
 
 // Writes about `size` bytes of CR LF lines of words, a megabyte at a time.
 void WriteText(const QString& path, std::size_t size) {
@@ -66,22 +55,6 @@ void WriteText(const QString& path, std::size_t size) {
   }
 }
 
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  }
-  return -1;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
 struct Step {
   const char* name;
   double ms;
@@ -98,7 +71,7 @@ int main(int argc, char** argv) {
   const std::size_t size = static_cast<std::size_t>(mb ? std::atol(mb) : 1000) * 1'000'000;
 
   QTemporaryDir dir;
-  OnePathDialogs dialogs;
+  molvek::bench::OnePathDialogs dialogs;
   dialogs.path = dir.filePath("big.txt");
   WriteText(dialogs.path, size);
 
@@ -109,16 +82,17 @@ int main(int argc, char** argv) {
   auto* runner = window->findChild<molvek::OperationRunner*>();
   molvek::bench::PaintCounter paints2;
   window->text2()->editorWidget()->installEventFilter(&paints2);
-  const long base_kb = StatusKb("VmRSS");
+  const long base_kb = molvek::bench::StatusKb("VmRSS");
 
   const auto run_step = [&](const char* name, const std::function<void()>& click) {
-    ResetPeak();
+    molvek::bench::ResetPeak();
     QElapsedTimer clock;
     clock.start();
     click();
     while (runner->isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     QCoreApplication::processEvents();
-    return Step{name, static_cast<double>(clock.nsecsElapsed()) / 1e6, StatusKb("VmHWM"), StatusKb("VmRSS")};
+    return Step{name, static_cast<double>(clock.nsecsElapsed()) / 1e6, molvek::bench::StatusKb("VmHWM"),
+                molvek::bench::StatusKb("VmRSS")};
   };
 
   Step steps[3];

@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_window_open [--benchmark_filter=...]
 #include "bench/qt_bench.h"
+#include "bench/window_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -23,20 +24,11 @@
 
 namespace {
 
-// Answers every file choice with one path; shows no box.
-class OnePathDialogs : public molvek::Dialogs {
- public:
-  QString path;
-  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  void ShowMessage(QWidget*, const QString&, const QString&) override { std::abort(); }
-  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
-};
-
 struct Fixture {
   QTemporaryDir dir;
   QString path;
   molvek::Text text;  // what Open appends to an empty Text1
-  OnePathDialogs dialogs;
+  molvek::bench::OnePathDialogs dialogs;
   molvek::ProgramState program;
   std::unique_ptr<molvek::FFrm> window;
 

@@ -6,6 +6,7 @@
 // most 6 bytes per character with the steps kept.
 //
 //   build/bench/bench_window_undo [MB]
+#include "bench/window_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/forms/FFrm.h"
@@ -27,28 +28,6 @@
 #include <string>
 
 namespace {
-
-class OnePathDialogs : public molvek::Dialogs {
- public:
-  QString path;
-  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  void ShowMessage(QWidget*, const QString& message, const QString&) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(message));
-    std::abort();
-  }
-  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
-};
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
-  }
-  return -1;
-}
 
 void WriteText(const QString& path, std::size_t megabytes) {
   std::string bytes;
@@ -74,7 +53,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   QTemporaryDir dir;
-  OnePathDialogs dialogs;
+  molvek::bench::OnePathDialogs dialogs;
   dialogs.path = dir.filePath("big.txt");
   WriteText(dialogs.path, megabytes);
 
@@ -82,12 +61,12 @@ int main(int argc, char** argv) {
   auto window = std::make_unique<molvek::FFrm>(dialogs, program);
   window->show();
   QCoreApplication::processEvents();
-  const long base_kb = StatusKb("VmRSS");
+  const long base_kb = molvek::bench::StatusKb("VmRSS");
 
   auto report = [&](const char* step) {
     QCoreApplication::processEvents();
     const double chars = double(window->text1()->length() + window->text2()->length());
-    const long rss_kb = StatusKb("VmRSS");
+    const long rss_kb = molvek::bench::StatusKb("VmRSS");
     const auto* history = window->findChild<molvek::UndoHistory*>("UndoHistory");
     std::printf("%-34s %8.0f MB resident beyond the window, %5.2f bytes per character; history %6.0f MB\n", step,
                 double(rss_kb - base_kb) / 1024, double(rss_kb - base_kb) * 1024 / chars,
@@ -110,7 +89,7 @@ int main(int argc, char** argv) {
   const qint64 redo_ms = timer.elapsed();
   report("Ctrl+Y in Text2");
   std::printf("undo %lld ms, redo %lld ms; peak resident %ld MB\n", static_cast<long long>(undo_ms),
-              static_cast<long long>(redo_ms), StatusKb("VmHWM") / 1024);
+              static_cast<long long>(redo_ms), molvek::bench::StatusKb("VmHWM") / 1024);
   window.reset();
   return 0;
 }
