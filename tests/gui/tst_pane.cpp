@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <random>
+#include <span>
 #include <thread>
 
 using namespace molvek;
@@ -219,6 +220,9 @@ class PaneTest : public QObject {
   void fontSizeApplies();
 
  private:
+  void RandomEdits(const Text& start_text, std::span<const Text> pieces, std::span<const char* const> keys,
+                   int steps, unsigned seed);
+
   std::unique_ptr<Pane> pane_;
   std::unique_ptr<QLineEdit> other_;  // takes the focus away from the pane
 };
@@ -731,24 +735,32 @@ void PaneTest::appendUtf8() {
 // text that was set.
 void PaneTest::randomEditsKeepTheModel() {
   const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xy", u""};
-  const char* keys[] = {"<BS>", "<DEL>", "<ENTER>", "k", "<PASTE>", "<UNDO>", "<REDO>", "<CUT>"};
-  std::mt19937 rng(5);
-  Text model = u"start\r\nwith\rlone\nmarks";
-  pane_->setText(model);
+  const char* const keys[] = {"<BS>", "<DEL>", "<ENTER>", "k", "<PASTE>", "<UNDO>", "<REDO>", "<CUT>"};
   QApplication::clipboard()->setText(Q(u"p\rq\n"));
+  RandomEdits(u"start\r\nwith\rlone\nmarks", pieces, keys, 3000, 5);
+}
+
+// `steps` random keys and replacements of a random selection of
+// `start_text`, the replacements against a model of the text: the pane's
+// text is always the model, and undoing every edit gives `start_text` back.
+void PaneTest::RandomEdits(const Text& start_text, std::span<const Text> pieces, std::span<const char* const> keys,
+                           int steps, unsigned seed) {
+  std::mt19937 rng(seed);
+  Text model = start_text;
+  pane_->setText(model);
   int edits = 0;
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < steps; ++step) {
     const auto size = static_cast<std::int64_t>(model.size());
     std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
     std::int64_t length = static_cast<std::int64_t>(rng() % 4);
     pane_->setSelection(start, length);
     if (rng() % 3 != 0) {
-      Press(pane_->editorWidget(), keys[rng() % 8]);
+      Press(pane_->editorWidget(), keys[rng() % keys.size()]);
       model = pane_->text();  // keys follow the editor's own rules
       CheckConsistent(*pane_, qPrintable(QString("after a key at step %1").arg(step)));
     } else {
       Text insert;
-      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % 8];
+      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % pieces.size()];
       start = pane_->selectionStart();
       length = pane_->selectionLength();
       model = model.substr(0, start) + insert + model.substr(start + length);
@@ -764,7 +776,7 @@ void PaneTest::randomEditsKeepTheModel() {
     ++edits;
   }
   for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
-  QCOMPARE(Visible(pane_->text()), Visible(u"start\r\nwith\rlone\nmarks"));
+  QCOMPARE(Visible(pane_->text()), Visible(start_text));
   CheckConsistent(*pane_, "after undoing everything");
 }
 
@@ -998,40 +1010,13 @@ void PaneTest::arrowsStepOverEveryRowEdge() {
 void PaneTest::randomEditsOnRows() {
   PaneEditor::setSoftRows({12, 5});
   const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xyzuvw", u""};
-  const char* keys[] = {"<BS>",   "<DEL>",  "<ENTER>", "k",      "<PASTE>",
-                        "<UNDO>", "<REDO>", "<CUT>",   "<LEFT>", "<RIGHT>"};
-  std::mt19937 rng(9);
+  const char* const keys[] = {"<BS>",   "<DEL>",  "<ENTER>", "k",      "<PASTE>",
+                              "<UNDO>", "<REDO>", "<CUT>",   "<LEFT>", "<RIGHT>"};
   const Text start_text = u"a long first line of words\r\nand\ra\nsecond one, also long enough for rows";
-  Text model = start_text;
-  pane_->setText(model);
+  pane_->setText(start_text);
   QVERIFY(!EditorOf(*pane_)->softBreaks().empty());
   QApplication::clipboard()->setText(Q(u"p\rq\n and a pasted line long enough for rows"));
-  int edits = 0;
-  for (int step = 0; step < 1500; ++step) {
-    const auto size = static_cast<std::int64_t>(model.size());
-    std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
-    std::int64_t length = static_cast<std::int64_t>(rng() % 4);
-    pane_->setSelection(start, length);
-    if (rng() % 3 != 0) {
-      Press(pane_->editorWidget(), keys[rng() % 10]);
-      model = pane_->text();
-      CheckConsistent(*pane_, qPrintable(QString("after a key at step %1").arg(step)));
-    } else {
-      Text insert;
-      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % 8];
-      start = pane_->selectionStart();
-      length = pane_->selectionLength();
-      model = model.substr(0, start) + insert + model.substr(start + length);
-      pane_->replaceSelection(insert);
-      QVERIFY2(pane_->text() == model,
-               qPrintable(QString("step %1: %2 != %3").arg(step).arg(Visible(pane_->text()), Visible(model))));
-      CheckConsistent(*pane_, qPrintable(QString("after a replacement at step %1").arg(step)));
-    }
-    ++edits;
-  }
-  for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
-  QCOMPARE(Visible(pane_->text()), Visible(start_text));
-  CheckConsistent(*pane_, "after undoing everything");
+  RandomEdits(start_text, pieces, keys, 1500, 9);
 }
 
 // The history holds a document with its rows: undone and redone, whole-text
