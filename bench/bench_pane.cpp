@@ -289,6 +289,30 @@ BENCHMARK(BM_PaneKeystroke)
     ->Iterations(50)
     ->UseRealTime();
 
+// A key typed after the caret jumped across the text and the event loop ran
+// for a moment (a user's pause): each iteration jumps to the other end
+// first. Set beside `first_key_ms` of BM_PaneKeystroke, typed at once after
+// the jump.
+void BM_PaneKeyAfterAFarJump(benchmark::State& state) {
+  Shared& data = Data();
+  Pane& pane = FullPane();
+  QWidget* editor = pane.editorWidget();
+  int where = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    where = 2 - where;
+    pane.setSelection(CaretFor(pane, where), 0);
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.ResumeTiming();
+    const int before = data.full_paints.paints;
+    TypeKey(editor, Qt::Key_X, "x");
+    WaitForPaint(data.full_paints, before);
+  }
+}
+BENCHMARK(BM_PaneKeyAfterAFarJump)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 void BM_PeerSmallPaneKeystroke(benchmark::State& state) {
   Pane pane;
   PaintCounter paints;

@@ -177,6 +177,7 @@ class PaneTest : public QObject {
   void cleanup();
 
   void paneReadsInPieces();
+  void theGapGoesToAFarCaretBeforeAKey();
   void malformedBytesCountAsTheEditorCounts_data();
   void malformedBytesCountAsTheEditorCounts();
 
@@ -245,6 +246,43 @@ void PaneTest::cleanup() {
 }
 
 // ---- the stored form in the editor (the mapping itself: tests/pane/)
+
+// After a far caret jump the editor's buffer gap is moved to the caret
+// while the event loop is free, so that the next key does not pay for it;
+// never while the pane is read-only (a job may read its bytes in place).
+// Typing there still gives the text exactly.
+void PaneTest::theGapGoesToAFarCaretBeforeAKey() {
+  constexpr unsigned kGetGapPosition = 2644;  // SCI_GETGAPPOSITION, which QScintilla does not name
+  Text text;
+  while (text.size() < (std::size_t{3} << 20)) text += u"line of words \u00E9\r\n";
+  pane_->setText(text);
+  PaneEditor* editor = EditorOf(*pane_);
+  const auto gap = [&] { return editor->sci(kGetGapPosition); };
+  QCOMPARE(gap(), static_cast<std::intptr_t>(editor->byteLength()));  // a new document's gap is at its end
+
+  editor->setReadOnly(true);
+  pane_->setSelection(1000, 0);
+  QTest::qWait(20);
+  QCOMPARE(gap(), static_cast<std::intptr_t>(editor->byteLength()));
+  editor->setReadOnly(false);
+
+  pane_->setSelection(2000, 0);
+  const std::intptr_t caret = editor->sci(QsciScintillaBase::SCI_GETCURRENTPOS);
+  QVERIFY(QTest::qWaitFor([&] { return gap() == caret; }, 1000));
+  Press(pane_->editorWidget(), "k");
+  text.insert(2000, u"k");
+  QVERIFY(pane_->text() == text);
+  CheckConsistent(*pane_, "after a key where the gap was moved");
+
+  // Ahead of the gap too: the gap first goes to the end, then back.
+  pane_->setSelection(static_cast<std::int64_t>(text.size()) - 500, 0);
+  const std::intptr_t far_caret = editor->sci(QsciScintillaBase::SCI_GETCURRENTPOS);
+  QVERIFY(QTest::qWaitFor([&] { return gap() == far_caret; }, 1000));
+  Press(pane_->editorWidget(), "k");
+  text.insert(text.size() - 500, u"k");
+  QVERIFY(pane_->text() == text);
+  CheckConsistent(*pane_, "after a key far ahead");
+}
 
 void PaneTest::paneReadsInPieces() {
   Text text;

@@ -140,6 +140,7 @@ void PaneEditor::showNewDocument(std::intptr_t document) {
   units_ = 0;
   crs_ = 0;
   soft_breaks_.clear();
+  gap_at_ = -1;
   own_undo_bytes_ = 0;
   insertion_pending_ = false;
   dirty_ = false;
@@ -445,6 +446,7 @@ bool PaneEditor::softBreakAt(std::int64_t position) const {
 }
 
 void PaneEditor::markInserted(std::int64_t position, std::int64_t length) {
+  gap_at_ = position + length;  // the editor inserts at its gap
   if (dirty_) {
     if (dirty_from_ >= position) dirty_from_ += length;
     if (dirty_to_ >= position) dirty_to_ += length;
@@ -454,6 +456,7 @@ void PaneEditor::markInserted(std::int64_t position, std::int64_t length) {
 }
 
 void PaneEditor::markDeleted(std::int64_t position, std::int64_t length) {
+  gap_at_ = position;
   if (dirty_) {
     auto shift = [&](std::int64_t p) { return p <= position ? p : p < position + length ? position : p - length; };
     dirty_from_ = shift(dirty_from_);
@@ -647,6 +650,7 @@ void PaneEditor::showDocument(const HeldDocument& held) {
   units_ = held.units;
   crs_ = held.crs;
   soft_breaks_ = held.soft_breaks;
+  gap_at_ = -1;
   own_undo_bytes_ = held.own_undo_bytes;
   line_index_ = held.line_index;
   line_index_stale_ = held.line_index_stale;
@@ -704,6 +708,7 @@ void PaneEditor::sendTextChanges() {
 // with the caret in it.
 void PaneEditor::onUpdateUi(int) {
   steadyCaretOnLongLines();
+  moveGapToCaretSoon();
   if (!PaneAccessibilityListens()) return;
   const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
   const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
@@ -721,6 +726,36 @@ void PaneEditor::onUpdateUi(int) {
                                       std::max(anchor_units, caret_units));
   event.setCursorPosition(caret_units);
   TellPaneAccessibility(event);
+}
+
+// The first edit after the caret jumped far moves the editor's buffer gap
+// to it, copying the text in between: some 10 ms per 100 MB, which the
+// key that made the edit would wait for. So once the caret has landed far
+// from the gap, the gap is moved there when the event loop is free, before
+// any key comes. Never while the pane is read-only: a job may be reading
+// its bytes in place then.
+void PaneEditor::moveGapToCaretSoon() {
+  constexpr std::int64_t kFar = std::int64_t{1} << 20;
+  const std::int64_t caret = sci(B::SCI_GETCURRENTPOS);
+  if (gap_move_posted_ || isReadOnly() || (gap_at_ >= 0 && std::abs(caret - gap_at_) < kFar)) return;
+  if (gap_at_ < 0 && byteLength() - caret < kFar) return;  // a new document's gap is at its end
+  gap_move_posted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    gap_move_posted_ = false;
+    moveGapToCaret();
+  });
+}
+
+void PaneEditor::moveGapToCaret() {
+  if (isReadOnly()) return;
+  const std::int64_t caret = sci(B::SCI_GETCURRENTPOS);
+  const std::int64_t length = byteLength();
+  // The editor moves the gap for a read of a range that spans it: to the end
+  // for the whole text, and from there back to the start of a range that
+  // reaches past the end (nothing is read from the pointer it gives).
+  if (gap_at_ < 0 || gap_at_ < caret) (void)sci(B::SCI_GETCHARACTERPOINTER);
+  if (caret < length) (void)sci(B::SCI_GETRANGEPOINTER, static_cast<std::uintptr_t>(caret), length - caret + 1);
+  gap_at_ = caret;
 }
 
 // Each blink of the caret lays its line out again, which on a line of

@@ -227,6 +227,8 @@ class PaneEditor : public QsciScintilla {
   void sendTextChanges();
   void onUpdateUi(int updated);
   void steadyCaretOnLongLines();
+  void moveGapToCaretSoon();
+  void moveGapToCaret();
 
   using DirectFunction = std::intptr_t (*)(void*, unsigned int, std::uintptr_t, std::intptr_t);
   DirectFunction direct_function_ = nullptr;
@@ -267,6 +269,10 @@ class PaneEditor : public QsciScintilla {
   int scope_depth_ = 0;
   std::intptr_t blink_period_ = 0;  // the caret's own period, in ms
   bool settle_posted_ = false;
+  // Where the editor's buffer gap is, as far as this editor moved it (-1:
+  // not known), and whether a move to the caret is posted.
+  std::int64_t gap_at_ = -1;
+  bool gap_move_posted_ = false;
 
   struct TextChange {
     bool inserted = false;
