@@ -74,6 +74,32 @@ class RecodedSlices {
   std::unique_ptr<char[]> recoded_;
 };
 
+// A save's pieces are about this size: 1 MB writes went into the page cache
+// fastest (see kWriteBatch below).
+constexpr std::size_t kSaveBatch = std::size_t{1} << 20;
+
+// Windows-1252 recoded to UTF-8 for a save: slices recoded one after the
+// other (each in the cache while it is) into a batch of about kSaveBatch.
+class RecodedBatches {
+ public:
+  explicit RecodedBatches(std::string_view bytes)
+      : bytes_(bytes), batch_(std::make_unique_for_overwrite<char[]>(kSaveBatch + Windows1252Utf8Room(kSlice))) {}
+  // The next batch, or the empty view at the end.
+  std::string_view Next() {
+    std::size_t used = 0;
+    while (used < kSaveBatch && !bytes_.empty()) {
+      const std::string_view slice = bytes_.substr(0, kSlice);
+      bytes_.remove_prefix(slice.size());
+      used += Windows1252ToUtf8At(slice, batch_.get() + used);
+    }
+    return {batch_.get(), used};
+  }
+
+ private:
+  std::string_view bytes_;
+  std::unique_ptr<char[]> batch_;
+};
+
 // True when recoding these bytes is Windows-1252 to UTF-8, slice by slice.
 bool RecodesAsWindows1252(std::string_view bytes) { return DetectEncoding(bytes) == Encoding::kWindows1252; }
 
@@ -566,10 +592,10 @@ int ReadFile(const Context& ctx) {
   return WriteOpenedBlocks(ctx, *file, !survey->valid_utf8);
 }
 
-// Save of a Windows-1252 source: recoded and written a slice at a time.
+// Save of a Windows-1252 source: recoded and written a batch at a time.
 int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
   const std::string_view tail = SaveAddsLineBreak(bytes) ? "\r\n" : "";
-  RecodedSlices slices(bytes);
+  RecodedBatches slices(bytes);
   if (ctx.NamesStandardStream(0)) {
     for (std::string_view slice; !(slice = slices.Next()).empty();) ctx.WriteBytes(slice);
     ctx.WriteBytes(tail);
