@@ -97,7 +97,7 @@ class Utf8BlockCheck {
 // `CharacterBoundaryBefore` for UTF-8.
 [[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
 // EncodeUtf8(DecodeWindows1252(bytes)) in one pass, through a table; runs of
-// ASCII sixteen bytes at a time.
+// ASCII sixteen bytes at a time (thirty-two with AVX2).
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 // The same into `out`, replacing its text and reusing its storage: a big
 // text recoded a slice at a time (any byte is a character boundary).
