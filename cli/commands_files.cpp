@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -54,22 +55,49 @@ constexpr std::string_view kUnix = "--unix";
 
 constexpr std::size_t kSlice = std::size_t{1} << 18;
 
-// Windows-1252 recoded to UTF-8 a slice at a time into one buffer: a big
+// Windows-1252 recoded to UTF-8 a slice at a time into one buffer, in one
+// pass each (the buffer has room for the most a slice can become): a big
 // file is never recoded whole.
 class RecodedSlices {
  public:
-  explicit RecodedSlices(std::string_view bytes) : bytes_(bytes) {}
+  explicit RecodedSlices(std::string_view bytes)
+      : bytes_(bytes), recoded_(std::make_unique_for_overwrite<char[]>(Windows1252Utf8Room(kSlice))) {}
   // The next slice, or the empty view at the end.
   std::string_view Next() {
     const std::string_view slice = bytes_.substr(0, kSlice);
     bytes_.remove_prefix(slice.size());
-    Windows1252ToUtf8Into(slice, recoded_);
-    return recoded_;
+    return {recoded_.get(), Windows1252ToUtf8At(slice, recoded_.get())};
   }
 
  private:
   std::string_view bytes_;
-  std::string recoded_;
+  std::unique_ptr<char[]> recoded_;
+};
+
+// A save's pieces are about this size: 1 MB writes went into the page cache
+// fastest (see kWriteBatch below).
+constexpr std::size_t kSaveBatch = std::size_t{1} << 20;
+
+// Windows-1252 recoded to UTF-8 for a save: slices recoded one after the
+// other (each in the cache while it is) into a batch of about kSaveBatch.
+class RecodedBatches {
+ public:
+  explicit RecodedBatches(std::string_view bytes)
+      : bytes_(bytes), batch_(std::make_unique_for_overwrite<char[]>(kSaveBatch + Windows1252Utf8Room(kSlice))) {}
+  // The next batch, or the empty view at the end.
+  std::string_view Next() {
+    std::size_t used = 0;
+    while (used < kSaveBatch && !bytes_.empty()) {
+      const std::string_view slice = bytes_.substr(0, kSlice);
+      bytes_.remove_prefix(slice.size());
+      used += Windows1252ToUtf8At(slice, batch_.get() + used);
+    }
+    return {batch_.get(), used};
+  }
+
+ private:
+  std::string_view bytes_;
+  std::unique_ptr<char[]> batch_;
 };
 
 // True when recoding these bytes is Windows-1252 to UTF-8, slice by slice.
@@ -459,13 +487,46 @@ int CopyWithLoneCrsEnded(const Context& ctx, FileReader& file, const FileSurvey&
 // one pass over the bytes tells the decoding.
 bool ReadsUtf8OrWindows1252() { return DetectEncoding({}) == Encoding::kUtf8; }
 
+// The second pass reads blocks of this size (those of cat): the block and
+// what it becomes stay in the cache while it is recoded.
+constexpr std::size_t kRecodedBlock = std::size_t{128} << 10;
+// Its output is gathered to about this size before it is written: of the
+// sizes tried (256 KB to 4 MB), pieces of 1 MB gave about the best times.
+constexpr std::size_t kWriteBatch = std::size_t{1} << 20;
+
 // The buffers of the second pass, reused for every block.
 class OpenedBlockWriter {
  public:
-  OpenedBlockWriter(const Context& ctx, bool recode) : ctx_(ctx), recode_(recode) {}
-  // One block of the file's bytes as "Open" appends it; `next` is the byte
-  // behind it (0 at the end of the file).
+  OpenedBlockWriter(const Context& ctx, bool recode)
+      : ctx_(ctx), recode_(recode), batch_(std::make_unique_for_overwrite<char[]>(kBatchRoom)) {}
+  // One block of the file's bytes (at most kRecodedBlock) as "Open" appends it;
+  // `next` is the byte behind it (0 at the end of the file). Most blocks
+  // have no lone CR: they are recoded (or copied) straight into the batch.
   void Write(std::string_view block, char next) {
+    if (MayHoldLoneCr(block)) {  // a CR at the end counts: it sees `next` there
+      Flush();
+      WriteMended(block, next);
+      return;
+    }
+    if (recode_) {
+      used_ += Windows1252ToUtf8At(block, batch_.get() + used_);
+    } else {
+      std::copy(block.begin(), block.end(), batch_.get() + used_);
+      used_ += block.size();
+    }
+    if (used_ >= kWriteBatch) Flush();
+  }
+  // Writes what the batch holds.
+  void Flush() {
+    if (used_ > 0) ctx_.WriteBytes(std::string_view(batch_.get(), used_));
+    used_ = 0;
+  }
+
+ private:
+  // Below kWriteBatch before a block, so one more block always fits.
+  static constexpr std::size_t kBatchRoom = kWriteBatch + Windows1252Utf8Room(kRecodedBlock);
+
+  void WriteMended(std::string_view block, char next) {
     if (recode_) {
       Windows1252ToUtf8Into(block, recoded_);
       block = recoded_;
@@ -473,9 +534,10 @@ class OpenedBlockWriter {
     WriteWithLoneCrsEnded(ctx_, block, next, mended_);
   }
 
- private:
   const Context& ctx_;
   bool recode_;
+  std::unique_ptr<char[]> batch_;
+  std::size_t used_ = 0;
   std::string recoded_;
   std::string mended_;
 };
@@ -484,13 +546,16 @@ class OpenedBlockWriter {
 // for the next so that a CR at the end of a block sees what follows it.
 int WriteOpenedBlocks(const Context& ctx, FileReader& file, bool recode) {
   OpenedBlockWriter writer(ctx, recode);
-  std::string buffer(kBlock + 1, '\0');
+  std::string buffer(kRecodedBlock + 1, '\0');
   std::size_t held = 0;  // 1 once a byte is held back at buffer[0]
   char before_last = '\0';
   std::string reason;
   for (;;) {
-    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + held, kBlock), &reason);
-    if (!got) return ReadFailure(ctx, reason);
+    const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + held, kRecodedBlock), &reason);
+    if (!got) {
+      writer.Flush();  // what was read before the failure goes out, as it came
+      return ReadFailure(ctx, reason);
+    }
     if (*got == 0) break;
     const std::size_t size = held + *got;
     before_last = size >= 2 ? buffer[size - 2] : '\0';
@@ -501,6 +566,7 @@ int WriteOpenedBlocks(const Context& ctx, FileReader& file, bool recode) {
   if (!held) return kRan;  // an empty file gives nothing
   const char last = buffer[0];
   writer.Write(std::string_view(buffer.data(), 1), '\0');
+  writer.Flush();
   const bool ends_line = last == '\r' || (last == '\n' && before_last == '\r');
   if (!ends_line) ctx.WriteBytes("\r\n");
   return kRan;
@@ -526,10 +592,10 @@ int ReadFile(const Context& ctx) {
   return WriteOpenedBlocks(ctx, *file, !survey->valid_utf8);
 }
 
-// Save of a Windows-1252 source: recoded and written a slice at a time.
+// Save of a Windows-1252 source: recoded and written a batch at a time.
 int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
   const std::string_view tail = SaveAddsLineBreak(bytes) ? "\r\n" : "";
-  RecodedSlices slices(bytes);
+  RecodedBatches slices(bytes);
   if (ctx.NamesStandardStream(0)) {
     for (std::string_view slice; !(slice = slices.Next()).empty();) ctx.WriteBytes(slice);
     ctx.WriteBytes(tail);
@@ -549,10 +615,9 @@ int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
 int WriteFile(const Context& ctx) {
   std::string storage;
   std::string_view bytes = ctx.ReadSourceBytes();
-  if (!ctx.HasOption(kUnix) && !RoundTripsUnchanged(bytes) && RecodesAsWindows1252(bytes)) {
-    return WriteRecodedFile(ctx, bytes);
-  }
-  if (!RoundTripsUnchanged(bytes)) {
+  const bool unchanged = RoundTripsUnchanged(bytes);  // one look over 100 MB is enough
+  if (!ctx.HasOption(kUnix) && !unchanged && RecodesAsWindows1252(bytes)) return WriteRecodedFile(ctx, bytes);
+  if (!unchanged) {
     storage = RecodeText(bytes);
     bytes = storage;
   }

@@ -93,6 +93,9 @@ void CheckBytes(std::string_view bytes, std::size_t cut_from, std::size_t cut_to
   std::string recoded_into = "left over";
   Windows1252ToUtf8Into(bytes, recoded_into);
   CheckEqual(recoded_into, recoded, "Windows1252ToUtf8Into");
+  std::string recoded_at(Windows1252Utf8Room(bytes.size()), '\0');
+  recoded_at.resize(Windows1252ToUtf8At(bytes, recoded_at.data()));
+  CheckEqual(recoded_at, recoded, "Windows1252ToUtf8At");
   CheckEqual(CountByte(bytes, '\r'), static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\r')),
              "CR counted in the bytes as in the text");
 

@@ -97,11 +97,18 @@ class Utf8BlockCheck {
 // `CharacterBoundaryBefore` for UTF-8.
 [[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
 // EncodeUtf8(DecodeWindows1252(bytes)) in one pass, through a table; runs of
-// ASCII sixteen bytes at a time.
+// ASCII sixteen bytes at a time (thirty-two with AVX2).
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view bytes);
 // The same into `out`, replacing its text and reusing its storage: a big
 // text recoded a slice at a time (any byte is a character boundary).
 void Windows1252ToUtf8Into(std::string_view bytes, std::string& out);
+// Past its end, the room Windows1252ToUtf8At may write into.
+inline constexpr std::size_t kWindows1252Utf8Slack = 32;
+// The room Windows1252ToUtf8At needs for `n` bytes: three for each at most.
+[[nodiscard]] constexpr std::size_t Windows1252Utf8Room(std::size_t n) { return 3 * n + kWindows1252Utf8Slack; }
+// The same in one pass into `out`, which has Windows1252Utf8Room(bytes.size())
+// bytes of room; how many it wrote. Blocks of a stream are recoded so.
+[[nodiscard]] std::size_t Windows1252ToUtf8At(std::string_view bytes, char* out);
 // Both into `out`, replacing its text and reusing its storage; false, with
 // `out` undefined, for bytes that aren't valid UTF-8.
 [[nodiscard]] bool DecodeUtf8Into(std::string_view bytes, std::u16string& out);

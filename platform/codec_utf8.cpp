@@ -379,7 +379,78 @@ constexpr std::array<Utf8Bytes, 128> kWindows1252Utf8 = MakeWindows1252Table();
 
 // Room an output needs past its end: a block of ASCII is stored whole before
 // the count of its ASCII bytes is known.
-constexpr std::size_t kStoreSlack = 16;
+constexpr std::size_t kStoreSlack = 32;
+static_assert(kStoreSlack <= kWindows1252Utf8Slack);
+
+// One byte from 0x80 up as UTF-8 at `o` (three bytes stored, its length
+// kept); where the output goes on.
+unsigned char* PutWindows1252High(unsigned char b, unsigned char* o) {
+  const Utf8Bytes& c = kWindows1252Utf8[b & 0x7F];
+  std::memcpy(o, c.bytes, 3);
+  return o + c.length;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Thirty-two bytes are copied at once and the output moves on by the ASCII
+// bytes in front of the first other one; a run of other bytes goes through
+// the table. Where it stopped in the input, the output in `o`.
+[[gnu::target("avx2")]] std::size_t Windows1252RunsAvx2(const unsigned char* p, std::size_t n, unsigned char*& o) {
+  std::size_t i = 0;
+  while (i + 32 <= n) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+    const auto high = static_cast<unsigned>(_mm256_movemask_epi8(v));
+    if (high == 0) {
+      i += 32;
+      o += 32;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(__builtin_ctz(high));
+    i += ascii;
+    o += ascii;
+    do {
+      o = PutWindows1252High(p[i++], o);
+    } while (i < n && p[i] >= 0x80);
+  }
+  return i;
+}
+#define MOLVEK_WINDOWS1252_AVX2 1
+#endif
+
+// The recoding after the output's length is known or its room made: writes
+// at most kStoreSlack bytes past the end of the output; returns that end.
+unsigned char* RecodeWindows1252(const unsigned char* p, std::size_t n, unsigned char* o) {
+  std::size_t i = 0;
+#if defined(MOLVEK_WINDOWS1252_AVX2)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) i = Windows1252RunsAvx2(p, n, o);
+#endif
+#if defined(__SSE2__)
+  // Sixteen bytes are copied at once, as above.
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    const int high = _mm_movemask_epi8(v);
+    if (high == 0) {
+      i += 16;
+      o += 16;
+      continue;
+    }
+    const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    i += ascii;
+    o += ascii;
+    o = PutWindows1252High(p[i++], o);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] < 0x80) {
+      *o++ = p[i];
+    } else {
+      o = PutWindows1252High(p[i], o);
+    }
+  }
+  return o;
+}
 
 }  // namespace
 
@@ -424,38 +495,15 @@ void Windows1252ToUtf8Into(std::string_view bytes, std::string& out) {
       size += (p[i] & 0xE0) == 0x80 ? kWindows1252Utf8[p[i] & 0x7F].length - 2 : 0;
   }
   out.resize(size + kStoreSlack);
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes are copied at once, and the output moves on by the ASCII
-  // bytes in front of the first other one.
-  while (i + 16 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-    const int high = _mm_movemask_epi8(v);
-    if (high == 0) {
-      i += 16;
-      o += 16;
-      continue;
-    }
-    const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-    i += ascii;
-    o += ascii;
-    const Utf8Bytes& c = kWindows1252Utf8[p[i++] & 0x7F];
-    std::memcpy(o, c.bytes, 3);
-    o += c.length;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] < 0x80) {
-      *o++ = p[i];
-    } else {
-      const Utf8Bytes& c = kWindows1252Utf8[p[i] & 0x7F];
-      std::memcpy(o, c.bytes, 3);
-      o += c.length;
-    }
-  }
+  RecodeWindows1252(p, n, reinterpret_cast<unsigned char*>(out.data()));
   out.resize(size);
+}
+
+std::size_t Windows1252ToUtf8At(std::string_view bytes, char* out) {
+  auto* start = reinterpret_cast<unsigned char*>(out);
+  const unsigned char* end =
+      RecodeWindows1252(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), start);
+  return static_cast<std::size_t>(end - start);
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {

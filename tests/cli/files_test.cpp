@@ -200,6 +200,37 @@ TEST(CliFiles, ReadsLoneCrsWhereverTheyFall) {
   }
 }
 
+// Random Windows-1252 files (every byte value, lone CRs and CR LF pairs
+// where the blocks and the batches of output end, the recoded text longer
+// than the bytes) read and saved as decoding and encoding the whole give.
+TEST(CliFiles, RecodesRandomWindows1252FilesAsTheWholeIs) {
+  Scratch scratch;
+  std::mt19937 rng(1252);
+  const std::size_t kKb = 1024;
+  for (int round = 0; round < 3; ++round) {
+    std::string bytes(1300 * kKb + rng() % kKb, 'a');  // more than a batch of output
+    for (char& b : bytes) {
+      const unsigned pick = rng() % 16;
+      b = static_cast<char>(pick < 6 ? 0x80 + rng() % 128 : pick == 6 ? '\r' : pick == 7 ? '\n' : rng() % 128);
+    }
+    bytes[rng() % 64] = '\xFF';  // never valid UTF-8
+    for (std::size_t edge = 64 * kKb; edge < bytes.size(); edge += 64 * kKb) {
+      const std::size_t at = edge - 2 + rng() % 4;
+      bytes[at] = '\r';
+      bytes[at + 1] = rng() % 2 == 0 ? '\n' : 'x';
+    }
+    if (round == 1) bytes.back() = '\r';
+    std::string opened = RecodeText(bytes);
+    PaneTextFromFileInPlace(opened);
+    scratch.Write("in.txt", bytes);
+    ASSERT_EQ(RunCli({"read-file", scratch.Path("in.txt")}, "").out, opened) << "round " << round;
+    ASSERT_EQ(RunCli({"read-file", "-"}, bytes).out, opened) << "round " << round;
+    const std::string saved = RecodeText(bytes) + (SaveAddsLineBreak(std::string_view(bytes)) ? "\r\n" : "");
+    ASSERT_EQ(RunCli({"write-file", scratch.Path("out.txt")}, bytes).status, kRan);
+    ASSERT_EQ(scratch.Read("out.txt"), saved) << "round " << round;
+  }
+}
+
 // The system's words for a folder that isn't there, when a file is made in it.
 #if defined(_WIN32)
 constexpr const char* kNoSuchFolder = "";  // Windows and Wine word it differently

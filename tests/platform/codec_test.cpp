@@ -190,6 +190,49 @@ TEST(Codec, RecodesSlicesIntoOneBufferAsTheWholeIsRecoded) {
   }
 }
 
+// The one-pass recoding into a buffer of its stated room against the plain
+// path: random bytes (runs of ASCII, of 0x80..0x9F and of every value) at
+// every alignment of the output, and not one byte written past the room.
+TEST(Codec, RecodesInOnePassWithinItsRoom) {
+  std::mt19937 rng(1252);
+  constexpr char kGuard = '\x5A';
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(rng() % 300, 'a');
+    const unsigned mix = rng() % 3;  // mostly ASCII, mostly C1 bytes, any byte
+    for (char& b : bytes) {
+      const unsigned pick = rng() % 8;
+      b = static_cast<char>(mix == 2 || pick == 0  ? rng() % 256
+                            : mix == 1 && pick < 6 ? 0x80 + rng() % 32
+                                                   : 'a' + rng() % 26);
+    }
+    const std::size_t shift = rng() % 32;
+    const std::size_t room = Windows1252Utf8Room(bytes.size());
+    std::string buffer(shift + room + 64, kGuard);
+    const std::size_t wrote = Windows1252ToUtf8At(bytes, buffer.data() + shift);
+    ASSERT_EQ(buffer.substr(shift, wrote), EncodeUtf8(DecodeWindows1252(bytes))) << "round " << round;
+    ASSERT_EQ(buffer.find_first_not_of(kGuard, shift + room), std::string::npos) << "round " << round;
+    ASSERT_EQ(buffer.substr(0, shift), std::string(shift, kGuard)) << "round " << round;
+  }
+}
+
+// Every byte from 0x80 up, alone and in a run of two, at every place of the
+// first hundred bytes of ASCII, where the blocks of thirty-two and sixteen
+// bytes and the bytes one by one hand over to each other.
+TEST(Codec, RecodesAHighByteWhereverItFalls) {
+  std::string buffer;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    for (std::size_t at = 0; at < 100; ++at) {
+      for (const std::size_t run : {std::size_t{1}, std::size_t{2}}) {
+        std::string bytes(100, 'q');
+        bytes.replace(at, run, run, static_cast<char>(b));
+        buffer.assign(Windows1252Utf8Room(bytes.size()), '\0');
+        const std::size_t wrote = Windows1252ToUtf8At(bytes, buffer.data());
+        ASSERT_EQ(buffer.substr(0, wrote), EncodeUtf8(DecodeWindows1252(bytes))) << b << " at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace molvek
 
