@@ -32,29 +32,6 @@
 
 namespace {
 
-// Writes about `size` bytes of CR LF lines of words, a megabyte at a time.
-void WriteText(const QString& path, std::size_t size) {
-  std::ofstream out(path.toStdString(), std::ios::binary);
-  const char* words[] = {"alpha", "beta", "caf\xC3\xA9", "delta", "12345"};
-  std::string block;
-  std::size_t written = 0;
-  std::size_t i = 0;
-  while (written < size) {
-    block.clear();
-    while (block.size() < (1u << 20)) {
-      block += words[i % 5];
-      block += (i % 7 == 6) ? "\r\n" : " ";
-      ++i;
-    }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    written += block.size();
-  }
-  if (!out.flush()) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    std::exit(1);
-  }
-}
-
 struct Step {
   const char* name;
   double ms;
@@ -73,7 +50,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   molvek::bench::OnePathDialogs dialogs;
   dialogs.path = dir.filePath("big.txt");
-  WriteText(dialogs.path, size);
+  molvek::bench::WriteWordsFile(dialogs.path, size);
 
   molvek::ProgramState program;
   auto window = std::make_unique<molvek::FFrm>(dialogs, program);

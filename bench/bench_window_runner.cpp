@@ -14,6 +14,7 @@
 //
 //   build/bench/bench_window_runner        (MOLVEK_BENCH_MB sets the size; 100 by default)
 #include "bench/big_text.h"
+#include "bench/window_bench.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -37,18 +38,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every file choice with `path`; shows no box.
-class NoDialogs : public molvek::Dialogs {
- public:
-  QString path;
-  QString AskInput(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  void ShowMessage(QWidget*, const QString& message, const QString&) override {
-    std::fprintf(stderr, "unexpected message: %s\n", qPrintable(message));
-    std::abort();
-  }
-  QString ChooseFile(QWidget*, molvek::FileDialogMode, const QString&) override { return path; }
-};
 
 // The times, in ms since the start, at which a 10 ms timer fired.
 struct Ticks {
@@ -93,7 +82,7 @@ bool Writable(const molvek::Pane* pane) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  NoDialogs dialogs;
+  molvek::bench::OnePathDialogs dialogs;
   molvek::ProgramState program;
   auto window = std::make_unique<molvek::FFrm>(dialogs, program);
   window->show();

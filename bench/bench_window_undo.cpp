@@ -29,18 +29,6 @@
 
 namespace {
 
-void WriteText(const QString& path, std::size_t megabytes) {
-  std::string bytes;
-  const std::string words[] = {"alpha", "beta", "caf\xC3\xA9", "delta", "12345"};
-  for (std::size_t i = 0; bytes.size() < (megabytes << 20); ++i) {
-    bytes += words[i % 5];
-    bytes += (i % 7 == 6) ? "\r\n" : " ";
-  }
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-    std::abort();
-}
-
 void Key(QWidget* editor, Qt::Key key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
   QApplication::sendEvent(editor, &press);
@@ -55,7 +43,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   molvek::bench::OnePathDialogs dialogs;
   dialogs.path = dir.filePath("big.txt");
-  WriteText(dialogs.path, megabytes);
+  molvek::bench::WriteWordsFile(dialogs.path, megabytes << 20);
 
   molvek::ProgramState program;
   auto window = std::make_unique<molvek::FFrm>(dialogs, program);

@@ -36,6 +36,28 @@ inline long StatusKb(const char* field) {
   return -1;
 }
 
+// Writes at least `size` bytes (whole megabytes) of CR LF lines of words,
+// one in five "café", a megabyte at a time.
+inline void WriteWordsFile(const QString& path, std::size_t size) {
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  const char* words[] = {"alpha", "beta", "caf\xC3\xA9", "delta", "12345"};
+  std::string block;
+  std::size_t written = 0;
+  for (std::size_t i = 0; written < size;) {
+    block.clear();
+    for (; block.size() < (std::size_t{1} << 20); ++i) {
+      block += words[i % 5];
+      block += (i % 7 == 6) ? "\r\n" : " ";
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    written += block.size();
+  }
+  if (!out.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::exit(1);
+  }
+}
+
 // Makes the peak resident size the current one again (VmHWM).
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
