@@ -2,7 +2,7 @@
 // beside a peer measured in the same run:
 //
 //   setText            Pane::setText            vs QScintilla as it comes: SCI_SETTEXT of the UTF-8 bytes
-//                      (and then a first selection, which builds the line index)
+//                      (and then a first selection, which cuts the pane's position index up to it)
 //   a document         PaneDocument::Load (a job's worker thread) and Pane::setDocument (the GUI
 //                      thread), beside setText
 //   read back          Pane::text               vs QString::fromUtf8 of the same bytes
@@ -109,7 +109,7 @@ void SetMemoryCounters(benchmark::State& state, long before_kib, long peak_kib, 
 // ---- setText
 
 // Pane::setText of the whole text into a new pane; with `select`, then the
-// first position asked for, which builds the editor's UTF-16 line index.
+// first position asked for (the middle), which counts the text up to it.
 void MeasureSetText(benchmark::State& state, bool select) {
   const Text& text = Data().text;
   long before = 0;

@@ -10,6 +10,7 @@
 #include "workbench/pane/PaneDocument.h"
 #include "workbench/pane/PaneEditor.h"
 #include "workbench/pane/UndoHistory.h"
+#include "workbench/pane/position_index.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/clipboard_text.h"
 #include "workbench/text/lines.h"
@@ -103,6 +104,49 @@ void CheckConsistent(Pane& pane, const char* where) {
     QVERIFY2(editor->positionOfUnits(units) == (row ? start - 1 : start),
              label + ": start of line " + QByteArray::number(line));
     units += CountStored(editor->storedBytes(start, editor->sci(B::SCI_POSITIONFROMLINE, line + 1))).units;
+  }
+}
+
+// The pane's conversions both ways against a plain count from the start of
+// the editor's bytes: at every place, or at `samples` random ones and those
+// around a few checkpoints of the pane's index; asked in a random order, so
+// that checkpoints are cut from anywhere.
+void CheckPositions(PaneEditor* editor, std::mt19937& rng, std::size_t samples, const QByteArray& label) {
+  const std::string bytes(editor->storedBytes(0, editor->byteLength()));
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  const std::int64_t total = CountStored(bytes).units;
+  QVERIFY2(editor->unitCount() == total, label + ": units");
+  std::vector<std::int64_t> positions;
+  std::vector<std::int64_t> units;
+  for (std::int64_t i = 0; samples == 0 && i <= std::max(size, total); ++i) {
+    if (i <= size) positions.push_back(i);
+    if (i <= total) units.push_back(i);
+  }
+  for (std::size_t i = 0; i < samples; ++i) {
+    positions.push_back(static_cast<std::int64_t>(rng() % (size + 1)));
+    units.push_back(static_cast<std::int64_t>(rng() % (total + 1)));
+  }
+  const std::vector<PositionIndex::Checkpoint>& checkpoints = editor->positionIndex().Checkpoints();
+  for (std::size_t i = 0; i < checkpoints.size() && (samples == 0 || i < 3); ++i) {
+    const PositionIndex::Checkpoint c = samples == 0 ? checkpoints[i] : checkpoints[rng() % checkpoints.size()];
+    for (int d = -3; d <= 3; ++d) {
+      positions.push_back(std::clamp<std::int64_t>(c.position + d, 0, size));
+      units.push_back(std::clamp<std::int64_t>(c.units + d, 0, total));
+    }
+  }
+  std::erase_if(positions, [&](std::int64_t p) {
+    return p < size && (static_cast<unsigned char>(bytes[static_cast<std::size_t>(p)]) & 0xC0) == 0x80;
+  });
+  std::shuffle(positions.begin(), positions.end(), rng);
+  std::shuffle(units.begin(), units.end(), rng);
+  for (const std::int64_t p : positions) {
+    const std::int64_t expected =
+        CountStored(std::string_view(bytes).substr(0, static_cast<std::size_t>(p))).units;
+    QVERIFY2(editor->unitsBefore(p) == expected, label + ": units before byte " + QByteArray::number(p));
+  }
+  for (const std::int64_t u : units) {
+    const auto expected = static_cast<std::int64_t>(StoredPlaceOfUnits(bytes, u).offset);
+    QVERIFY2(editor->positionOfUnits(u) == expected, label + ": place of unit " + QByteArray::number(u));
   }
 }
 
@@ -211,6 +255,8 @@ class PaneTest : public QObject {
   void arrowsStepOverEveryRowEdge();
   void randomEditsOnRows();
   void rowsComeBackWithUndo();
+  void positionsFollowRandomEdits_data();
+  void positionsFollowRandomEdits();
 
   void setSelectionScrollsToIt();
   void mouseReleaseReportsTheSelection();
@@ -241,6 +287,7 @@ void PaneTest::init() {
 
 void PaneTest::cleanup() {
   PaneEditor::setSoftRows(SoftRows{});
+  PaneEditor::setPositionBlock(PositionIndex::kBlock);
   pane_.reset();
   other_.reset();
 }
@@ -1055,6 +1102,67 @@ void PaneTest::randomEditsOnRows() {
   QVERIFY(!EditorOf(*pane_)->softBreaks().empty());
   QApplication::clipboard()->setText(Q(u"p\rq\n and a pasted line long enough for rows"));
   RandomEdits(start_text, pieces, keys, 1500, 9);
+}
+
+void PaneTest::positionsFollowRandomEdits_data() {
+  QTest::addColumn<qint64>("block");
+  QTest::addColumn<int>("steps");
+  QTest::addColumn<int>("samples");  // 0: every place
+  QTest::addColumn<int>("lines");
+  QTest::newRow("checkpoints every few bytes") << qint64{8} << 700 << 0 << 3;
+  QTest::newRow("checkpoints every 16 KB") << qint64{PositionIndex::kBlock} << 40 << 30 << 10000;
+}
+
+// Edits of every kind (keys, replacements with CR LF pairs, lone CRs and LFs
+// and surrogate pairs, cuts and pastes, undo and redo) near and far from
+// the checkpoints, on rows of soft breaks too: each conversion stays the
+// plain count from the start. The editor's own UTF-16 line index is never made.
+void PaneTest::positionsFollowRandomEdits() {
+  QFETCH(qint64, block);
+  QFETCH(int, steps);
+  QFETCH(int, samples);
+  QFETCH(int, lines);
+  PaneEditor::setPositionBlock(block);
+  if (block < 64) PaneEditor::setSoftRows({12, 5});
+  const Text pieces[] = {u"a", u"\r", u"\n", u"\r\n", u"\u00E9", u"\U0001F600", u"xyzuvw", u""};
+  const char* keys[] = {"<BS>",    "<DEL>",  "<ENTER>", "k",     "\u00E9",
+                        "<PASTE>", "<UNDO>", "<REDO>",  "<CUT>", "<RIGHT>"};
+  std::mt19937 rng(17);
+  Text start_text = LongLine(block < 64 ? 40 : 40000);
+  for (int i = 0; i < lines; ++i) start_text += i % 7 == 3 ? u"\r\n\r\r\n\n" : u"\r\nq\u00E9\U0001F600 line\r";
+  pane_->setText(start_text);
+  PaneEditor* editor = EditorOf(*pane_);
+  QVERIFY(!editor->softBreaks().empty());
+  QApplication::clipboard()->setText(Q(u"p\rq\n and a \U0001F600 pasted line long enough for rows"));
+  CheckPositions(editor, rng, static_cast<std::size_t>(samples), "the text set");
+  if (QTest::currentTestFailed()) return;
+  QVERIFY(editor->positionIndex().Checkpoints().size() > 4);
+  int edits = 0;
+  for (int step = 0; step < steps; ++step) {
+    const std::int64_t size = pane_->length();
+    // Half the edits land right around a checkpoint.
+    std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
+    const std::vector<PositionIndex::Checkpoint>& near = editor->positionIndex().Checkpoints();
+    if (!near.empty() && rng() % 2 == 0)
+      start = std::clamp<std::int64_t>(near[rng() % near.size()].units + static_cast<int>(rng() % 7) - 3, 0, size);
+    pane_->setSelection(start, static_cast<std::int64_t>(rng() % 4));
+    if (rng() % 3 != 0) {
+      Press(pane_->editorWidget(), QString::fromUtf8(keys[rng() % 10]));
+    } else {
+      Text insert;
+      for (int k = static_cast<int>(rng() % 3); k > 0; --k) insert += pieces[rng() % 8];
+      pane_->replaceSelection(insert);
+    }
+    ++edits;
+    CheckPositions(editor, rng, static_cast<std::size_t>(samples), "step " + QByteArray::number(step));
+    if (QTest::currentTestFailed()) return;
+  }
+  for (int i = 0; i < edits; ++i) Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(start_text));
+  CheckPositions(editor, rng, static_cast<std::size_t>(samples), "after undoing everything");
+  if (QTest::currentTestFailed()) return;
+  CheckConsistent(*pane_, "after undoing everything");
+  QCOMPARE(editor->sci(B::SCI_GETLINECHARACTERINDEX), static_cast<std::intptr_t>(B::SC_LINECHARACTERINDEX_NONE));
 }
 
 // The history holds a document with its rows: undone and redone, whole-text

@@ -5,9 +5,10 @@
 // characters they are (U+000D, U+000A) inside their line, as the pane shows
 // them: only a CR LF pair ends a line, a paragraph or a sentence.
 //
-// Every answer comes from the editor's line index and the stored bytes of the
-// lines it touches, never from counting the text from its start, so asking
-// at the end of a 100 MB text costs what asking at its start does.
+// Every answer comes from the pane's position index (position_index.h) and
+// the stored bytes of the lines it touches, never from counting the text from
+// its start, so asking at the end of a 100 MB text costs what asking at its
+// start does.
 // QScintilla's own accessible object counts from the start on every paint;
 // `InstallPaneAccessibility` makes sure it is never made for a pane.
 #pragma once

@@ -51,6 +51,11 @@ SoftRows& SharedSoftRows() {
   return rows;
 }
 
+std::int64_t& SharedPositionBlock() {
+  static std::int64_t bytes = PositionIndex::kBlock;
+  return bytes;
+}
+
 // A caret on a line longer than this many bytes does not blink.
 constexpr std::intptr_t kSteadyCaretLineBytes = 100'000;
 
@@ -65,6 +70,48 @@ bool IsRedoKey(const QKeyEvent* e) {
          e->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
          e->matches(QKeySequence::Redo);
 }
+
+// The editor's bytes for the position index, read in place on each side of
+// the buffer's gap: a read across it would move the gap, a copy of every
+// byte between it and the read.
+class EditorBytes final : public StoredSource {
+ public:
+  explicit EditorBytes(const PaneEditor& editor) : editor_(editor), gap_(editor.sci(B::SCI_GETGAPPOSITION)) {}
+
+  [[nodiscard]] std::int64_t Length() const override { return editor_.byteLength(); }
+  [[nodiscard]] unsigned char ByteAt(std::int64_t position) const override {
+    return static_cast<unsigned char>(editor_.sci(B::SCI_GETCHARAT, position));
+  }
+  [[nodiscard]] StoredCounts Count(std::int64_t from, std::int64_t to) const override {
+    if (!Spans(from, to)) return CountStored(editor_.storedBytes(from, to), AfterCr(from));
+    const StoredCounts before = CountStored(editor_.storedBytes(from, gap_), AfterCr(from));
+    const StoredCounts after = CountStored(editor_.storedBytes(gap_, to), AfterCr(gap_));
+    return {before.units + after.units, before.crs + after.crs};
+  }
+  [[nodiscard]] StoredPlace PlaceOfUnits(std::int64_t from, std::int64_t to, std::int64_t units) const override {
+    if (!Spans(from, to)) return StoredPlaceOfUnits(editor_.storedBytes(from, to), units, AfterCr(from));
+    const std::string_view first = editor_.storedBytes(from, gap_);
+    const StoredPlace before = StoredPlaceOfUnits(first, units, AfterCr(from));
+    if (before.units == units || before.offset < first.size()) return before;
+    StoredPlace after = StoredPlaceOfUnits(editor_.storedBytes(gap_, to), units - before.units, AfterCr(gap_));
+    // Stopped before a surrogate pair right after the gap: before the soft
+    // break in front of it too, as one read would.
+    if (after.offset == 0 && after.units < units - before.units && SoftBreakBefore(gap_)) {
+      return {first.size() - 1, before.units};
+    }
+    return {first.size() + after.offset, before.units + after.units};
+  }
+
+ private:
+  [[nodiscard]] bool Spans(std::int64_t from, std::int64_t to) const { return from < gap_ && gap_ < to; }
+  [[nodiscard]] bool AfterCr(std::int64_t position) const { return position > 0 && ByteAt(position - 1) == 0x0D; }
+  [[nodiscard]] bool SoftBreakBefore(std::int64_t position) const {
+    return position > 0 && ByteAt(position - 1) == kSoftBreak && !AfterCr(position - 1);
+  }
+
+  const PaneEditor& editor_;
+  std::int64_t gap_;
+};
 
 }  // namespace
 
@@ -144,20 +191,9 @@ void PaneEditor::showNewDocument(std::intptr_t document) {
   own_undo_bytes_ = 0;
   insertion_pending_ = false;
   dirty_ = false;
-  line_index_ = false;
-  line_index_stale_ = false;
+  positions_ = PositionIndex(SharedPositionBlock());
   told_caret_ = -1;
   told_anchor_ = -1;
-}
-
-// The index is made when a position is first converted, not with the text:
-// a text that an operation writes often has its positions never asked for.
-void PaneEditor::ensureLineIndex() {
-  if (line_index_ && !line_index_stale_) return;
-  if (line_index_) sci(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
-  sci(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF16);
-  line_index_ = true;
-  line_index_stale_ = false;
 }
 
 int PaneEditor::byteAt(std::int64_t position) const {
@@ -229,6 +265,7 @@ void PaneEditor::replaceAllStored(std::string_view stored, const std::vector<std
 
 void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
 SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
+void PaneEditor::setPositionBlock(std::int64_t bytes) { SharedPositionBlock() = bytes; }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
@@ -251,10 +288,8 @@ void PaneEditor::startNewText() {
 
 // The loader's document is made empty and grows as it is filled: its size
 // is not known before the job ends, and a size given here would be
-// zero-filled on this thread. It gets no UTF-16 line index: keeping one up to
-// date while it is filled costs the worker more (1.4 s against 0.9 s for 100
-// MB of short lines) than building it on the first position asked for
-// (0.6-0.7 s), and a result's caret at the start needs none.
+// zero-filled on this thread. Its positions are converted through the
+// pane's own index, cut as positions are asked for.
 ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   auto* loader =
       reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));
@@ -332,11 +367,10 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   countPendingInsertion();
   const std::int64_t p = position;
   const std::int64_t n = length;
-  // Noted first: the line index is right for the text before this edit.
+  // Noted first: the position index is right for the text before this edit.
   const bool tell = !loading_ && !fixing_ && PaneAccessibilityListens();
   if (type & B::SC_MOD_BEFOREINSERT) {
     if (tell) noteInsertion(p, n);
-    if (line_index_ && (byteAt(p - 1) == 0x0D || (byteAt(p) == 0x0A && !softBreakAt(p)))) line_index_stale_ = true;
     // A fix changes no character (an LF cut off its CR by the edit before
     // reads as a soft break until it is fixed): the counts stay.
     if (fixing_) return;
@@ -350,17 +384,16 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
     }
   } else {
     if (tell) noteRemoval(p, n);
-    if (line_index_ &&
-        (byteAt(p - 1) == 0x0D || byteAt(p) == 0x0A || byteAt(p + n - 1) == 0x0D || byteAt(p + n) == 0x0A))
-      line_index_stale_ = true;
     if (fixing_) return;
     if (p == 0 && n == byteLength()) {
       units_ = 0;
       crs_ = 0;
+      positions_.Clear();
     } else {
       const StoredCounts gone = CountStored(storedBytes(p, p + n), byteAt(p - 1) == 0x0D);
       units_ -= gone.units;
       crs_ -= gone.crs;
+      positions_.NoteDeleted(p, n, gone.units);
     }
     markDeleted(p, n);
     shiftSoftBreaksForDeletion(p, n);
@@ -389,11 +422,11 @@ void PaneEditor::countPendingInsertion() {
   const std::string_view added_bytes = storedBytes(insertion_position_, insertion_position_ + insertion_length_);
   const bool after_cr = byteAt(insertion_position_ - 1) == 0x0D;
   const StoredCounts added = CountStored(added_bytes, after_cr);
+  const std::int64_t units_before = units_;
   if (!insertion_loaded_) units_ += noteSoftBreaksIn(insertion_position_, added_bytes);
   units_ += added.units;
   crs_ += added.crs;
-  if (line_index_ && !added_bytes.empty() && (added_bytes.front() == '\n' || added_bytes.back() == '\r'))
-    line_index_stale_ = true;
+  positions_.NoteInserted(insertion_position_, insertion_length_, units_ - units_before);
 }
 
 void PaneEditor::shiftSoftBreaksForInsertion(std::int64_t position, std::int64_t length) {
@@ -435,10 +468,6 @@ std::vector<std::size_t> PaneEditor::softBreaksWithin(std::int64_t from, std::in
        at != soft_breaks_.end() && *at < to; ++at)
     offsets.push_back(static_cast<std::size_t>(*at - from));
   return offsets;
-}
-
-std::int64_t PaneEditor::softBreaksBefore(std::int64_t position) const {
-  return std::lower_bound(soft_breaks_.begin(), soft_breaks_.end(), position) - soft_breaks_.begin();
 }
 
 bool PaneEditor::softBreakAt(std::int64_t position) const {
@@ -630,8 +659,7 @@ HeldDocument PaneEditor::holdDocument() {
   held.crs = crs_;
   held.soft_breaks = soft_breaks_;
   held.own_undo_bytes = own_undo_bytes_;
-  held.line_index = line_index_;
-  held.line_index_stale = line_index_stale_;
+  held.positions = positions_;
   held.anchor = sci(B::SCI_GETANCHOR);
   held.caret = sci(B::SCI_GETCURRENTPOS);
   held.first_line = sci(B::SCI_GETFIRSTVISIBLELINE);
@@ -652,8 +680,7 @@ void PaneEditor::showDocument(const HeldDocument& held) {
   soft_breaks_ = held.soft_breaks;
   gap_at_ = -1;
   own_undo_bytes_ = held.own_undo_bytes;
-  line_index_ = held.line_index;
-  line_index_stale_ = held.line_index_stale;
+  positions_ = held.positions;
   insertion_pending_ = false;
   dirty_ = false;
   told_caret_ = -1;
@@ -820,42 +847,14 @@ void PaneEditor::lastTwoUnits(char16_t& second_last, char16_t& last) const {
 }
 
 std::int64_t PaneEditor::unitsBefore(std::int64_t position) {
+  countPendingInsertion();
   position = std::clamp<std::int64_t>(position, 0, byteLength());
-  return editorUnitsBefore(position) - softBreaksBefore(position);
+  return positions_.UnitsBefore(EditorBytes(*this), position, !dirty_);
 }
 
-std::int64_t PaneEditor::editorUnitsBefore(std::int64_t position) {
-  ensureLineIndex();
-  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, position);
-  const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
-  return sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16) +
-         sci(B::SCI_COUNTCODEUNITS, line_start, position);
-}
-
-// SCI_POSITIONRELATIVECODEUNITS would do the walk within the line, but asked
-// for a count that ends inside a surrogate pair it runs on to the end of the
-// document; the walk here stops at the start of that character.
 std::int64_t PaneEditor::positionOfUnits(std::int64_t units) {
-  ensureLineIndex();
   units = std::clamp<std::int64_t>(units, 0, unitCount());
-  // The editor counts each soft break as a unit: add those that come before
-  // the place, the ones with fewer units of the text before them.
-  std::size_t low = 0;
-  std::size_t high = soft_breaks_.size();
-  while (low < high) {
-    const std::size_t mid = low + (high - low) / 2;
-    const std::int64_t text_units = editorUnitsBefore(soft_breaks_[mid]) - static_cast<std::int64_t>(mid);
-    if (text_units < units) low = mid + 1;
-    else high = mid;
-  }
-  units += static_cast<std::int64_t>(low);
-  const std::intptr_t line = sci(B::SCI_LINEFROMINDEXPOSITION, units, B::SC_LINECHARACTERINDEX_UTF16);
-  const std::intptr_t line_units = sci(B::SCI_INDEXPOSITIONFROMLINE, line, B::SC_LINECHARACTERINDEX_UTF16);
-  const std::intptr_t line_start = sci(B::SCI_POSITIONFROMLINE, line);
-  const std::intptr_t line_end =
-      line + 1 < sci(B::SCI_GETLINECOUNT) ? sci(B::SCI_POSITIONFROMLINE, line + 1) : byteLength();
-  return line_start +
-         static_cast<std::int64_t>(StoredOffsetOfUnits(storedBytes(line_start, line_end), units - line_units));
+  return positions_.PositionOfUnits(EditorBytes(*this), units, !dirty_);
 }
 
 // The rows of one line of the text are editor lines one after the other,

@@ -16,11 +16,12 @@
 //
 // While an accessibility client listens (`QAccessible::isActive()`), the
 // editor tells it of each inserted and removed text and of caret and
-// selection moves, from the same notifications and the line index; otherwise
-// it does nothing for accessibility at all.
+// selection moves, from the same notifications and the pane's position
+// index (position_index.h); otherwise it does nothing for accessibility at all.
 #pragma once
 
 #include "workbench/pane/UndoHistory.h"
+#include "workbench/pane/position_index.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/text.h"
 
@@ -91,6 +92,10 @@ class PaneEditor : public QsciScintilla {
   // Where soft breaks go, for every editor (tests make rows of small texts).
   static void setSoftRows(SoftRows rows);
   [[nodiscard]] static SoftRows softRows();
+  // Bytes between the position index's checkpoints, for the documents made
+  // from now on (tests make them near).
+  static void setPositionBlock(std::int64_t bytes);
+  [[nodiscard]] const PositionIndex& positionIndex() const { return positions_; }
   // The stored bytes [from, to), valid until the next change; they hold the
   // soft breaks.
   [[nodiscard]] std::string_view storedBytes(std::int64_t from, std::int64_t to) const;
@@ -99,7 +104,8 @@ class PaneEditor : public QsciScintilla {
 
   // Units before byte position `position`, and the byte position after
   // `units` units (clamped to the text; inside a surrogate pair, the start of
-  // that character). Both work from the editor's line index, within one line.
+  // that character). Both work from the pane's own index (position_index.h),
+  // walking at most one block of it.
   [[nodiscard]] std::int64_t unitsBefore(std::int64_t position);
   [[nodiscard]] std::int64_t positionOfUnits(std::int64_t units);
   // The editor's lines [first, last] that show the line of the text at byte
@@ -184,17 +190,12 @@ class PaneEditor : public QsciScintilla {
   void loadNewDocument(const std::function<void()>& insert);
   // The new document's whole text is in: its own history starts empty.
   void startNewText();
-  void ensureLineIndex();
   // The byte at `position`, or -1 outside the document.
   [[nodiscard]] int byteAt(std::int64_t position) const;
   // Inserts `text` at byte `position` in pieces; returns the position after it.
   std::int64_t insertPieces(std::int64_t position, TextView text);
   // Whether the byte at `position` is a soft break.
   [[nodiscard]] bool softBreakAt(std::int64_t position) const;
-  // The units the editor counts before `position`, soft breaks too.
-  [[nodiscard]] std::int64_t editorUnitsBefore(std::int64_t position);
-  // Soft breaks before byte `position`.
-  [[nodiscard]] std::int64_t softBreaksBefore(std::int64_t position) const;
   void shiftSoftBreaksForInsertion(std::int64_t position, std::int64_t length);
   void shiftSoftBreaksForDeletion(std::int64_t position, std::int64_t length);
   std::int64_t noteSoftBreaksIn(std::int64_t position, std::string_view bytes);
@@ -258,14 +259,10 @@ class PaneEditor : public QsciScintilla {
   bool user_edited_ = false;
   std::int64_t user_undo_bytes_ = 0;
   bool replaying_ = false;  // an undo or redo of the editor's own history runs
-  // The editor's UTF-16 line index goes wrong when an edit touches the CR or
-  // the LF side of a line end (inserting or deleting next to a CR or an LF,
-  // or inserted text that starts with LF or ends with CR). The pane's own
-  // edits never do on text in stored form; others, such as typing between
-  // the CR and the LF of a break or undoing that, mark it stale, and it is
-  // built again before the next position is converted.
-  bool line_index_ = false;  // the document has the index
-  bool line_index_stale_ = false;
+  // Units before byte positions; kept through every edit, cut as positions
+  // are asked for. The editor's own UTF-16 line index is never made: built
+  // on the first position asked for, it took 0.6 s for 100 MB.
+  PositionIndex positions_;
   int scope_depth_ = 0;
   std::intptr_t blink_period_ = 0;  // the caret's own period, in ms
   bool settle_posted_ = false;

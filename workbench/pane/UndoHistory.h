@@ -17,6 +17,8 @@
 
 #include <QObject>
 
+#include "workbench/pane/position_index.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +35,7 @@ struct HeldDocument {
   std::int64_t crs = 0;
   std::vector<std::int64_t> soft_breaks;  // of the editor's document
   std::int64_t own_undo_bytes = 0;        // what the editor's history of this document holds, about
-  bool line_index = false;
-  bool line_index_stale = false;
+  PositionIndex positions;
   std::intptr_t anchor = 0;
   std::intptr_t caret = 0;
   std::intptr_t first_line = 0;

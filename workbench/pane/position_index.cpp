@@ -1,0 +1,92 @@
+#include "workbench/pane/position_index.h"
+
+#include <algorithm>
+
+namespace molvek {
+
+namespace {
+
+// A block longer than this many blocks is cut before a conversion walks it.
+constexpr std::int64_t kLongestWalk = 2;
+// Bytes on each side of an edit whose checkpoints go with it: the edit's
+// neighbours may change when the bytes around it are put right.
+constexpr std::int64_t kNearEdit = 2;
+
+bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t PositionIndex::AtOrBefore(std::int64_t position) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                       [](std::int64_t p, const Checkpoint& c) { return p < c.position; }) -
+      checkpoints_.begin());
+}
+
+std::size_t PositionIndex::FewerUnitsThan(std::int64_t units) const {
+  return static_cast<std::size_t>(
+      std::lower_bound(checkpoints_.begin(), checkpoints_.end(), units,
+                       [](const Checkpoint& c, std::int64_t u) { return c.units < u; }) -
+      checkpoints_.begin());
+}
+
+std::int64_t PositionIndex::BlockEnd(const StoredSource& source, std::size_t k) const {
+  return k < checkpoints_.size() ? checkpoints_[k].position : source.Length();
+}
+
+bool PositionIndex::CutAfter(const StoredSource& source, std::size_t k) {
+  const Checkpoint from = At(k);
+  const std::int64_t end = BlockEnd(source, k);
+  std::int64_t cut = from.position + block_;
+  while (cut < end && (IsContinuationByte(source.ByteAt(cut)) || source.ByteAt(cut - 1) == 0x0D ||
+                       source.ByteAt(cut - 1) == 0x0A))
+    ++cut;
+  if (cut >= end) return false;
+  const Checkpoint made{cut, from.units + source.Count(from.position, cut).units};
+  checkpoints_.insert(checkpoints_.begin() + static_cast<std::ptrdiff_t>(k), made);
+  return true;
+}
+
+std::int64_t PositionIndex::UnitsBefore(const StoredSource& source, std::int64_t position, bool settled) {
+  std::size_t k = AtOrBefore(position);
+  while (settled && position - At(k).position > kLongestWalk * block_ && CutAfter(source, k)) {
+    if (checkpoints_[k].position > position) break;  // a long run of line breaks skipped
+    ++k;
+  }
+  const Checkpoint from = At(k);
+  return from.units + source.Count(from.position, position).units;
+}
+
+std::int64_t PositionIndex::PositionOfUnits(const StoredSource& source, std::int64_t units, bool settled) {
+  if (units <= 0) return 0;
+  std::size_t k = FewerUnitsThan(units);
+  while (settled && BlockEnd(source, k) - At(k).position > kLongestWalk * block_ && CutAfter(source, k)) {
+    if (checkpoints_[k].units >= units) break;
+    ++k;
+  }
+  const Checkpoint from = At(k);
+  const StoredPlace place = source.PlaceOfUnits(from.position, BlockEnd(source, k), units - from.units);
+  return from.position + static_cast<std::int64_t>(place.offset);
+}
+
+void PositionIndex::Move(std::int64_t from, std::int64_t to, std::int64_t bytes, std::int64_t units) {
+  auto first = std::lower_bound(checkpoints_.begin(), checkpoints_.end(), from,
+                                [](const Checkpoint& c, std::int64_t p) { return c.position < p; });
+  auto last = std::upper_bound(first, checkpoints_.end(), to,
+                               [](std::int64_t p, const Checkpoint& c) { return p < c.position; });
+  for (auto at = last; at != checkpoints_.end(); ++at) {
+    at->position += bytes;
+    at->units += units;
+  }
+  checkpoints_.erase(first, last);
+}
+
+void PositionIndex::NoteInserted(std::int64_t position, std::int64_t bytes, std::int64_t units) {
+  Move(position - kNearEdit, position + kNearEdit, bytes, units);
+}
+
+void PositionIndex::NoteDeleted(std::int64_t position, std::int64_t bytes, std::int64_t units) {
+  Move(position - kNearEdit, position + bytes + kNearEdit, -bytes, -units);
+}
+
+}  // namespace molvek
