@@ -15,16 +15,6 @@ namespace {
 // Bytes read in one piece: a few milliseconds, which Cancel may wait for.
 constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
 
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The end of the piece from `from`: before a byte that starts a character,
-// so that each piece decodes as it does within the whole.
-std::size_t PieceEndAt(std::string_view bytes, std::size_t from) {
-  std::size_t to = std::min(bytes.size(), from + kReadPieceBytes);
-  while (to < bytes.size() && IsContinuationByte(bytes[to])) ++to;
-  return to;
-}
-
 }  // namespace
 
 PaneRead PaneRead::WholeText(const Pane& pane) { return {pane.storedView(), pane.length(), false}; }
@@ -40,7 +30,8 @@ Text PaneRead::Decode() const {
   Text text(static_cast<std::size_t>(units_), u'\0');
   std::size_t written = 0;
   for (std::size_t from = 0; from < stored_.size();) {
-    const std::size_t to = PieceEndAt(stored_, from);
+    // Cut before a byte that starts a character: each piece decodes as it does within the whole.
+    const std::size_t to = StoredPieceEnd(stored_, from, kReadPieceBytes);
     OperationRunner::ReadInPlace(
         [&] { written += DecodeStored(stored_.substr(from, to - from), text.data() + written, AfterCr(from)); });
     from = to;

@@ -17,8 +17,6 @@ namespace {
 constexpr std::size_t kLoadPieceUnits = std::size_t{1} << 20;
 constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::atomic<int> PaneDocument::live_{0};
@@ -69,8 +67,7 @@ void PaneDocument::LoadStored(std::string_view stored) {
   // before: each piece counts as it does in the whole.
   for (std::size_t from = 0; from < stored.size();) {
     work.ThrowIfCancelled();
-    std::size_t to = std::min(stored.size(), from + kLoadPieceBytes);
-    while (to < stored.size() && IsContinuationByte(stored[to])) ++to;
+    const std::size_t to = StoredPieceEnd(stored, from, kLoadPieceBytes);
     const std::string_view piece = stored.substr(from, to - from);
     const StoredCounts piece_counts = CountStored(piece, from > 0 && stored[from - 1] == '\r');
     counts.units += piece_counts.units;

@@ -286,10 +286,10 @@ void PaneEditor::startNewText() {
   markChanged();
 }
 
-// The loader's document is made empty and grows as it is filled: its size
-// is not known before the job ends, and a size given here would be
-// zero-filled on this thread. Its positions are converted through the
-// pane's own index, cut as positions are asked for.
+// The loader's document is made with room for `bytes`, about what the job
+// will put in (a document that grows copies itself each time it does); the
+// room is zero-filled here, some 10 ms for 100 MB. Its positions are
+// converted through the pane's own index, cut as positions are asked for.
 ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   auto* loader =
       reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));

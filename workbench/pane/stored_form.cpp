@@ -201,6 +201,12 @@ std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units) {
   return end;
 }
 
+std::size_t StoredPieceEnd(std::string_view bytes, std::size_t from, std::size_t max_bytes) {
+  std::size_t to = std::min(bytes.size(), from + max_bytes);
+  while (to < bytes.size() && (static_cast<unsigned char>(bytes[to]) & 0xC0) == 0x80) ++to;
+  return to;
+}
+
 StoredCounts CountStored(std::string_view bytes, bool after_cr) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();

@@ -71,6 +71,12 @@ void AppendStored(TextView text, std::size_t from, std::size_t to, std::string& 
 // that it splits neither a surrogate pair nor a CR LF pair; at most text.size().
 [[nodiscard]] std::size_t PieceEnd(TextView text, std::size_t from, std::size_t max_units);
 
+// End of a piece of about `max_bytes` bytes of stored bytes that starts at
+// `from`: moved on past continuation bytes, so that it ends before a byte
+// that starts a character; at most bytes.size(). A piece may then start
+// with the LF of a CR LF, which its readers tell by `after_cr`.
+[[nodiscard]] std::size_t StoredPieceEnd(std::string_view bytes, std::size_t from, std::size_t max_bytes);
+
 // Units and CR characters (0x0D and 0xFE) of stored bytes that start at a
 // character boundary.
 struct StoredCounts {
