@@ -178,15 +178,6 @@ struct FileSurvey {
 // with more is mended block by block instead.
 constexpr std::size_t kMostLoneCrs = std::size_t{1} << 20;
 
-// Where a block of UTF-8 may be cut: before the lead byte of a character
-// that may go on past the end (any UTF-8 character is at most 4 bytes).
-std::size_t CutBeforeOpenCharacter(std::string_view block) {
-  std::size_t at = block.size();
-  for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(block[at - 1]) & 0xC0) == 0x80; ++back)
-    --at;
-  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
-}
-
 // What a look at a part of the file tells: whether it is valid UTF-8
 // (the part cut before any character that may go on past its end), and
 // whether it may hold a lone CR (a CR at its end counts as one).
@@ -302,7 +293,7 @@ std::optional<FileSurvey> SurveyFile(FileReader& file, std::string* reason) {
     const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + carried, kBlock), reason);
     if (!got) return std::nullopt;
     const std::string_view block(buffer.data(), carried + *got);
-    const std::size_t cut = *got == 0 ? block.size() : CutBeforeOpenCharacter(block);
+    const std::size_t cut = *got == 0 ? block.size() : Utf8CutBeforeOpenCharacter(block);
     surveyor.Take(block.substr(0, cut));
     // Not UTF-8: the whole file is Windows-1252, whose second pass mends
     // its lone CRs block by block, so the rest need not be looked at.
@@ -359,7 +350,7 @@ PartSurvey SurveyPart(const std::filesystem::path& path, std::uint64_t from, std
       surveyor = Surveyor(from + head);
     }
     part.read += *got;
-    const std::size_t cut = CutBeforeOpenCharacter(block);
+    const std::size_t cut = Utf8CutBeforeOpenCharacter(block);
     surveyor.Take(block.substr(0, cut));
     carried = block.size() - cut;
     std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
@@ -455,7 +446,7 @@ std::optional<FileSurvey> Survey(const std::filesystem::path& path, FileReader& 
   const std::optional<std::size_t> got = file.Read(start, reason);
   if (!got) return std::nullopt;
   const std::string_view block(start.data(), *got);
-  if (!IsValidUtf8(block.substr(0, CutBeforeOpenCharacter(block)))) return NotUtf8();
+  if (!IsValidUtf8(block.substr(0, Utf8CutBeforeOpenCharacter(block)))) return NotUtf8();
   return SurveyInParts(path, size, parts, reason);
 }
 
