@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 namespace molvek::cli {
 
@@ -85,6 +86,11 @@ void Context::ReadSourceInBlocks(const BlockTaker& take) const {
   } else {
     take(source_());
   }
+}
+
+std::optional<SourceFile> Context::OpenSourceFile() const {
+  if (released_ || !source_blocks_.open_file) return std::nullopt;
+  return source_blocks_.open_file();
 }
 
 bool Context::CanReadSourceAgain() const { return !source_blocks_.read || source_blocks_.can_read_again(); }
@@ -174,6 +180,16 @@ void ReadArgumentFileInBlocks(const std::string& path, const BlockTaker& take) {
     if (*got == 0) return;
     take(std::string_view(block.data(), *got));
   }
+}
+
+// The SOURCE file opened to be read in blocks, if it is a regular file.
+std::optional<SourceFile> OpenArgumentFile(const std::string& path) {
+  const std::filesystem::path file = PathOfArgument(path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::optional<FileReader> reader = FileReader::Open(file, nullptr);
+  if (!reader) return std::nullopt;
+  return SourceFile{std::move(*reader), 0, CannotRead(path)};
 }
 
 }  // namespace
@@ -290,6 +306,13 @@ int RunCommand(const Command& command, std::span<const std::string> args, const 
   };
   blocks.can_read_again = [&] {
     return !from_standard_input || !io.read_input_blocks || (io.can_read_input_again && io.can_read_input_again());
+  };
+  blocks.open_file = [&]() -> std::optional<SourceFile> {
+    if (!from_standard_input) return OpenArgumentFile(*parsed.source);
+    std::optional<FileReader> input = io.input_file ? io.input_file() : std::nullopt;
+    const std::optional<std::uint64_t> start = input ? input->Position() : std::nullopt;
+    if (!start) return std::nullopt;
+    return SourceFile{std::move(*input), *start, "cannot read standard input"};
   };
   return command.run(Context(io, std::move(source), std::move(parsed.positional), std::move(parsed.options),
                              command.name, std::move(release), from_standard_input, std::move(blocks)));

@@ -40,6 +40,10 @@ struct Io {
   // True when read_input_blocks can give standard input once more (a
   // regular file). Empty: only where read_input_blocks is empty too.
   std::function<bool()> can_read_input_again{};
+  // Standard input as a file of its own to read from where it stands, as
+  // many times as needed, when it is a regular file (redirected from one);
+  // nothing for a pipe. Empty: never.
+  std::function<std::optional<FileReader>()> input_file{};
 };
 
 // Standard input could not be read; what() is the system's reason. Run

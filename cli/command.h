@@ -30,11 +30,22 @@ using SourceBytes = std::function<std::string_view()>;
 using SourceRelease = std::function<void()>;
 // Takes one block of the source after the other.
 using BlockTaker = std::function<void(std::string_view)>;
+// The source as a regular file, to read in blocks as many times as
+// needed: its reader, the offset where the source starts in it (standard
+// input may stand part way into its file), and what a read that fails is
+// called ("cannot read 'PATH'", "cannot read standard input").
+struct SourceFile {
+  FileReader reader;
+  std::uint64_t start = 0;
+  std::string unreadable;
+};
+
 // The source given to a BlockTaker a block at a time, cut anywhere, and
-// whether that can be done more than once.
+// whether that can be done more than once; and the source as a file.
 struct SourceBlocks {
   std::function<void(const BlockTaker&)> read;
   std::function<bool()> can_read_again;
+  std::function<std::optional<SourceFile>()> open_file{};
 };
 
 // The start of the message of a file that can't be read or written:
@@ -106,6 +117,11 @@ class Context {
   // True when ReadSourceInBlocks can be called again and gives the same
   // bytes (a file, not a pipe).
   [[nodiscard]] bool CanReadSourceAgain() const;
+  // The source as a regular file of its own, for an operation that reads it
+  // in blocks, perhaps twice, instead of whole: nothing when it is a pipe,
+  // a SOURCE that is not a regular file or can't be opened (ReadSourceBytes
+  // then reports it as ever), or where the Io gives no file for standard input.
+  [[nodiscard]] std::optional<SourceFile> OpenSourceFile() const;
   // The operation's text, encoded like "Save", with nothing added.
   void WriteText(TextView text) const;
   // Bytes that already are an encoded result.

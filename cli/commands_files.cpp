@@ -178,15 +178,6 @@ struct FileSurvey {
 // with more is mended block by block instead.
 constexpr std::size_t kMostLoneCrs = std::size_t{1} << 20;
 
-// Where a block of UTF-8 may be cut: before the lead byte of a character
-// that may go on past the end (any UTF-8 character is at most 4 bytes).
-std::size_t CutBeforeOpenCharacter(std::string_view block) {
-  std::size_t at = block.size();
-  for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(block[at - 1]) & 0xC0) == 0x80; ++back)
-    --at;
-  return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
-}
-
 // What a look at a part of the file tells: whether it is valid UTF-8
 // (the part cut before any character that may go on past its end), and
 // whether it may hold a lone CR (a CR at its end counts as one).
@@ -302,7 +293,7 @@ std::optional<FileSurvey> SurveyFile(FileReader& file, std::string* reason) {
     const std::optional<std::size_t> got = file.Read(std::span(buffer.data() + carried, kBlock), reason);
     if (!got) return std::nullopt;
     const std::string_view block(buffer.data(), carried + *got);
-    const std::size_t cut = *got == 0 ? block.size() : CutBeforeOpenCharacter(block);
+    const std::size_t cut = *got == 0 ? block.size() : Utf8CutBeforeOpenCharacter(block);
     surveyor.Take(block.substr(0, cut));
     // Not UTF-8: the whole file is Windows-1252, whose second pass mends
     // its lone CRs block by block, so the rest need not be looked at.
@@ -359,7 +350,7 @@ PartSurvey SurveyPart(const std::filesystem::path& path, std::uint64_t from, std
       surveyor = Surveyor(from + head);
     }
     part.read += *got;
-    const std::size_t cut = CutBeforeOpenCharacter(block);
+    const std::size_t cut = Utf8CutBeforeOpenCharacter(block);
     surveyor.Take(block.substr(0, cut));
     carried = block.size() - cut;
     std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.end(), buffer.begin());
@@ -455,7 +446,7 @@ std::optional<FileSurvey> Survey(const std::filesystem::path& path, FileReader& 
   const std::optional<std::size_t> got = file.Read(start, reason);
   if (!got) return std::nullopt;
   const std::string_view block(start.data(), *got);
-  if (!IsValidUtf8(block.substr(0, CutBeforeOpenCharacter(block)))) return NotUtf8();
+  if (!IsValidUtf8(block.substr(0, Utf8CutBeforeOpenCharacter(block)))) return NotUtf8();
   return SurveyInParts(path, size, parts, reason);
 }
 
@@ -612,7 +603,227 @@ int WriteRecodedFile(const Context& ctx, std::string_view bytes) {
   return kRan;
 }
 
+// write-file from a source that is a regular file, read a block at a time
+// straight into the save instead of whole. The bytes are first taken for
+// UTF-8 and saved as they come, each block checked; the first byte that
+// can't be UTF-8 makes the whole text Windows-1252, so that save stops (the
+// old file stays) and another reads the source again from its start,
+// recoding each block. Mostly that byte is in the first block, which is
+// looked at before any save begins.
+//
+// A source that changes meanwhile never gives a wrong file silently: the
+// second reading must still find a byte that isn't UTF-8 (else the file
+// changed, and the save fails with that reason); what it saves is then
+// exactly what the whole-read path gives for the bytes it read.
+
+// The saved pieces are about this size (see kSaveBatch).
+constexpr std::size_t kStreamBlock = std::size_t{1} << 20;
+
+// Each CR LF made one LF, a block at a time, as "Save as Unix text" writes a
+// pane: a CR at a block's end waits for the first byte of the next.
+class CrLfToLf {
+ public:
+  // `block` with its CR LFs made LFs, into `out` (replaced).
+  std::string_view Map(std::string_view block, std::string& out) {
+    out.clear();
+    if (block.empty()) return out;
+    if (held_cr_) {
+      out += block[0] == '\n' ? "\n" : "\r";
+      if (block[0] == '\n') block.remove_prefix(1);
+      held_cr_ = false;
+    }
+    for (std::size_t cr = block.find('\r'); cr != std::string_view::npos; cr = block.find('\r')) {
+      if (cr + 1 == block.size()) {
+        out.append(block.substr(0, cr));
+        held_cr_ = true;
+        return out;
+      }
+      const bool pair = block[cr + 1] == '\n';
+      out.append(block.substr(0, pair ? cr : cr + 1));
+      if (pair) out += '\n';
+      block.remove_prefix(pair ? cr + 2 : cr + 1);
+    }
+    out.append(block);
+    return out;
+  }
+  // The CR held back at the end of the last block, if there is one.
+  [[nodiscard]] std::string_view Rest() const { return held_cr_ ? "\r" : ""; }
+
+ private:
+  bool held_cr_ = false;
+};
+
+// Why a streamed save stopped before the end of its source.
+enum class StreamStop { kNone, kNotUtf8, kReadFailed, kChanged };
+
+// Gives the pieces of one save of a source file read in blocks: the bytes
+// as they are (checked for UTF-8 on the way) or recoded from Windows-1252,
+// with the line break "Save" adds, in the form of Unix text with `unix_text`.
+class StreamedSource {
+ public:
+  StreamedSource(FileReader& file, bool recode, bool unix_text)
+      : file_(file),
+        recode_(recode),
+        unix_text_(unix_text),
+        block_(std::make_unique_for_overwrite<char[]>(kStreamBlock)),
+        batch_(recode ? std::make_unique_for_overwrite<char[]>(kSaveBatch + Windows1252Utf8Room(kRecodedBlock))
+                      : nullptr) {}
+
+  // Reads the first block and checks it: false when it can't be UTF-8 (or
+  // can't be read; Stop() tells which).
+  bool StartsAsUtf8() {
+    const std::optional<std::string_view> first = ReadBlock(kStreamBlock);
+    if (!first) return false;
+    pending_ = *first;
+    has_pending_ = true;
+    return Check(*first);
+  }
+  // The next piece, an empty one to stop the save (Stop() says why), or
+  // nothing after the last.
+  std::optional<std::string_view> Next() {
+    if (ended_) return NextOfTheEnd();
+    const std::optional<std::string_view> piece = recode_ ? NextRecoded() : NextAsIs();
+    if (!piece) return std::string_view();
+    if (piece->empty()) return NextOfTheEnd();
+    return unix_text_ ? unix_.Map(*piece, mapped_) : *piece;
+  }
+  [[nodiscard]] StreamStop Stop() const { return stop_; }
+  [[nodiscard]] const std::string& Reason() const { return reason_; }
+
+ private:
+  // Up to `most` bytes of the file into the block: the empty view at its
+  // end, nothing when the read failed.
+  std::optional<std::string_view> ReadBlock(std::size_t most) {
+    const std::optional<std::size_t> got = file_.Read(std::span(block_.get(), most), &reason_);
+    if (!got) {
+      stop_ = StreamStop::kReadFailed;
+      return std::nullopt;
+    }
+    const std::string_view block(block_.get(), *got);
+    if (block.size() >= 2) {
+      before_last_ = block[block.size() - 2];
+    } else if (!block.empty()) {
+      before_last_ = last_;
+    }
+    if (!block.empty()) last_ = block.back();
+    any_ = any_ || !block.empty();
+    return block;
+  }
+  // Takes a block into the UTF-8 check; false once the check has failed.
+  bool Check(std::string_view block) {
+    utf8_.Take(block);
+    if (!utf8_.StillValid()) stop_ = StreamStop::kNotUtf8;
+    return utf8_.StillValid();
+  }
+  // A block as it stands; the empty view at the end; nothing to stop.
+  std::optional<std::string_view> NextAsIs() {
+    if (has_pending_) {
+      has_pending_ = false;
+      if (!pending_.empty()) return pending_;
+    } else {
+      const std::optional<std::string_view> block = ReadBlock(kStreamBlock);
+      if (!block) return std::nullopt;
+      if (!block->empty()) {
+        if (!Check(*block)) return std::nullopt;
+        return block;
+      }
+    }
+    if (!utf8_.Finish()) {  // a character cut off at the end
+      stop_ = StreamStop::kNotUtf8;
+      return std::nullopt;
+    }
+    return std::string_view();
+  }
+  // Blocks recoded into a batch; the empty view at the end; nothing to stop.
+  std::optional<std::string_view> NextRecoded() {
+    std::size_t used = 0;
+    while (used < kSaveBatch && !ended_) {
+      const std::optional<std::string_view> block = ReadBlock(kRecodedBlock);
+      if (!block) return std::nullopt;
+      ended_ = block->empty();
+      if (utf8_.StillValid()) utf8_.Take(*block);
+      used += Windows1252ToUtf8At(*block, batch_.get() + used);
+    }
+    if (ended_ && utf8_.Finish()) {
+      // All of it is UTF-8 now: the file changed since its first reading.
+      stop_ = StreamStop::kChanged;
+      reason_ = "it changed while it was read";
+      return std::nullopt;
+    }
+    return std::string_view(batch_.get(), used);
+  }
+  // After the last block: the CR a Unix text held back, the line break
+  // "Save" adds (CR LF, or LF for Unix text), then nothing.
+  std::optional<std::string_view> NextOfTheEnd() {
+    ended_ = true;
+    if (tail_given_) return std::nullopt;
+    tail_given_ = true;
+    tail_.clear();
+    if (unix_text_) tail_ = unix_.Rest();
+    const bool adds_break = any_ && !(before_last_ == '\r' && last_ == '\n');
+    if (adds_break) tail_ += unix_text_ ? "\n" : "\r\n";
+    if (tail_.empty()) return std::nullopt;
+    return std::string_view(tail_);
+  }
+
+  FileReader& file_;
+  bool recode_;
+  bool unix_text_;
+  std::unique_ptr<char[]> block_;
+  std::unique_ptr<char[]> batch_;
+  Utf8BlockCheck utf8_;
+  CrLfToLf unix_;
+  std::string mapped_;
+  std::string tail_;
+  std::string_view pending_;
+  bool has_pending_ = false;
+  bool ended_ = false;
+  bool tail_given_ = false;
+  bool any_ = false;
+  char last_ = '\0';
+  char before_last_ = '\0';
+  StreamStop stop_ = StreamStop::kNone;
+  std::string reason_;
+};
+
+// One save of the source as `source` gives it; a save stopped by the
+// source is `cancelled`.
+SaveResult SaveStreamed(const Context& ctx, StreamedSource& source) {
+  return SavePieces(
+      PathArgument(ctx), [&] { return source.Next(); }, 0,
+      [&](std::int64_t, std::int64_t) { return source.Stop() == StreamStop::kNone; });
+}
+
+int SaveSourceFile(const Context& ctx, SourceFile& file) {
+  const bool unix_text = ctx.HasOption(kUnix);
+  StreamedSource as_is(file.reader, false, unix_text);
+  SaveResult saved;
+  if (as_is.StartsAsUtf8()) {
+    saved = SaveStreamed(ctx, as_is);
+    if (!saved.cancelled) return saved.ok ? kRan : WriteFailure(ctx, saved.reason);
+  }
+  if (as_is.Stop() != StreamStop::kNotUtf8) return ctx.IoFailure(file.unreadable, as_is.Reason());
+  std::string reason;
+  if (!file.reader.SeekTo(file.start, &reason)) return ctx.IoFailure(file.unreadable, reason);
+  StreamedSource recoded(file.reader, true, unix_text);
+  saved = SaveStreamed(ctx, recoded);
+  if (saved.cancelled) return ctx.IoFailure(file.unreadable, recoded.Reason());
+  return saved.ok ? kRan : WriteFailure(ctx, saved.reason);
+}
+
+// The source as a file to stream into the save, where that gives what the
+// whole-read path gives: a codec that reads UTF-8 or else Windows-1252, a
+// PATH that is not standard output, and a source that is not the file
+// being saved (written in place, it would be read after it was written).
+std::optional<SourceFile> StreamableSource(const Context& ctx) {
+  if (ctx.NamesStandardStream(0) || !ReadsUtf8OrWindows1252()) return std::nullopt;
+  std::optional<SourceFile> file = ctx.OpenSourceFile();
+  if (!file || file->reader.MayBeFileAt(PathArgument(ctx))) return std::nullopt;
+  return file;
+}
+
 int WriteFile(const Context& ctx) {
+  if (std::optional<SourceFile> file = StreamableSource(ctx)) return SaveSourceFile(ctx, *file);
   std::string storage;
   std::string_view bytes = ctx.ReadSourceBytes();
   const bool unchanged = RoundTripsUnchanged(bytes);  // one look over 100 MB is enough

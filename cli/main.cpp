@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                            copy_to_out,
                            molvek::ReleaseStandardInput,
                            read_input_blocks,
-                           molvek::CanReadStandardInputAgain};
+                           molvek::CanReadStandardInputAgain,
+                           molvek::FileReader::StandardInputFile};
   const int status = molvek::cli::Run(args, io);
   if (!(molvek::FlushStandardOutput() && output_ok)) {
     molvek::WriteStandardError("molvek-text: could not write standard output\n");

@@ -94,6 +94,11 @@ class Utf8BlockCheck {
 // UTF-8 to text, or nothing at the first byte sequence that isn't valid UTF-8.
 [[nodiscard]] std::optional<std::u16string> TryDecodeUtf8(std::string_view bytes);
 [[nodiscard]] std::u16string DecodeWindows1252(std::string_view bytes);
+// Where a block of a stream may be cut so that no character goes on past
+// the cut: before the lead byte of a character that may go on past the
+// block's end (a character is at most four bytes; one that ends there is
+// cut before too), else the block's size.
+[[nodiscard]] std::size_t Utf8CutBeforeOpenCharacter(std::string_view block);
 // `CharacterBoundaryBefore` for UTF-8.
 [[nodiscard]] std::size_t Utf8BoundaryBefore(std::string_view bytes, std::size_t from, std::size_t to);
 // EncodeUtf8(DecodeWindows1252(bytes)) in one pass, through a table; runs of

@@ -262,16 +262,13 @@ namespace {
 
 bool IsContinuationByte(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
 
-// Where a block may be cut for checking: before the lead byte of a character
-// that may go on past its end (a character is at most four bytes); the
-// whole block where none does.
-std::size_t CutBeforeOpenCharacter(std::string_view block) {
+}  // namespace
+
+std::size_t Utf8CutBeforeOpenCharacter(std::string_view block) {
   std::size_t at = block.size();
   for (int back = 0; back < 3 && at > 0 && IsContinuationByte(block[at - 1]); ++back) --at;
   return at > 0 && static_cast<unsigned char>(block[at - 1]) >= 0xC0 ? at - 1 : block.size();
 }
-
-}  // namespace
 
 // The pieces checked are cut before lead bytes and behind the last
 // continuation byte of a character, so in valid UTF-8 each is valid, and
@@ -286,7 +283,7 @@ void Utf8BlockCheck::Take(std::string_view block) {
     valid_ = IsValidUtf8(open_);
     open_.clear();
   }
-  const std::size_t cut = CutBeforeOpenCharacter(block);
+  const std::size_t cut = Utf8CutBeforeOpenCharacter(block);
   valid_ = valid_ && IsValidUtf8(block.substr(0, cut));
   if (valid_) open_.assign(block.substr(cut));
 }

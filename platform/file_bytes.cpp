@@ -96,6 +96,41 @@ bool FileReader::SeekTo(std::uint64_t offset, std::string* reason) {
 
 std::int64_t FileReader::ReportedSize() const { return SizeOf(fd_); }
 
+#if defined(_WIN32)
+std::optional<FileReader> FileReader::StandardInputFile() { return std::nullopt; }
+
+std::optional<std::uint64_t> FileReader::Position() const {
+  const long long at = ::_telli64(fd_);
+  if (at < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(at);
+}
+
+// Windows gives no inode through _fstat64: never known to be another file.
+bool FileReader::MayBeFileAt(const std::filesystem::path& /*path*/) const { return true; }
+#else
+std::optional<FileReader> FileReader::StandardInputFile() {
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  return FileReader(fd);
+}
+
+std::optional<std::uint64_t> FileReader::Position() const {
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(at);
+}
+
+bool FileReader::MayBeFileAt(const std::filesystem::path& path) const {
+  struct stat mine {};
+  struct stat other {};
+  if (::fstat(fd_, &mine) != 0) return true;
+  if (::stat(path.c_str(), &other) != 0) return errno != ENOENT;  // a file not there yet is another
+  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+#endif
+
 std::optional<std::uint64_t> FileReader::CopyTo(int out, std::uint64_t count, bool* failed) {
 #if defined(__linux__)
   // At most this much a call, as sendfile itself takes no more.

@@ -23,6 +23,11 @@ class FileReader {
  public:
   // The file opened for reading, or nothing with the system's reason.
   [[nodiscard]] static std::optional<FileReader> Open(const std::filesystem::path& path, std::string* reason);
+  // Standard input as a reader of its own (a duplicate of its descriptor,
+  // sharing its offset) when it is a regular file, which can be read again
+  // from where it stood; nothing for a pipe, a terminal, a closed stream,
+  // and on Windows.
+  [[nodiscard]] static std::optional<FileReader> StandardInputFile();
 
   FileReader(FileReader&& other) noexcept;
   FileReader& operator=(FileReader&& other) noexcept;
@@ -36,6 +41,12 @@ class FileReader {
   // Moves to `offset` from the start, for the next Read; false, with the
   // reason, where the file can't be moved in (a pipe).
   [[nodiscard]] bool SeekTo(std::uint64_t offset, std::string* reason);
+  // Where the next Read starts, from the start of the file; nothing where
+  // the file can't be moved in.
+  [[nodiscard]] std::optional<std::uint64_t> Position() const;
+  // False only when `path` surely names another file than this one (a
+  // different device or inode); true when it is this file, or can't be told.
+  [[nodiscard]] bool MayBeFileAt(const std::filesystem::path& path) const;
   // The size the system gives for the file (0 for a pipe): only a guess.
   [[nodiscard]] std::int64_t ReportedSize() const;
   // Up to `count` bytes from where the reader is, copied by the system

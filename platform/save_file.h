@@ -48,7 +48,9 @@ struct SaveResult {
 [[nodiscard]] SaveResult SaveFileBytes(const std::filesystem::path& path,
                                        const std::function<std::string_view()>& next);
 
-// Gives the next piece to write, or nothing after the last one.
+// Gives the next piece to write, or nothing after the last one. An empty
+// piece asks `progress` of SavePieces once more, so that a giver that can't
+// make the rest (its source failed) can stop the save there, as a Cancel.
 using NextPiece = std::function<std::optional<std::string_view>()>;
 
 // What the overloads above call: the pieces `next` gives, `total` bytes in

@@ -16,7 +16,8 @@ namespace molvek::save_file {
 inline constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 // Writes the pieces `next` gives, a chunk at a time through `write_chunk`
-// (which gives 0 or the system's error), telling `progress` after each chunk.
+// (which gives 0 or the system's error), telling `progress` after each chunk
+// and at each empty piece.
 // Returns 0, that error, or `cancelled` when progress asks to stop;
 // `written` is what went out.
 template <class Error, class WriteChunk>
@@ -24,6 +25,9 @@ Error WritePiecesInChunks(const NextPiece& next, std::int64_t total, const FileP
                           std::int64_t& written, Error cancelled, WriteChunk write_chunk) {
   written = 0;
   while (const std::optional<std::string_view> given = next()) {
+    // An empty piece writes nothing but asks `progress` all the same: a
+    // giver whose source failed stops the save there as a Cancel does.
+    if (given->empty() && progress && !progress(written, total)) return cancelled;
     for (std::string_view piece = *given; !piece.empty();) {
       const std::string_view chunk = piece.substr(0, kChunk);
       if (const Error error = write_chunk(chunk)) return error;
