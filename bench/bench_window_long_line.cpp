@@ -11,8 +11,8 @@
 //
 // With --ways: a line of each size dropped into a pane, and pasted by a
 // middle click, and a line of 16 KB made longer by typing, each followed by
-// keys at its end; with rows, and side by side in one row, as the drop and
-// the middle click put it before they came in rows.
+// keys at its end; with rows, and side by side in one row (for lines up to
+// 1 MB), as the drop and the middle click put it before they came in rows.
 //
 //   build/bench/bench_window_long_line [MB...]   (1 10 100 by default)
 //   build/bench/bench_window_long_line --remove-returns   (MOLVEK_BENCH_MB, 100 by default)
@@ -167,10 +167,15 @@ void MeasureWaysIn(double megabytes, bool rows) {
       QApplication::sendEvent(editor->viewport(), &drop);
     }
     molvek::bench::WaitForPaint(counter, before);
-    std::printf("%s, %g MB %s, painted: %lld ms; a key at its end, painted:", label, megabytes,
-                middle ? "pasted by a middle click" : "dropped", static_cast<long long>(timer.elapsed()));
+    std::printf("%s, %g MB %s, painted: %lld ms (%lld bytes, %lld editor lines); a key at its end, painted:",
+                label, megabytes, middle ? "pasted by a middle click" : "dropped",
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(editor->byteLength()),
+                static_cast<long long>(editor->sci(B::SCI_GETLINECOUNT)));
+    // The drop leaves the text selected: the keys go after it, not over it.
+    editor->sci(B::SCI_GOTOPOS, editor->byteLength() - 1);
+    const std::int64_t length = pane.length();
     for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength() - 1));
-    std::printf("\n");
+    std::printf("%s\n", pane.length() == length + 5 ? "" : " (not typed)");
     std::fflush(stdout);
   }
   {
@@ -185,11 +190,13 @@ void MeasureWaysIn(double megabytes, bool rows) {
     editor->sci(B::SCI_GOTOPOS, editor->byteLength());
     QElapsedTimer timer;
     timer.start();
-    for (int k = 0; k < 4096; ++k) molvek::bench::TypeKey(pane.editorWidget(), Qt::Key_X, "x");
+    for (int k = 0; k < 64; ++k) molvek::bench::TypeKey(pane.editorWidget(), Qt::Key_X, "x");
     const int before = counter.paints;
     molvek::bench::WaitForPaint(counter, before);
-    std::printf("%s, 16 KB line, 4096 keys typed at its end: %lld ms; a key at its end then, painted:", label,
-                static_cast<long long>(timer.elapsed()));
+    std::printf(
+        "%s, a line of 16 KB less 8 bytes, 64 keys typed at its end: %lld ms; a key at its end then, "
+        "painted:",
+        label, static_cast<long long>(timer.elapsed()));
     for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength()));
     std::printf("\n");
     std::fflush(stdout);
@@ -310,9 +317,10 @@ int main(int argc, char** argv) {
   for (int i = ways ? 2 : 1; i < argc; ++i) sizes.push_back(std::atof(argv[i]));
   if (ways) {
     if (sizes.empty()) sizes = {1, 10};
+    // In one row only up to 1 MB: a key at the end of one of 10 MB takes seconds.
     for (const double megabytes : sizes) {
       MeasureWaysIn(megabytes, true);
-      MeasureWaysIn(megabytes, false);
+      if (megabytes <= 1) MeasureWaysIn(megabytes, false);
     }
     return 0;
   }
