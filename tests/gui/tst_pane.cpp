@@ -1338,6 +1338,9 @@ void PaneTest::editThatMakesARowLongCutsIt_data() {
                                        << 0;
   QTest::newRow("paste of a short text")
       << 64 << two << 20 << 0 << "<PASTE>" << half.left(20) + pasted + half.mid(20) + "\r\n" + half << 51 << 0;
+  QTest::newRow("paste that joins a short row")
+      << 64 << "abcdefgh\r\nend" << 8 << 0 << "<PASTE:" + pasted + pasted + ">"
+      << "abcdefgh" + pasted + pasted + "\r\nend" << 70 << 0;
   QTest::newRow("input method") << 70 << row << 65 << 0 << "<IME>\u4E2D\u6587\u4E2D" << row + "\u4E2D\u6587\u4E2D"
                                 << 68 << 0;
   QTest::newRow("replaced by the pane")
@@ -1373,7 +1376,10 @@ void PaneTest::editThatMakesARowLongCutsIt() {
   if (edit.startsWith("<REPLACE>")) pane_->replaceSelection(ToText(edit.mid(9)));
   else if (edit.startsWith("<APPEND>")) pane_->appendText(ToText(edit.mid(8)));
   else if (edit.startsWith("<DROP>")) DropAt(editor, ToText(edit.mid(6)), false, editor->positionOfUnits(start));
-  else Press(pane_->editorWidget(), edit);
+  else if (edit.startsWith("<PASTE:")) {
+    QApplication::clipboard()->setText(edit.mid(7, edit.size() - 8));
+    Press(pane_->editorWidget(), "<PASTE>");
+  } else Press(pane_->editorWidget(), edit);
   QCOMPARE(Visible(pane_->text()), Visible(after));
   QVERIFY(!editor->softBreaks().empty());
   CheckRows(*pane_, bound, "edited");

@@ -1068,10 +1068,13 @@ std::int64_t PaneEditor::rowEnd(std::intptr_t line) const {
 // Typing replaces the selection in its row; Backspace and Delete join two
 // rows only at a row's edge (after stepOverSoftBreak, never a soft break's),
 // Enter only ever splits one; a move changes nothing. Any other command (a
-// cut, a paste, a word or line deleted, a selection repeated) is taken to
-// join the rows around the selection and to repeat it.
+// cut, a word or line deleted, a selection repeated) is taken to join the
+// rows around the selection and to repeat it.
 bool PaneEditor::keyMayLengthenRow(const QKeyEvent* e) const {
   if (isReadOnly()) return false;
+  // The pasted text's first and last rows join the rows around the
+  // selection; the editor makes a paste one step anyway.
+  if (e->matches(QKeySequence::Paste)) return true;
   const auto threshold = static_cast<std::int64_t>(softRows().threshold);
   const bool command = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
   const QString text = e->text();
