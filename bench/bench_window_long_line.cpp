@@ -9,13 +9,20 @@
 // real main window, from the click to Text2 painted, beside `molvek-text
 // join-lines` on the same text (output to a file), best of three each.
 //
+// With --ways: a line of each size dropped into a pane, and pasted by a
+// middle click, and a line of 16 KB made longer by typing, each followed by
+// keys at its end; with rows, and side by side in one row (for lines up to
+// 1 MB), as the drop and the middle click put it before they came in rows.
+//
 //   build/bench/bench_window_long_line [MB...]   (1 10 100 by default)
 //   build/bench/bench_window_long_line --remove-returns   (MOLVEK_BENCH_MB, 100 by default)
+//   build/bench/bench_window_long_line --ways [MB...]      (1 10 by default)
 //   MOLVEK_SOFT_ROWS=THRESHOLD,ROW   rows for lines over THRESHOLD bytes,
 //                                    ROW bytes each ("0,0": none, as before)
 #include "bench/big_text.h"
 #include "bench/qt_bench.h"
 #include "platform/codec.h"
+#include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
@@ -26,10 +33,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,6 +128,80 @@ void MeasureLine(double megabytes) {
   std::printf("%g MB: idle for %lld ms: %.0f ms of CPU\n", megabytes, static_cast<long long>(timer.elapsed()),
               CpuMs() - cpu_before);
   std::fflush(stdout);
+}
+
+// A long line dropped or pasted by a middle click into "[]" (rows on: in
+// rows; off: in one row, as the editor's own drop and paste put it, which is
+// what a middle click gave before it came in rows and what a drop gives with
+// rows off), then keys at its end; and a line of 16 KB made longer by keys,
+// then keys at its end.
+void MeasureWaysIn(double megabytes, bool rows) {
+  const molvek::SoftRows chosen = molvek::PaneEditor::softRows();
+  if (!rows) molvek::PaneEditor::setSoftRows({std::numeric_limits<std::size_t>::max(), 1});
+  const char* label = rows ? "rows" : "one row";
+  molvek::Text line;
+  const char16_t* words[] = {u"alpha ", u"beta ", u"caf\u00e9 ", u"delta ", u"12345 "};
+  for (std::size_t i = 0; line.size() < static_cast<std::size_t>(megabytes * 1e6); ++i) line += words[i % 5];
+  for (const bool middle : {false, true}) {
+    molvek::Pane pane;
+    pane.resize(640, 240);
+    pane.show();
+    molvek::bench::PaintCounter counter;
+    pane.editorWidget()->findChild<QWidget*>()->installEventFilter(&counter);
+    pane.setText(u"[]");
+    QCoreApplication::processEvents();
+    auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
+    const QPoint point(static_cast<int>(editor->sci(B::SCI_POINTXFROMPOSITION, 0, 1)),
+                       static_cast<int>(editor->sci(B::SCI_POINTYFROMPOSITION, 0, 1)) + 4);
+    QMimeData data;
+    data.setText(molvek::ToQString(line));
+    QElapsedTimer timer;
+    timer.start();
+    const int before = counter.paints;
+    if (!middle || !editor->pasteSelectionInRows(&data, point)) {
+      QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(editor->viewport(), &enter);
+      QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(editor->viewport(), &move);
+      QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(editor->viewport(), &drop);
+    }
+    molvek::bench::WaitForPaint(counter, before);
+    std::printf("%s, %g MB %s, painted: %lld ms (%lld bytes, %lld editor lines); a key at its end, painted:",
+                label, megabytes, middle ? "pasted by a middle click" : "dropped",
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(editor->byteLength()),
+                static_cast<long long>(editor->sci(B::SCI_GETLINECOUNT)));
+    // The drop leaves the text selected: the keys go after it, not over it.
+    editor->sci(B::SCI_GOTOPOS, editor->byteLength() - 1);
+    const std::int64_t length = pane.length();
+    for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength() - 1));
+    std::printf("%s\n", pane.length() == length + 5 ? "" : " (not typed)");
+    std::fflush(stdout);
+  }
+  {
+    molvek::Pane pane;
+    pane.resize(640, 240);
+    pane.show();
+    molvek::bench::PaintCounter counter;
+    pane.editorWidget()->findChild<QWidget*>()->installEventFilter(&counter);
+    pane.setText(molvek::TextView(line).substr(0, (std::size_t{16} << 10) - 8));
+    QCoreApplication::processEvents();
+    auto* editor = static_cast<molvek::PaneEditor*>(pane.editorWidget());
+    editor->sci(B::SCI_GOTOPOS, editor->byteLength());
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < 64; ++k) molvek::bench::TypeKey(pane.editorWidget(), Qt::Key_X, "x");
+    const int before = counter.paints;
+    molvek::bench::WaitForPaint(counter, before);
+    std::printf(
+        "%s, a line of 16 KB less 8 bytes, 64 keys typed at its end: %lld ms; a key at its end then, "
+        "painted:",
+        label, static_cast<long long>(timer.elapsed()));
+    for (int k = 0; k < 5; ++k) std::printf(" %lld ms", KeyAt(pane, counter, editor->byteLength()));
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  molvek::PaneEditor::setSoftRows(chosen);
 }
 
 class NoDialogs : public molvek::Dialogs {
@@ -229,8 +312,18 @@ int main(int argc, char** argv) {
     MeasureRemoveReturns();
     return 0;
   }
+  const bool ways = argc > 1 && QByteArray(argv[1]) == "--ways";
   std::vector<double> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atof(argv[i]));
+  for (int i = ways ? 2 : 1; i < argc; ++i) sizes.push_back(std::atof(argv[i]));
+  if (ways) {
+    if (sizes.empty()) sizes = {1, 10};
+    // In one row only up to 1 MB: a key at the end of one of 10 MB takes seconds.
+    for (const double megabytes : sizes) {
+      MeasureWaysIn(megabytes, true);
+      if (megabytes <= 1) MeasureWaysIn(megabytes, false);
+    }
+    return 0;
+  }
   if (sizes.empty()) sizes = {1, 10, 100};
   for (const double megabytes : sizes) MeasureLine(megabytes);
   return 0;

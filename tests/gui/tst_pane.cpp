@@ -18,7 +18,10 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -255,6 +258,12 @@ class PaneTest : public QObject {
   void arrowsStepOverEveryRowEdge();
   void randomEditsOnRows();
   void rowsComeBackWithUndo();
+  void longLineDroppedOrMiddleClickedComesInRows_data();
+  void longLineDroppedOrMiddleClickedComesInRows();
+  void editThatMakesARowLongCutsIt_data();
+  void editThatMakesARowLongCutsIt();
+  void manyKeysIntoOneRowKeepItInRows();
+  void contextMenuDeleteCutsTheRowItJoins();
   void positionsFollowRandomEdits_data();
   void positionsFollowRandomEdits();
 
@@ -1198,6 +1207,252 @@ void PaneTest::rowsComeBackWithUndo() {
   QCOMPARE(pane_->selectedText(), TextView(edited).substr(41, 3));
   CheckConsistent(*pane_, "undone again");
   pane_->setUndoHistory(nullptr);
+}
+
+namespace {
+
+// A point in the viewport at the left edge of the character at byte `position`.
+QPoint PointAt(PaneEditor* editor, std::int64_t position) {
+  editor->sci(B::SCI_SCROLLRANGE, position, position);
+  const auto x = static_cast<int>(editor->sci(B::SCI_POINTXFROMPOSITION, 0, position));
+  const auto y = static_cast<int>(editor->sci(B::SCI_POINTYFROMPOSITION, 0, position) +
+                                  editor->sci(B::SCI_TEXTHEIGHT, 0) / 2);
+  return {x, y};
+}
+
+// Text dragged from another program (plain text) or from the other pane
+// (the panes' exact text too), dropped at byte `position`.
+void DropAt(PaneEditor* editor, const Text& text, bool exact, std::int64_t position) {
+  QMimeData data;
+  data.setText(Q(text));
+  if (exact) data.setData(PaneEditor::kExactTextMimeType, Q(text).toUtf8());
+  const QPoint point = PointAt(editor, position);
+  QWidget* viewport = editor->viewport();
+  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+}
+
+// The X11 selection pasted by a middle click at byte `position`: the real
+// click where the platform has that selection, the editor's handler of the
+// click where it has none (offscreen).
+void MiddleClickAt(PaneEditor* editor, const Text& text, std::int64_t position) {
+  const QPoint point = PointAt(editor, position);
+  QClipboard* clipboard = QApplication::clipboard();
+  if (clipboard->supportsSelection()) {
+    clipboard->setText(Q(text), QClipboard::Selection);
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton, Qt::NoModifier, point);
+    return;
+  }
+  QMimeData data;
+  data.setText(Q(text));
+  QVERIFY(editor->pasteSelectionInRows(&data, point));
+}
+
+// Every row of the editor within `threshold` bytes, and the soft breaks in
+// them counted as nothing: the whole check after an edit.
+void CheckRows(Pane& pane, std::size_t threshold, const QByteArray& label) {
+  PaneEditor* editor = EditorOf(pane);
+  QVERIFY2(!HasRowLongerThan(editor->storedBytes(0, editor->byteLength()), threshold), label + ": a row too long");
+  CheckConsistent(pane, label);
+  if (QTest::currentTestFailed()) return;
+  std::mt19937 rng(5);
+  CheckPositions(editor, rng, editor->byteLength() < 5000 ? 0 : 300, label);
+}
+
+// Copy of the whole text: the exact text for the panes, the text for other
+// programs, neither with a soft break.
+void CheckCopy(Pane& pane, const Text& text) {
+  QTest::keyClick(pane.editorWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(pane.editorWidget(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QVERIFY(ToText(QString::fromUtf8(data->data(PaneEditor::kExactTextMimeType))) == text);
+  QVERIFY(ToText(data->text()) == WithLineEnds(text, PlatformLineEnd()));
+}
+
+}  // namespace
+
+void PaneTest::longLineDroppedOrMiddleClickedComesInRows_data() {
+  QTest::addColumn<int>("way");
+  QTest::newRow("dropped from another program") << 0;
+  QTest::newRow("dropped from the other pane") << 1;
+  QTest::newRow("pasted with the middle button") << 2;
+}
+
+// A long line dropped or pasted with the mouse comes in rows, as a paste by
+// the keyboard does: the text exactly, one undo takes it all out, and the
+// drop leaves it selected as the editor selects a drop.
+void PaneTest::longLineDroppedOrMiddleClickedComesInRows() {
+  QFETCH(int, way);
+  const Text line = LongLine(100'000);
+  const Text before = u"[]\r\nbelow";
+  const Text after = u"[" + line + u"]\r\nbelow";
+  pane_->setText(before);
+  PaneEditor* editor = EditorOf(*pane_);
+  if (way < 2) DropAt(editor, line, way == 1, 1);
+  else MiddleClickAt(editor, line, 1);
+  QCOMPARE(pane_->text().size(), after.size());
+  QVERIFY(pane_->text() == after);
+  QVERIFY(editor->softBreaks().size() > 100);
+  CheckRows(*pane_, PaneEditor::softRows().threshold, "in");
+  const auto units = static_cast<std::int64_t>(line.size());
+  QCOMPARE(pane_->selectionStart(), way < 2 ? 1 : 1 + units);
+  QCOMPARE(pane_->selectionLength(), way < 2 ? units : 0);
+  if (way < 2) QVERIFY(pane_->selectedText() == line);
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(before));
+  QVERIFY(editor->softBreaks().empty());
+  CheckConsistent(*pane_, "undone");
+  Press(pane_->editorWidget(), "<REDO>");
+  QVERIFY(pane_->text() == after);
+  CheckRows(*pane_, PaneEditor::softRows().threshold, "redone");
+  CheckCopy(*pane_, after);
+}
+
+void PaneTest::editThatMakesARowLongCutsIt_data() {
+  QTest::addColumn<int>("threshold");  // 0: the rows every pane has
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<QString>("edit");  // keys, or <REPLACE>, <APPEND>, <DROP> with their text
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("caret");  // and the selection after it
+  QTest::addColumn<int>("length");
+  // Rows cut every 16 bytes; a row of 70 bytes (65 units) for 70 at most.
+  const QString row = QString("ab\u00E9cd\rfg\nhi").repeated(5) + "0123456789";
+  const QString half = QString("abcdefghij").repeated(4);  // 40 bytes, for 64 at most
+  const QString two = half + "\r\n" + half;
+  const QString pasted = "0123456789012345678901234567890";
+  QTest::newRow("typing at the end") << 70 << row << 65 << 0 << "X" << row + "X" << 66 << 0;
+  QTest::newRow("typing in the middle")
+      << 70 << row << 30 << 0 << "X" << row.left(30) + "X" + row.mid(30) << 31 << 0;
+  QTest::newRow("typing over a selection")
+      << 70 << row << 10 << 1 << "\u00E9" << row.left(10) + "\u00E9" + row.mid(11) << 11 << 0;
+  QTest::newRow("delete joins two lines") << 64 << two << 40 << 0 << "<DEL>" << half + half << 40 << 0;
+  QTest::newRow("backspace joins two lines") << 64 << two << 42 << 0 << "<BS>" << half + half << 40 << 0;
+  QTest::newRow("cut joins two lines") << 64 << two << 38 << 6 << "<CUT>" << half.left(38) + half.mid(2) << 38
+                                       << 0;
+  QTest::newRow("paste of a short text")
+      << 64 << two << 20 << 0 << "<PASTE>" << half.left(20) + pasted + half.mid(20) + "\r\n" + half << 51 << 0;
+  QTest::newRow("paste that joins a short row")
+      << 64 << "abcdefgh\r\nend" << 8 << 0 << "<PASTE:" + pasted + pasted + ">"
+      << "abcdefgh" + pasted + pasted + "\r\nend" << 70 << 0;
+  QTest::newRow("input method") << 70 << row << 65 << 0 << "<IME>\u4E2D\u6587\u4E2D" << row + "\u4E2D\u6587\u4E2D"
+                                << 68 << 0;
+  QTest::newRow("replaced by the pane")
+      << 64 << two << 40 << 2 << "<REPLACE>" + pasted << half + pasted + half << 71 << 0;
+  QTest::newRow("appended by the pane") << 64 << two << 3 << 1 << "<APPEND>" + pasted << two + pasted << 3 << 1;
+  QTest::newRow("dropped short text") << 64 << two << 10 << 0 << "<DROP>" + pasted
+                                      << half.left(10) + pasted + half.mid(10) + "\r\n" + half << 10 << 31;
+  const QString wide = QString("alpha beta ").repeated(1489) + "gamm";  // 16 384 bytes with its CR
+  QTest::newRow("typing past 16 KB") << 0 << wide + "\r\nend" << 16383 << 0 << "x" << wide + "x\r\nend" << 16384
+                                     << 0;
+}
+
+// An edit that leaves a row longer than the threshold cuts it into rows
+// again: the text is what the edit makes, the selection keeps its place in
+// it, one undo gives back the text before the edit (and its rows) and one
+// redo the text after it.
+void PaneTest::editThatMakesARowLongCutsIt() {
+  QFETCH(int, threshold);
+  QFETCH(QString, text);
+  QFETCH(int, start);
+  QFETCH(int, selected);
+  QFETCH(QString, edit);
+  QFETCH(QString, after);
+  QFETCH(int, caret);
+  QFETCH(int, length);
+  if (threshold > 0) PaneEditor::setSoftRows({static_cast<std::size_t>(threshold), 16});
+  const std::size_t bound = PaneEditor::softRows().threshold;
+  pane_->setText(ToText(text));
+  PaneEditor* editor = EditorOf(*pane_);
+  QVERIFY(editor->softBreaks().empty());
+  pane_->setSelection(start, selected);
+  QApplication::clipboard()->setText("0123456789012345678901234567890");  // the paste's
+  if (edit.startsWith("<REPLACE>")) pane_->replaceSelection(ToText(edit.mid(9)));
+  else if (edit.startsWith("<APPEND>")) pane_->appendText(ToText(edit.mid(8)));
+  else if (edit.startsWith("<DROP>")) DropAt(editor, ToText(edit.mid(6)), false, editor->positionOfUnits(start));
+  else if (edit.startsWith("<PASTE:")) {
+    QApplication::clipboard()->setText(edit.mid(7, edit.size() - 8));
+    Press(pane_->editorWidget(), "<PASTE>");
+  } else Press(pane_->editorWidget(), edit);
+  QCOMPARE(Visible(pane_->text()), Visible(after));
+  QVERIFY(!editor->softBreaks().empty());
+  CheckRows(*pane_, bound, "edited");
+  QCOMPARE(pane_->selectionStart(), std::int64_t{caret});
+  QCOMPARE(pane_->selectionLength(), std::int64_t{length});
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(text));
+  QVERIFY(editor->softBreaks().empty());
+  CheckConsistent(*pane_, "undone");
+  Press(pane_->editorWidget(), "<REDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(after));
+  CheckRows(*pane_, bound, "redone");
+  CheckCopy(*pane_, ToText(after));
+}
+
+// Key after key into one row: it stays in rows all along, and undo walks
+// back through the texts typed, each step changing the text, to the text
+// that was set; redo walks forward to the end again.
+void PaneTest::manyKeysIntoOneRowKeepItInRows() {
+  PaneEditor::setSoftRows({48, 12});
+  const Text start = u"a row of forty bytes and a bit\r\nnext line";
+  pane_->setText(start);
+  PaneEditor* editor = EditorOf(*pane_);
+  pane_->setSelection(10, 0);
+  std::vector<Text> texts{start};
+  const char* const keys[] = {"k", "\u00E9", "<BS>", "z", "<LEFT>", "q", "\U0001F600", "<DEL>", "w"};
+  for (int i = 0; i < 300; ++i) {
+    Press(pane_->editorWidget(), QString::fromUtf8(keys[i % 9]));
+    if (pane_->text() != texts.back()) texts.push_back(pane_->text());
+    CheckRows(*pane_, 48, "key " + QByteArray::number(i));
+    if (QTest::currentTestFailed()) return;
+  }
+  QVERIFY(editor->softBreaks().size() > 10);
+  int undos = 0;
+  while (pane_->canUndo()) {
+    const Text was = pane_->text();
+    Press(pane_->editorWidget(), "<UNDO>");
+    ++undos;
+    QVERIFY2(pane_->text() != was, "an undo that changes nothing");
+    QVERIFY(std::find(texts.begin(), texts.end(), pane_->text()) != texts.end());
+    CheckConsistent(*pane_, "undone");
+    if (QTest::currentTestFailed()) return;
+  }
+  QCOMPARE(Visible(pane_->text()), Visible(start));
+  QVERIFY(undos < static_cast<int>(texts.size()));
+  for (int i = 0; i < undos; ++i) Press(pane_->editorWidget(), "<REDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(texts.back()));
+  CheckRows(*pane_, 48, "redone");
+}
+
+// The context menu's Delete of a selection across a line break joins the
+// two lines; the row they make is cut again.
+void PaneTest::contextMenuDeleteCutsTheRowItJoins() {
+  PaneEditor::setSoftRows({64, 16});
+  const Text half = u"abcdefghijabcdefghijabcdefghijabcdefghij";
+  pane_->setText(half + u"\r\n" + half);
+  pane_->setSelection(38, 6);
+  PaneEditor* editor = EditorOf(*pane_);
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(editor, &event);
+  QMenu* menu = nullptr;
+  QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+  const QList<QAction*> actions = menu->actions();
+  QVERIFY(actions.size() >= 7);
+  QCOMPARE(actions[6]->text().remove('&'), QString("Delete"));
+  actions[6]->trigger();
+  menu->close();
+  QCoreApplication::processEvents();
+  QCOMPARE(Visible(pane_->text()), Visible(half.substr(0, 38) + half.substr(2)));
+  CheckRows(*pane_, 64, "deleted");
+  Press(pane_->editorWidget(), "<UNDO>");
+  QCOMPARE(Visible(pane_->text()), Visible(half + u"\r\n" + half));
+  QVERIFY(editor->softBreaks().empty());
 }
 
 // ---- the widget

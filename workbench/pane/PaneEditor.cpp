@@ -330,35 +330,34 @@ std::int64_t PaneEditor::replaceRange(std::int64_t from, std::int64_t to, TextVi
   sci(B::SCI_BEGINUNDOACTION);
   if (to > from) sci(B::SCI_DELETERANGE, from, to - from);
   std::int64_t end = insertPieces(from, text);
-  sci(B::SCI_ENDUNDOACTION);
   if (cut_lf) --end;  // the caret goes after the text, before the LF put back
   sci(B::SCI_SETEMPTYSELECTION, end);
-  sci(B::SCI_SCROLLCARET);
   pane_edit_ = true;
+  cutLongRowsOfEdit();  // the caret moves on over the soft breaks before it
+  sci(B::SCI_ENDUNDOACTION);
+  sci(B::SCI_SCROLLCARET);
   markChanged();
-  return end;
+  return sci(B::SCI_GETCURRENTPOS);
 }
 
 void PaneEditor::append(TextView text) {
   EditScope scope(*this);
   sci(B::SCI_BEGINUNDOACTION);
+  pane_edit_ = true;
   if (MayHaveLongRow(text, softRows().threshold)) {
     insertPieces(byteLength(), text);
-    sci(B::SCI_ENDUNDOACTION);
-    pane_edit_ = true;
-    markChanged();
-    return;
+  } else {
+    std::string piece;
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t to = PieceEnd(text, from, kPieceUnits);
+      piece.clear();
+      AppendStored(text, from, to, piece);
+      sci(B::SCI_APPENDTEXT, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
+      from = to;
+    }
   }
-  std::string piece;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t to = PieceEnd(text, from, kPieceUnits);
-    piece.clear();
-    AppendStored(text, from, to, piece);
-    sci(B::SCI_APPENDTEXT, piece.size(), reinterpret_cast<std::intptr_t>(piece.data()));
-    from = to;
-  }
+  cutLongRowsOfEdit();  // the last line and the text's first one may make one long row
   sci(B::SCI_ENDUNDOACTION);
-  pane_edit_ = true;
   markChanged();
 }
 
@@ -368,7 +367,7 @@ void PaneEditor::onModified(int position, int type, const char*, int length, int
   const std::int64_t p = position;
   const std::int64_t n = length;
   // Noted first: the position index is right for the text before this edit.
-  const bool tell = !loading_ && !fixing_ && PaneAccessibilityListens();
+  const bool tell = !loading_ && !fixing_ && !cutting_rows_ && PaneAccessibilityListens();
   if (type & B::SC_MOD_BEFOREINSERT) {
     if (tell) noteInsertion(p, n);
     // A fix changes no character (an LF cut off its CR by the edit before
@@ -950,15 +949,28 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   stepOverSoftBreak(e);
-  const QString text = e->text();
-  const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
-  if (astral && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !isReadOnly()) {
-    const std::string stored = ToStored(ToText(text));
-    sci(B::SCI_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(stored.c_str()));
-    e->accept();
-    return;
-  }
-  QsciScintilla::keyPressEvent(e);
+  editKeepingRows(keyMayLengthenRow(e), [&] {
+    const QString text = e->text();
+    const bool astral = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+    if (astral && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !isReadOnly()) {
+      const std::string stored = ToStored(ToText(text));
+      sci(B::SCI_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(stored.c_str()));
+      e->accept();
+      return;
+    }
+    QsciScintilla::keyPressEvent(e);
+  });
+}
+
+// Only a committed text can make a row longer; while a composition is shown,
+// the editor keeps it as a tentative edit of its own, left alone here.
+void PaneEditor::inputMethodEvent(QInputMethodEvent* e) {
+  const auto added = static_cast<std::int64_t>(e->commitString().toUtf8().size());
+  const bool may_lengthen = !composing_ && added > 0 && e->preeditString().isEmpty() &&
+                            rowBytesAroundSelection() + added > static_cast<std::int64_t>(softRows().threshold);
+  editKeepingRows(may_lengthen, [&] { QsciScintilla::inputMethodEvent(e); });
+  composing_ = !e->preeditString().isEmpty();
 }
 
 // A paste of a long line comes in rows, as it would in a text set whole.
@@ -966,27 +978,201 @@ void PaneEditor::keyPressEvent(QKeyEvent* e) {
 // line break, so such a paste goes in here, one undoable edit; any other
 // paste is the editor's.
 bool PaneEditor::pasteInRows() {
-  const QMimeData* source = QApplication::clipboard()->mimeData();
+  return insertInRows(QApplication::clipboard()->mimeData(), sci(B::SCI_GETSELECTIONSTART),
+                      sci(B::SCI_GETSELECTIONEND), false);
+}
+
+bool PaneEditor::insertInRows(const QMimeData* source, std::intptr_t from, std::intptr_t to, bool select_it) {
   if (source == nullptr) return false;
   bool rectangular = false;
   const QByteArray bytes = fromMimeData(source, rectangular);
-  const std::string_view pasted(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  if (rectangular || !HasRowLongerThan(pasted, softRows().threshold)) return false;
-  const std::string stored = WithSoftBreaks(pasted, softRows());
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (rectangular || !HasRowLongerThan(text, softRows().threshold)) return false;
+  const std::string stored = WithSoftBreaks(text, softRows());
   EditScope scope(*this);
-  const std::intptr_t from = sci(B::SCI_GETSELECTIONSTART);
   sci(B::SCI_BEGINUNDOACTION);
-  sci(B::SCI_SETTARGETRANGE, from, sci(B::SCI_GETSELECTIONEND));
+  sci(B::SCI_SETTARGETRANGE, from, to);
   sci(B::SCI_REPLACETARGET, stored.size(), reinterpret_cast<std::intptr_t>(stored.data()));
+  const std::intptr_t end = from + static_cast<std::intptr_t>(stored.size());
+  sci(B::SCI_SETEMPTYSELECTION, select_it ? from : end);
+  sci(B::SCI_SETCURRENTPOS, end);
+  cutLongRowsOfEdit();  // its first and last rows join the row they go into
   sci(B::SCI_ENDUNDOACTION);
-  sci(B::SCI_SETEMPTYSELECTION, from + static_cast<std::intptr_t>(stored.size()));
-  sci(B::SCI_SCROLLCARET);
+  if (!select_it) sci(B::SCI_SCROLLCARET);
   return true;
 }
 
 void PaneEditor::paste() {
   if (!isReadOnly() && pasteInRows()) return;
-  QsciScintilla::paste();
+  editKeepingRows(!isReadOnly(), [this] { QsciScintilla::paste(); });
+}
+
+bool PaneEditor::pasteSelectionInRows(const QMimeData* selection, QPoint point) {
+  if (isReadOnly() || selection == nullptr || !canInsertFromMimeData(selection)) return false;
+  const std::intptr_t at = sci(B::SCI_POSITIONFROMPOINT, point.x(), point.y());
+  return insertInRows(selection, at, at, false);
+}
+
+// The middle button pastes the X11 selection where it is pressed.
+void PaneEditor::mousePressEvent(QMouseEvent* e) {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (e->button() != Qt::MiddleButton || isReadOnly() || !clipboard->supportsSelection())
+    return QsciScintilla::mousePressEvent(e);
+  if (pasteSelectionInRows(clipboard->mimeData(QClipboard::Selection), e->position().toPoint())) return;
+  editKeepingRows(true, [&] { QsciScintilla::mousePressEvent(e); });
+}
+
+void PaneEditor::cut() {
+  const bool may_lengthen = rowBytesAroundSelection() > static_cast<std::int64_t>(softRows().threshold);
+  editKeepingRows(may_lengthen, [this] { QsciScintilla::cut(); });
+}
+
+void PaneEditor::removeSelectedText() {
+  const bool may_lengthen = rowBytesAroundSelection() > static_cast<std::int64_t>(softRows().threshold);
+  editKeepingRows(may_lengthen, [this] { QsciScintilla::removeSelectedText(); });
+}
+
+// ---- rows that an edit makes too long
+
+// The editor's history joins the actions of a step only inside an undo
+// action (or typed one after the other), so the edit runs inside one
+// together with the cuts; for keys, only where a row may get too long, so
+// that typing elsewhere stays one step as the editor makes it.
+void PaneEditor::editKeepingRows(bool may_lengthen, const std::function<void()>& edit, bool every_line) {
+  if (!may_lengthen || isReadOnly()) {
+    edit();
+    return;
+  }
+  sci(B::SCI_BEGINUNDOACTION);
+  edit();
+  cutLongRowsOfEdit(every_line);
+  sci(B::SCI_ENDUNDOACTION);
+}
+
+std::int64_t PaneEditor::rowBytesAroundSelection(bool row_before, bool row_after) const {
+  const std::intptr_t from = sci(B::SCI_GETSELECTIONSTART);
+  const std::intptr_t to = sci(B::SCI_GETSELECTIONEND);
+  std::intptr_t first = sci(B::SCI_LINEFROMPOSITION, from);
+  std::intptr_t last = sci(B::SCI_LINEFROMPOSITION, to);
+  if (row_before && first > 0) --first;
+  if (row_after && last + 1 < sci(B::SCI_GETLINECOUNT)) ++last;
+  return rowEnd(last) - sci(B::SCI_POSITIONFROMLINE, first) - (to - from);
+}
+
+// A row ends before the 0x0A that ends its line (so a CR before it counts),
+// the last one at the end of the bytes: as HasRowLongerThan counts.
+std::int64_t PaneEditor::rowEnd(std::intptr_t line) const {
+  return line + 1 < sci(B::SCI_GETLINECOUNT) ? sci(B::SCI_POSITIONFROMLINE, line + 1) - 1 : byteLength();
+}
+
+// Typing replaces the selection in its row; Backspace and Delete join two
+// rows only at a row's edge (after stepOverSoftBreak, never a soft break's),
+// Enter only ever splits one; a move changes nothing. Any other command (a
+// cut, a word or line deleted, a selection repeated) is taken to join the
+// rows around the selection and to repeat it.
+bool PaneEditor::keyMayLengthenRow(const QKeyEvent* e) const {
+  if (isReadOnly()) return false;
+  // The pasted text's first and last rows join the rows around the
+  // selection; the editor makes a paste one step anyway.
+  if (e->matches(QKeySequence::Paste)) return true;
+  const auto threshold = static_cast<std::int64_t>(softRows().threshold);
+  const bool command = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  const QString text = e->text();
+  if (!command && !text.isEmpty() && text[0] >= QChar(u' ') && text[0] != QChar(u'\x7F'))
+    return rowBytesAroundSelection() + text.toUtf8().size() > threshold;
+  const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
+  const bool empty = caret == sci(B::SCI_GETANCHOR);
+  const std::intptr_t line = sci(B::SCI_LINEFROMPOSITION, caret);
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape: return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!command) return false;
+      break;
+    case Qt::Key_Backspace:
+      if (command) break;
+      if (!empty) return rowBytesAroundSelection() > threshold;
+      return caret == sci(B::SCI_POSITIONFROMLINE, line) && rowBytesAroundSelection(true, false) > threshold;
+    case Qt::Key_Delete:
+      if (command) break;
+      if (!empty) return rowBytesAroundSelection() > threshold;
+      return caret == sci(B::SCI_GETLINEENDPOSITION, line) && rowBytesAroundSelection(false, true) > threshold;
+    default: break;
+  }
+  const std::intptr_t selected = sci(B::SCI_GETSELECTIONEND) - sci(B::SCI_GETSELECTIONSTART);
+  return rowBytesAroundSelection(true, true) + 2 * selected > threshold;
+}
+
+// Only the rows at the edges of the edit can have grown by joining; the rows
+// in between came in with the edit, cut already, unless the edit is a
+// handful of rows (an indent of selected lines) or `every_line` says the
+// editor put them in itself (a drop of its own text).
+void PaneEditor::cutLongRowsOfEdit(bool every_line) {
+  if (!dirty_) return;
+  constexpr std::intptr_t kFewRows = 4096;
+  const auto threshold = static_cast<std::intptr_t>(softRows().threshold);
+  const std::int64_t from = std::clamp<std::int64_t>(dirty_from_, 0, byteLength());
+  const std::int64_t to = std::clamp<std::int64_t>(dirty_to_, from, byteLength());
+  const std::intptr_t first = sci(B::SCI_LINEFROMPOSITION, from);
+  const std::intptr_t last = sci(B::SCI_LINEFROMPOSITION, to);
+  // Lines from the last to the first, so that a cut leaves the places of those before it.
+  std::vector<std::intptr_t> lines;
+  if (every_line || last - first <= kFewRows) {
+    for (std::intptr_t line = last; line >= first; --line) lines.push_back(line);
+  } else {
+    lines = {last, first};
+  }
+  auto too_long = [&](std::intptr_t line) {
+    return rowEnd(line) - sci(B::SCI_POSITIONFROMLINE, line) > threshold;
+  };
+  if (std::none_of(lines.begin(), lines.end(), too_long)) return;
+  // Not fixed first: a change of the undo collection, which a fix makes,
+  // ends the undo action. Soft breaks never go beside a CR or LF byte, which
+  // is all a fix changes; it can only split a row in two, never join two.
+  countPendingInsertion();
+  for (const std::intptr_t line : lines) {
+    if (too_long(line)) cutLongRow(sci(B::SCI_POSITIONFROMLINE, line), rowEnd(line));
+  }
+}
+
+// The row's bytes go out and come back with soft breaks, one replacement;
+// the anchor and the caret keep their places in the text, a place where a
+// soft break goes staying before it.
+void PaneEditor::cutLongRow(std::int64_t start, std::int64_t end) {
+  std::vector<std::int64_t> cuts;  // offsets in the row with its soft breaks
+  const std::string rows = WithSoftBreaks(storedBytes(start, end), softRows(), &cuts);
+  if (cuts.empty()) return;
+  auto moved = [&](std::int64_t p) {
+    if (p <= start) return p;
+    std::int64_t before = 0;
+    while (before < static_cast<std::int64_t>(cuts.size()) &&
+           cuts[static_cast<std::size_t>(before)] - before < p - start)
+      ++before;
+    return p + before;
+  };
+  const std::intptr_t anchor = sci(B::SCI_GETANCHOR);
+  const std::intptr_t caret = sci(B::SCI_GETCURRENTPOS);
+  cutting_rows_ = true;
+  sci(B::SCI_SETTARGETRANGE, start, end);
+  sci(B::SCI_REPLACETARGET, rows.size(), reinterpret_cast<std::intptr_t>(rows.data()));
+  cutting_rows_ = false;
+  sci(B::SCI_SETANCHOR, moved(anchor));
+  sci(B::SCI_SETCURRENTPOS, moved(caret));
 }
 
 // Backspace after a soft break deletes the character before it, Delete
@@ -1030,6 +1216,15 @@ void PaneEditor::contextMenuEvent(QContextMenuEvent* e) {
     actions[0]->setEnabled(!isReadOnly() && canUndo());
     actions[1]->setEnabled(!isReadOnly() && canRedo());
   }
+  // Delete (Undo, Redo, -, Cut, Copy, Paste, Delete) removes the selection
+  // as the editor does, with the row it joins cut again.
+  if (actions.size() >= 7) {
+    disconnect(actions[6], &QAction::triggered, this, nullptr);
+    connect(actions[6], &QAction::triggered, this, [this] {
+      editKeepingRows(rowBytesAroundSelection() > static_cast<std::int64_t>(softRows().threshold),
+                      [this] { sci(B::SCI_CLEAR); });
+    });
+  }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(e->globalPos());
 }
@@ -1062,9 +1257,26 @@ void PaneEditor::dragMoveEvent(QDragMoveEvent* e) {
 
 void PaneEditor::dropEvent(QDropEvent* e) {
   const QStringList paths = DraggedFiles(e->mimeData());
-  if (paths.isEmpty()) return QsciScintilla::dropEvent(e);
+  if (paths.isEmpty()) return dropText(e);
   e->acceptProposedAction();
   QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
+}
+
+// A drop of text from elsewhere with a row too long to show goes in rows,
+// selected as the editor selects a drop; one from this editor (a move of its
+// own selection) is the editor's, with every row it puts in cut again.
+void PaneEditor::dropText(QDropEvent* e) {
+  const bool own = e->source() == this;
+  if (!own && !isReadOnly() && e->mimeData() != nullptr && canInsertFromMimeData(e->mimeData())) {
+    const QPoint point = e->position().toPoint();
+    const std::intptr_t at = sci(B::SCI_POSITIONFROMPOINT, point.x(), point.y());
+    if (insertInRows(e->mimeData(), at, at, true)) {
+      e->acceptProposedAction();
+      return;
+    }
+  }
+  editKeepingRows(
+      !isReadOnly(), [&] { QsciScintilla::dropEvent(e); }, own);
 }
 
 // Copy, cut, drag and the X11 selection give other programs plain text with

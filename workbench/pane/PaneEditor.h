@@ -27,6 +27,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,14 @@ class PaneEditor : public QsciScintilla {
   void redo() override;
   // A text with a row too long to show goes in with rows.
   void paste() override;
+  // The X11 selection's text pasted at `point` of the viewport, as a middle
+  // click pastes it, when it holds a row too long to show: in rows, one
+  // undoable edit; false (and nothing done) for any other text.
+  bool pasteSelectionInRows(const QMimeData* selection, QPoint point);
+  // The editor's own cut and removal of the selection, with the row they
+  // join cut again when it gets too long.
+  void cut() override;
+  void removeSelectedText() override;
   [[nodiscard]] bool canUndo() const;
   [[nodiscard]] bool canRedo() const;
 
@@ -165,8 +174,10 @@ class PaneEditor : public QsciScintilla {
  protected:
   bool event(QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
@@ -206,6 +217,27 @@ class PaneEditor : public QsciScintilla {
   void stepOverSoftBreak(const QKeyEvent* e);
   // Pastes a text with a row too long to show in rows; false for any other.
   bool pasteInRows();
+  // Puts the text of `source` in place of the bytes [from, to) in rows, as
+  // one undoable edit, when it holds a row too long to show; the caret goes
+  // after it, with the text selected when `select_it`. False, and nothing
+  // done, for any other text.
+  void dropText(QDropEvent* e);
+  bool insertInRows(const QMimeData* source, std::intptr_t from, std::intptr_t to, bool select_it);
+  // Runs an edit of the editor's own (a key, a drop, a paste), and when
+  // `may_lengthen` says it may leave a row too long to show, cuts that row
+  // again within the same undo step.
+  void editKeepingRows(bool may_lengthen, const std::function<void()>& edit, bool every_line = false);
+  // Whether a key may leave a row longer than the threshold.
+  [[nodiscard]] bool keyMayLengthenRow(const QKeyEvent* e) const;
+  // The bytes of the row that the selection's removal leaves (the start of
+  // its first row and the end of its last), with the row before or after
+  // it joined on too.
+  [[nodiscard]] std::int64_t rowBytesAroundSelection(bool row_before = false, bool row_after = false) const;
+  // Cuts the rows that the edits since the last settle left too long, as
+  // part of the current undo step.
+  void cutLongRowsOfEdit(bool every_line = false);
+  void cutLongRow(std::int64_t start, std::int64_t end);
+  [[nodiscard]] std::int64_t rowEnd(std::intptr_t line) const;
 
   void onModified(int position, int type, const char* text, int length, int lines_added, int line, int fold_now,
                   int fold_before, int token, int annotation_lines);
@@ -248,9 +280,11 @@ class PaneEditor : public QsciScintilla {
   bool dirty_ = false;
   std::int64_t dirty_from_ = 0;
   std::int64_t dirty_to_ = 0;
-  bool loading_ = false;    // a whole text in stored form goes into a new document
-  bool fixing_ = false;     // our own fix-ups run: counts don't change
-  bool pane_edit_ = false;  // the change came through the pane, which places the caret
+  bool loading_ = false;       // a whole text in stored form goes into a new document
+  bool fixing_ = false;        // our own fix-ups run: counts don't change
+  bool cutting_rows_ = false;  // soft breaks go into a row: the text stays
+  bool composing_ = false;     // an input method shows a composition
+  bool pane_edit_ = false;     // the change came through the pane, which places the caret
   bool changed_ = false;
   UndoHistory* history_ = nullptr;
   std::int64_t own_undo_bytes_ = 0;
