@@ -19,10 +19,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -113,6 +115,33 @@ class EditorBytes final : public StoredSource {
   std::int64_t gap_;
 };
 
+// Documents that leave every view and history go on a thread of their own:
+// freeing 100 MB of text with its 8.6 M line starts takes some 30 ms, which
+// the GUI thread would wait for. Only a document's last reference goes there
+// (its count is no atomic), through the loader it was made by, whose Release
+// is Scintilla's own way to let go of a document on any thread. The pool
+// goes with the application, once every document has gone.
+QThreadPool& LetGoPool() {
+  static QPointer<QThreadPool> pool;
+  if (!pool) {
+    pool = new QThreadPool(QCoreApplication::instance());
+    pool->setMaxThreadCount(1);
+  }
+  return *pool;
+}
+
+std::atomic<int>& LetGoCount() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+void LetGoApart(ScintillaLoader* loader) {
+  LetGoPool().start([loader] {
+    loader->Release();
+    ++LetGoCount();
+  });
+}
+
 }  // namespace
 
 PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
@@ -142,6 +171,10 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // The panes show no annotations; while they may show, each new document
+  // makes the editor ask every line for its annotation (some 90 ms for
+  // 8.6 M lines), QScintilla's default.
+  sci(B::SCI_ANNOTATIONSETVISIBLE, B::ANNOTATION_HIDDEN);
   // Undo and redo go through keyPressEvent, which reaches the history too.
   for (const QsciCommand::Command command : {QsciCommand::Undo, QsciCommand::Redo}) {
     standardCommands()->find(command)->setKey(0);
@@ -172,18 +205,25 @@ void PaneEditor::configureDocument() {
   sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFF"), reinterpret_cast<std::intptr_t>("LF"));
 }
 
-void PaneEditor::newDocument(std::size_t bytes) {
-  showNewDocument(sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE));
-}
+// Every document is made through a loader, so that any thread may let go of it.
+void PaneEditor::newDocument(std::size_t bytes) { showNewDocument(createLoader(bytes + SpareRoom(bytes))); }
 
-void PaneEditor::showNewDocument(std::intptr_t document) {
+void PaneEditor::showNewDocument(ScintillaLoader* loader) {
   // The text that goes is told as removed, before the document goes with it.
   noteInsertedText();
   if (PaneAccessibilityListens() && byteLength() > 0)
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
+  // With a history, the document that goes is held by it (holdForHistory);
+  // without, the editor's reference is its last, let go of apart.
+  ScintillaLoader* going = history_ == nullptr ? loader_ : nullptr;
+  if (going != nullptr) sci(B::SCI_ADDREFDOCUMENT, 0, sci(B::SCI_GETDOCPOINTER));
+  const auto document = reinterpret_cast<std::intptr_t>(loader->ConvertToDocument());
   sci(B::SCI_SETDOCPOINTER, 0, document);
   sci(B::SCI_RELEASEDOCUMENT, 0, document);
+  loader_ = loader;
+  if (going != nullptr) LetGoApart(going);
   configureDocument();
+  sci(B::SCI_SETUNDOCOLLECTION, 1);  // a loader's document starts without
   units_ = 0;
   crs_ = 0;
   soft_breaks_.clear();
@@ -266,6 +306,7 @@ void PaneEditor::replaceAllStored(std::string_view stored, const std::vector<std
 void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
 SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
 void PaneEditor::setPositionBlock(std::int64_t bytes) { SharedPositionBlock() = bytes; }
+std::int64_t PaneEditor::positionBlock() { return SharedPositionBlock(); }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
@@ -297,14 +338,15 @@ ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   return loader;
 }
 
-void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs,
-                               std::vector<std::int64_t> soft_breaks) {
+void PaneEditor::adoptDocument(ScintillaLoader* filled, std::int64_t units, std::int64_t crs,
+                               std::vector<std::int64_t> soft_breaks, PositionIndex positions) {
   EditScope scope(*this);
   std::optional<HeldDocument> previous = holdForHistory();
-  showNewDocument(reinterpret_cast<std::intptr_t>(document));
+  showNewDocument(filled);
   units_ = units;
   crs_ = crs;
   soft_breaks_ = std::move(soft_breaks);
+  positions_ = std::move(positions);
   startNewText();
   recordReplaced(std::move(previous));
 }
@@ -653,6 +695,7 @@ HeldDocument PaneEditor::holdDocument() {
   fixStoredForm();
   HeldDocument held;
   held.document = sci(B::SCI_GETDOCPOINTER);
+  held.loader = loader_;
   sci(B::SCI_ADDREFDOCUMENT, 0, held.document);
   held.bytes = byteLength();
   held.units = units_;
@@ -674,6 +717,7 @@ void PaneEditor::showDocument(const HeldDocument& held) {
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
   sci(B::SCI_SETDOCPOINTER, 0, held.document);
   sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
+  loader_ = held.loader;
   configureDocument();
   units_ = held.units;
   crs_ = held.crs;
@@ -693,9 +737,15 @@ void PaneEditor::showDocument(const HeldDocument& held) {
   markChanged();
 }
 
+// A held document is out of view, and the history's reference its only one.
 void PaneEditor::releaseDocument(const HeldDocument& held) {
-  if (held.document != 0) sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
+  if (held.document == 0) return;
+  if (held.loader != nullptr) LetGoApart(held.loader);
+  else sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
 }
+
+int PaneEditor::documentsLetGoApart() { return LetGoCount().load(); }
+void PaneEditor::waitForDocumentsLetGo() { LetGoPool().waitForDone(); }
 
 // ---- accessibility events
 

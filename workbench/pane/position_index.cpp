@@ -14,6 +14,12 @@ constexpr std::int64_t kNearEdit = 2;
 
 bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// Whether a checkpoint may stand at a byte, given the one before it: at a
+// character's start, never after a line break's byte or a soft break.
+bool MayCutAt(unsigned char byte, int before) {
+  return !IsContinuationByte(byte) && before != 0x0D && before != 0x0A;
+}
+
 }  // namespace
 
 std::size_t PositionIndex::AtOrBefore(std::int64_t position) const {
@@ -38,9 +44,7 @@ bool PositionIndex::CutAfter(const StoredSource& source, std::size_t k) {
   const Checkpoint from = At(k);
   const std::int64_t end = BlockEnd(source, k);
   std::int64_t cut = from.position + block_;
-  while (cut < end && (IsContinuationByte(source.ByteAt(cut)) || source.ByteAt(cut - 1) == 0x0D ||
-                       source.ByteAt(cut - 1) == 0x0A))
-    ++cut;
+  while (cut < end && !MayCutAt(source.ByteAt(cut), source.ByteAt(cut - 1))) ++cut;
   if (cut >= end) return false;
   const Checkpoint made{cut, from.units + source.Count(from.position, cut).units};
   checkpoints_.insert(checkpoints_.begin() + static_cast<std::ptrdiff_t>(k), made);
@@ -87,6 +91,49 @@ void PositionIndex::NoteInserted(std::int64_t position, std::int64_t bytes, std:
 
 void PositionIndex::NoteDeleted(std::int64_t position, std::int64_t bytes, std::int64_t units) {
   Move(position - kNearEdit, position + bytes + kNearEdit, -bytes, -units);
+}
+
+StoredCounts PositionIndexBuilder::Add(std::string_view bytes) {
+  const std::int64_t base = read_;
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  auto byte = [&](std::int64_t i) { return static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]); };
+  auto before = [&](std::int64_t i) { return i > 0 ? static_cast<int>(byte(i - 1)) : byte_before_; };
+  StoredCounts counts;
+  std::int64_t counted = 0;  // offset in `bytes` up to which units_ holds
+  auto count_to = [&](std::int64_t offset) {
+    const StoredCounts piece =
+        CountStored(bytes.substr(static_cast<std::size_t>(counted), static_cast<std::size_t>(offset - counted)),
+                    before(counted) == 0x0D);
+    counts.units += piece.units;
+    counts.crs += piece.crs;
+    units_ += piece.units;
+    counted = offset;
+  };
+  // As PositionIndex::CutAfter: a block after the last checkpoint, on to a
+  // byte that may take one; none at the end of the text, so a cut is made
+  // only before a byte read.
+  for (;;) {
+    std::int64_t cut = std::max(last_.position + block_, scan_from_) - base;
+    if (cut >= size) break;
+    while (cut < size && !MayCutAt(byte(cut), before(cut))) ++cut;
+    if (cut >= size) {
+      scan_from_ = base + size;
+      break;
+    }
+    count_to(cut);
+    last_ = {base + cut, units_};
+    checkpoints_.push_back(last_);
+  }
+  count_to(size);
+  read_ += size;
+  if (size > 0) byte_before_ = byte(size - 1);
+  return counts;
+}
+
+PositionIndex PositionIndexBuilder::Take() {
+  PositionIndex index(block_, std::move(checkpoints_));
+  *this = PositionIndexBuilder(block_);
+  return index;
 }
 
 }  // namespace molvek

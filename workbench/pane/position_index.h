@@ -15,6 +15,8 @@
 #include "workbench/pane/stored_form.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace molvek {
@@ -37,14 +39,18 @@ class PositionIndex {
  public:
   static constexpr std::int64_t kBlock = std::int64_t{16} << 10;
 
-  // Checkpoints about every `block` bytes (tests make them near).
-  PositionIndex() = default;
-  explicit PositionIndex(std::int64_t block) : block_(block) {}
-
   struct Checkpoint {
     std::int64_t position = 0;
     std::int64_t units = 0;
   };
+
+  // Checkpoints about every `block` bytes (tests make them near), and those
+  // made already for the text (PositionIndexBuilder).
+  PositionIndex() = default;
+  explicit PositionIndex(std::int64_t block, std::vector<Checkpoint> checkpoints = {})
+      : block_(block), checkpoints_(std::move(checkpoints)) {}
+
+  [[nodiscard]] std::int64_t Block() const { return block_; }
 
   // Forgets every checkpoint, for a new text.
   void Clear() { checkpoints_.clear(); }
@@ -83,6 +89,30 @@ class PositionIndex {
 
   std::int64_t block_ = kBlock;
   std::vector<Checkpoint> checkpoints_;  // by position, all after 0
+};
+
+// The checkpoints of a text cut from its start while its stored bytes are
+// read once, in order and in pieces, the way a job that fills a document
+// passes them: the same ones the index cuts as positions are asked for, so
+// the first position asked for after a big text walks one block.
+class PositionIndexBuilder {
+ public:
+  explicit PositionIndexBuilder(std::int64_t block = PositionIndex::kBlock) : block_(block) {}
+
+  // The next bytes of the text, from a character boundary; returns their
+  // counts, as they count in the whole text.
+  StoredCounts Add(std::string_view bytes);
+  // The index of the bytes read so far; the builder starts again.
+  [[nodiscard]] PositionIndex Take();
+
+ private:
+  std::int64_t block_;
+  std::vector<PositionIndex::Checkpoint> checkpoints_;
+  PositionIndex::Checkpoint last_;  // the last checkpoint, or the start
+  std::int64_t read_ = 0;           // bytes read
+  std::int64_t units_ = 0;          // units of the bytes read
+  std::int64_t scan_from_ = 0;      // where the search for the next cut goes on
+  int byte_before_ = -1;            // the last byte read, -1 before the first
 };
 
 }  // namespace molvek
