@@ -184,6 +184,7 @@ BENCHMARK(BM_PaneDocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 // goes (no undo history keeps it).
 void MeasureSetDocument(benchmark::State& state, bool select, bool replacing = false) {
   const Text& text = Data().text;
+  qint64 select_ns = 0;  // the first selection alone
   for (auto _ : state) {
     state.PauseTiming();
     auto pane = std::make_unique<Pane>();
@@ -193,14 +194,19 @@ void MeasureSetDocument(benchmark::State& state, bool select, bool replacing = f
     state.ResumeTiming();
     pane->setDocument(*document);
     if (select) {
+      QElapsedTimer selecting;
+      selecting.start();
       pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
       benchmark::DoNotOptimize(pane->selectionStart());
+      select_ns += selecting.nsecsElapsed();
     }
     state.PauseTiming();
     benchmark::DoNotOptimize(pane->length());
     pane.reset();
     state.ResumeTiming();
   }
+  if (select)
+    state.counters["select_ms"] = static_cast<double>(select_ns) / 1e6 / static_cast<double>(state.iterations());
 }
 
 void BM_PaneSetDocument(benchmark::State& state) { MeasureSetDocument(state, false); }

@@ -260,6 +260,7 @@ class PaneTest : public QObject {
   void documentComesWithItsCheckpoints_data();
   void documentComesWithItsCheckpoints();
   void aDocumentNothingHoldsIsLetGoOfApart();
+  void positionsWithTheGapInsideACharacter();
 
   void setSelectionScrollsToIt();
   void mouseReleaseReportsTheSelection();
@@ -1230,6 +1231,28 @@ void PaneTest::documentComesWithItsCheckpoints() {
     if (QTest::currentTestFailed()) return;
   }
   CheckConsistent(*pane_, "after the edits");
+}
+
+// The editor's buffer gap may be left inside a character (a read of a
+// range that starts there moves it there): positions read across it still
+// count whole characters.
+void PaneTest::positionsWithTheGapInsideACharacter() {
+  pane_->setText(u"a\U0001F600b\u00E9\r\n\U0001F600c");
+  PaneEditor* editor = EditorOf(*pane_);
+  pane_->setSelection(5, 0);  // after the first line's letters
+  pane_->replaceSelection(u"x");
+  // Known without a read of the editor's bytes, which would move the gap.
+  const std::string bytes = ToStored(u"a\U0001F600b\u00E9x\r\n\U0001F600c");
+  const std::intptr_t gap = editor->sci(B::SCI_GETGAPPOSITION);
+  QVERIFY(gap > 3);
+  (void)editor->sci(B::SCI_GETRANGEPOINTER, 2, gap);  // the gap goes to 2, inside U+1F600
+  QCOMPARE(editor->sci(B::SCI_GETGAPPOSITION), std::intptr_t{2});
+  for (std::size_t p = 0; p <= bytes.size(); ++p) {
+    if (p < bytes.size() && (static_cast<unsigned char>(bytes[p]) & 0xC0) == 0x80) continue;
+    const std::int64_t units = CountStored(std::string_view(bytes).substr(0, p)).units;
+    QCOMPARE(editor->unitsBefore(static_cast<std::int64_t>(p)), units);
+    QCOMPARE(editor->positionOfUnits(units), static_cast<std::int64_t>(p));
+  }
 }
 
 // The document a new text replaces goes on a thread of its own when

@@ -181,5 +181,29 @@ TEST(PositionIndexBuilder, NoCheckpointAtTheEnd) {
   EXPECT_EQ(index.Checkpoints()[0].position, 4);
 }
 
+// A question asked again walks from the last answers, which stay exact
+// about the two sides of a soft break (the same units, two positions) and
+// are forgotten with an edit.
+TEST(PositionIndex, RecentAnswersKeepTheFirstPositionOfAUnit) {
+  const std::string bytes = "ab\ncd\nef\xF0\x9F\x98\x80g";  // soft breaks at 2 and 5, then U+1F600
+  const StringSource source(bytes);
+  PositionIndex index(1);
+  EXPECT_EQ(index.UnitsBefore(source, 3), 2);
+  EXPECT_EQ(index.PositionOfUnits(source, 2), 2);  // before the soft break, not after it
+  EXPECT_EQ(index.UnitsBefore(source, 6), 4);
+  EXPECT_EQ(index.PositionOfUnits(source, 4), 5);
+  EXPECT_EQ(index.PositionOfUnits(source, 7), 8);  // inside the pair: its start
+  EXPECT_EQ(index.PositionOfUnits(source, 8), 12);
+  EXPECT_EQ(index.PositionOfUnits(source, 7), 8);
+  EXPECT_EQ(index.UnitsBefore(source, 12), 8);
+  // "xy" goes in at 0: every answer moves by two.
+  const std::string edited = "xy" + bytes;
+  const StringSource after(edited);
+  index.NoteInserted(0, 2, 2);
+  EXPECT_EQ(index.UnitsBefore(after, 14), 10);
+  EXPECT_EQ(index.PositionOfUnits(after, 4), 4);
+  EXPECT_EQ(index.PositionOfUnits(after, 10), 14);
+}
+
 }  // namespace
 }  // namespace molvek

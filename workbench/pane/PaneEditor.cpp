@@ -78,7 +78,7 @@ bool IsRedoKey(const QKeyEvent* e) {
 // byte between it and the read.
 class EditorBytes final : public StoredSource {
  public:
-  explicit EditorBytes(const PaneEditor& editor) : editor_(editor), gap_(editor.sci(B::SCI_GETGAPPOSITION)) {}
+  explicit EditorBytes(const PaneEditor& editor) : editor_(editor), gap_(CharacterStartAtOrBefore(editor)) {}
 
   [[nodiscard]] std::int64_t Length() const override { return editor_.byteLength(); }
   [[nodiscard]] unsigned char ByteAt(std::int64_t position) const override {
@@ -105,6 +105,17 @@ class EditorBytes final : public StoredSource {
   }
 
  private:
+  // The editor's gap may stand inside a character (where an edit of other
+  // bytes left it): the bytes are read in two parts at the start of that
+  // character, the second of which moves the gap by those few bytes.
+  static std::int64_t CharacterStartAtOrBefore(const PaneEditor& editor) {
+    std::int64_t gap = editor.sci(B::SCI_GETGAPPOSITION);
+    const std::int64_t length = editor.byteLength();
+    while (gap > 0 && gap < length &&
+           (static_cast<unsigned char>(editor.sci(B::SCI_GETCHARAT, gap)) & 0xC0) == 0x80)
+      --gap;
+    return gap;
+  }
   [[nodiscard]] bool Spans(std::int64_t from, std::int64_t to) const { return from < gap_ && gap_ < to; }
   [[nodiscard]] bool AfterCr(std::int64_t position) const { return position > 0 && ByteAt(position - 1) == 0x0D; }
   [[nodiscard]] bool SoftBreakBefore(std::int64_t position) const {

@@ -57,8 +57,14 @@ std::int64_t PositionIndex::UnitsBefore(const StoredSource& source, std::int64_t
     if (checkpoints_[k].position > position) break;  // a long run of line breaks skipped
     ++k;
   }
-  const Checkpoint from = At(k);
-  return from.units + source.Count(from.position, position).units;
+  if (!settled) {
+    const Checkpoint from = At(k);
+    return from.units + source.Count(from.position, position).units;
+  }
+  const Checkpoint from = RecentAtOrBefore(At(k), position);
+  const std::int64_t units = from.units + source.Count(from.position, position).units;
+  Remember({position, units});
+  return units;
 }
 
 std::int64_t PositionIndex::PositionOfUnits(const StoredSource& source, std::int64_t units, bool settled) {
@@ -68,9 +74,49 @@ std::int64_t PositionIndex::PositionOfUnits(const StoredSource& source, std::int
     if (checkpoints_[k].units >= units) break;
     ++k;
   }
-  const Checkpoint from = At(k);
-  const StoredPlace place = source.PlaceOfUnits(from.position, BlockEnd(source, k), units - from.units);
-  return from.position + static_cast<std::int64_t>(place.offset);
+  const std::int64_t end = BlockEnd(source, k);
+  if (!settled) {
+    const Checkpoint from = At(k);
+    return from.position +
+           static_cast<std::int64_t>(source.PlaceOfUnits(from.position, end, units - from.units).offset);
+  }
+  if (const std::int64_t known = RecentFirstWith(units); known >= 0) return known;
+  const Checkpoint from = RecentWithFewerUnits(At(k), units, end);
+  const StoredPlace place = source.PlaceOfUnits(from.position, end, units - from.units);
+  const std::int64_t position = from.position + static_cast<std::int64_t>(place.offset);
+  // Inside a surrogate pair the answer has a unit less before it.
+  Remember({position, from.units + place.units}, from.units + place.units == units);
+  return position;
+}
+
+std::int64_t PositionIndex::RecentFirstWith(std::int64_t units) const {
+  for (std::size_t i = 0; i < recent_size_; ++i) {
+    if (recent_[i].first && recent_[i].at.units == units) return recent_[i].at.position;
+  }
+  return -1;
+}
+
+PositionIndex::Checkpoint PositionIndex::RecentAtOrBefore(Checkpoint from, std::int64_t position) const {
+  for (std::size_t i = 0; i < recent_size_; ++i) {
+    const Checkpoint r = recent_[i].at;
+    if (r.position >= from.position && r.position <= position) from = r;
+  }
+  return from;
+}
+
+PositionIndex::Checkpoint PositionIndex::RecentWithFewerUnits(Checkpoint from, std::int64_t units,
+                                                              std::int64_t end) const {
+  for (std::size_t i = 0; i < recent_size_; ++i) {
+    const Checkpoint r = recent_[i].at;
+    if (r.units >= from.units && r.units < units && r.position >= from.position && r.position <= end) from = r;
+  }
+  return from;
+}
+
+void PositionIndex::Remember(Checkpoint answer, bool first) {
+  recent_[recent_next_] = {answer, first};
+  recent_next_ = (recent_next_ + 1) % kRecent;
+  recent_size_ = std::min(recent_size_ + 1, kRecent);
 }
 
 void PositionIndex::Move(std::int64_t from, std::int64_t to, std::int64_t bytes, std::int64_t units) {
@@ -83,6 +129,7 @@ void PositionIndex::Move(std::int64_t from, std::int64_t to, std::int64_t bytes,
     at->units += units;
   }
   checkpoints_.erase(first, last);
+  ForgetRecent();
 }
 
 void PositionIndex::NoteInserted(std::int64_t position, std::int64_t bytes, std::int64_t units) {

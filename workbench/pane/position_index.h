@@ -14,6 +14,7 @@
 
 #include "workbench/pane/stored_form.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -53,7 +54,10 @@ class PositionIndex {
   [[nodiscard]] std::int64_t Block() const { return block_; }
 
   // Forgets every checkpoint, for a new text.
-  void Clear() { checkpoints_.clear(); }
+  void Clear() {
+    checkpoints_.clear();
+    ForgetRecent();
+  }
 
   // Units before byte `position` (a character boundary in [0, Length()]).
   // `settled`: the bytes read as they will stay, so checkpoints may be cut;
@@ -86,9 +90,32 @@ class PositionIndex {
   bool CutAfter(const StoredSource& source, std::size_t k);
   // Takes out the checkpoints in [from, to] and moves the ones after `to`.
   void Move(std::int64_t from, std::int64_t to, std::int64_t bytes, std::int64_t units);
+  // The last answer at or after `from` and at or before `position` (or with
+  // fewer than `units` units, at most `end`), else `from`.
+  [[nodiscard]] Checkpoint RecentAtOrBefore(Checkpoint from, std::int64_t position) const;
+  [[nodiscard]] Checkpoint RecentWithFewerUnits(Checkpoint from, std::int64_t units, std::int64_t end) const;
+  // The first position with `units` units before it, if a recent answer was that; else -1.
+  [[nodiscard]] std::int64_t RecentFirstWith(std::int64_t units) const;
+  // `first`: the answer is the first position with its units before it.
+  void Remember(Checkpoint answer, bool first = false);
+  void ForgetRecent() {
+    recent_size_ = 0;
+    recent_next_ = 0;
+  }
 
   std::int64_t block_ = kBlock;
   std::vector<Checkpoint> checkpoints_;  // by position, all after 0
+  // The last few answers, boundaries to walk on from where they are nearer
+  // than a checkpoint: a screen reader asks about the caret and its line
+  // again and again. Forgotten with every edit.
+  static constexpr std::size_t kRecent = 16;
+  struct Recent {
+    Checkpoint at;
+    bool first = false;
+  };
+  std::array<Recent, kRecent> recent_{};
+  std::size_t recent_size_ = 0;
+  std::size_t recent_next_ = 0;
 };
 
 // The checkpoints of a text cut from its start while its stored bytes are
