@@ -340,8 +340,8 @@ void PaneEditor::startNewText() {
 
 // The loader's document is made with room for `bytes`, about what the job
 // will put in (a document that grows copies itself each time it does); the
-// room is zero-filled here, some 10 ms for 100 MB. Its positions are
-// converted through the pane's own index, cut as positions are asked for.
+// room is zero-filled here, some 10 ms for 100 MB. A PaneDocument comes
+// with the checkpoints of the pane's own index, made as it was filled.
 ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   auto* loader =
       reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));

@@ -3,7 +3,10 @@
 // each with the units before it. A conversion walks at most one block from
 // the checkpoint before it; checkpoints are cut on the way as positions are
 // asked for, so a text that nobody asks about costs nothing, and the first
-// position after a big text costs one count from the start to it.
+// position after a big text costs one count from the start to it, unless
+// the text came with its checkpoints (PositionIndexBuilder, made by the
+// thread that filled its document). A question asked again walks on from
+// the last answers.
 //
 // Edits keep the checkpoints: those after an edit move by its bytes and
 // units, and those near it go, since the bytes around an edit may read
