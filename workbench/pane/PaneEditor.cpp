@@ -105,9 +105,10 @@ class EditorBytes final : public StoredSource {
   }
 
  private:
-  // The editor's gap may stand inside a character (where an edit of other
-  // bytes left it): the bytes are read in two parts at the start of that
-  // character, the second of which moves the gap by those few bytes.
+  // The editor's gap may stand inside a character (a read of a range that
+  // starts there moves it there): the bytes are then read in two parts at
+  // the start of that character, the second of which moves the gap by its
+  // few bytes.
   static std::int64_t CharacterStartAtOrBefore(const PaneEditor& editor) {
     std::int64_t gap = editor.sci(B::SCI_GETGAPPOSITION);
     const std::int64_t length = editor.byteLength();
@@ -182,9 +183,9 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
-  // The panes show no annotations; while they may show, each new document
-  // makes the editor ask every line for its annotation (some 90 ms for
-  // 8.6 M lines), QScintilla's default.
+  // The panes show no annotations; while they may show (QScintilla's
+  // default), each new document makes the editor ask every line for its
+  // annotation: 60-95 ms for 8.6 M lines.
   sci(B::SCI_ANNOTATIONSETVISIBLE, B::ANNOTATION_HIDDEN);
   // Undo and redo go through keyPressEvent, which reaches the history too.
   for (const QsciCommand::Command command : {QsciCommand::Undo, QsciCommand::Redo}) {
