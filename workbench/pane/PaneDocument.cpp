@@ -28,7 +28,7 @@ PaneDocument::PaneDocument(ScintillaLoader* loader, SoftRows rows, std::int64_t 
 
 PaneDocument::~PaneDocument() {
   if (loader_ == nullptr) return;
-  loader_->Release();
+  ReleaseLoader(loader_);
   --live_;
 }
 
@@ -36,7 +36,7 @@ PaneDocument::~PaneDocument() {
 // are counted.
 StoredCounts PaneDocument::Add(std::string_view bytes) {
   if (bytes.empty()) return {};
-  if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+  if (AddToLoader(loader_, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
   return positions_.Add(bytes);
 }
 

@@ -149,7 +149,7 @@ std::atomic<int>& LetGoCount() {
 
 void LetGoApart(ScintillaLoader* loader) {
   LetGoPool().start([loader] {
-    loader->Release();
+    ReleaseLoader(loader);
     ++LetGoCount();
   });
 }
@@ -229,7 +229,7 @@ void PaneEditor::showNewDocument(ScintillaLoader* loader) {
   // without, the editor's reference is its last, let go of apart.
   ScintillaLoader* going = history_ == nullptr ? loader_ : nullptr;
   if (going != nullptr) sci(B::SCI_ADDREFDOCUMENT, 0, sci(B::SCI_GETDOCPOINTER));
-  const auto document = reinterpret_cast<std::intptr_t>(loader->ConvertToDocument());
+  const auto document = reinterpret_cast<std::intptr_t>(LoadedDocument(loader));
   sci(B::SCI_SETDOCPOINTER, 0, document);
   sci(B::SCI_RELEASEDOCUMENT, 0, document);
   loader_ = loader;
