@@ -4,7 +4,7 @@
 //   setText            Pane::setText            vs QScintilla as it comes: SCI_SETTEXT of the UTF-8 bytes
 //                      (and then a first selection, which cuts the pane's position index up to it)
 //   a document         PaneDocument::Load (a job's worker thread) and Pane::setDocument (the GUI
-//                      thread), beside setText
+//                      thread), beside setText; into an empty pane and in place of a text
 //   read back          Pane::text               vs QString::fromUtf8 of the same bytes
 //   stored form        ToStored / FromStored    vs QString::toUtf8 / QString::fromUtf8
 //   keystroke + paint  a key in the full pane   vs the same key in a pane of 1,000 characters,
@@ -179,25 +179,34 @@ void BM_PaneDocumentLoad(benchmark::State& state) {
 BENCHMARK(BM_PaneDocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Pane::setDocument of a loaded document: what is left for the GUI thread;
-// with `select`, then a first selection, as BM_PaneSetTextThenSelect.
-void MeasureSetDocument(benchmark::State& state, bool select) {
+// with `select`, then a first selection, as BM_PaneSetTextThenSelect; with
+// `replacing`, into a pane that holds the whole text already, whose document
+// goes (no undo history keeps it).
+void MeasureSetDocument(benchmark::State& state, bool select, bool replacing = false) {
   const Text& text = Data().text;
+  qint64 select_ns = 0;  // the first selection alone
   for (auto _ : state) {
     state.PauseTiming();
     auto pane = std::make_unique<Pane>();
+    if (replacing) pane->setText(text);
     std::shared_ptr<PaneDocument> document = pane->makeDocument();
     document->Load(text);
     state.ResumeTiming();
     pane->setDocument(*document);
     if (select) {
+      QElapsedTimer selecting;
+      selecting.start();
       pane->setSelection(static_cast<std::int64_t>(text.size() / 2), 4);
       benchmark::DoNotOptimize(pane->selectionStart());
+      select_ns += selecting.nsecsElapsed();
     }
     state.PauseTiming();
     benchmark::DoNotOptimize(pane->length());
     pane.reset();
     state.ResumeTiming();
   }
+  if (select)
+    state.counters["select_ms"] = static_cast<double>(select_ns) / 1e6 / static_cast<double>(state.iterations());
 }
 
 void BM_PaneSetDocument(benchmark::State& state) { MeasureSetDocument(state, false); }
@@ -205,6 +214,9 @@ BENCHMARK(BM_PaneSetDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 
 void BM_PaneSetDocumentThenSelect(benchmark::State& state) { MeasureSetDocument(state, true); }
 BENCHMARK(BM_PaneSetDocumentThenSelect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PaneSetDocumentReplacing(benchmark::State& state) { MeasureSetDocument(state, false, true); }
+BENCHMARK(BM_PaneSetDocumentReplacing)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // ---- reading back
 

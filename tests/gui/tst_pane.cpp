@@ -266,6 +266,10 @@ class PaneTest : public QObject {
   void contextMenuDeleteCutsTheRowItJoins();
   void positionsFollowRandomEdits_data();
   void positionsFollowRandomEdits();
+  void documentComesWithItsCheckpoints_data();
+  void documentComesWithItsCheckpoints();
+  void aDocumentNothingHoldsIsLetGoOfApart();
+  void positionsWithTheGapInsideACharacter();
 
   void setSelectionScrollsToIt();
   void mouseReleaseReportsTheSelection();
@@ -1172,6 +1176,137 @@ void PaneTest::positionsFollowRandomEdits() {
   if (QTest::currentTestFailed()) return;
   CheckConsistent(*pane_, "after undoing everything");
   QCOMPARE(editor->sci(B::SCI_GETLINECHARACTERINDEX), static_cast<std::intptr_t>(B::SC_LINECHARACTERINDEX_NONE));
+}
+
+void PaneTest::documentComesWithItsCheckpoints_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("stored");  // filled from the stored bytes (LoadStored)
+  QTest::addColumn<qint64>("block");
+  std::mt19937 rng(5);
+  const char16_t* const pieces[] = {u"a",  u"xyz", u"\u00E9",       u"\u4E2D",   u"\U0001F600", u"\r\n",
+                                    u"\r", u"\n",  u"\r\n\r\n\r\n", u"\r\r\n\n", u"\n\r",       u"words "};
+  for (const int size : {40, 3000}) {
+    Text random;
+    while (random.size() < static_cast<std::size_t>(size)) random += pieces[rng() % std::size(pieces)];
+    for (const qint64 block : {qint64{1}, qint64{7}, qint64{64}}) {
+      if (block * 2 > size) continue;  // a text of one block has no checkpoint
+      QTest::addRow("%d units, blocks of %lld, from the text", size, block) << Q(random) << false << block;
+      QTest::addRow("%d units, blocks of %lld, from the stored bytes", size, block) << Q(random) << true << block;
+    }
+  }
+  // A long line in rows: soft breaks among the checkpoints.
+  QTest::newRow("rows of a long line") << Q(LongLine(400) + u"\r\nq\U0001F600\r\n") << false << qint64{5};
+  QTest::newRow("rows of a long line, stored") << Q(LongLine(400) + u"\r\nq\U0001F600\r\n") << true << qint64{5};
+}
+
+// A document filled on another thread comes with the checkpoints of its
+// whole text, made as it was filled: the first position asked for walks no
+// further than one block, and every answer, before and after edits near
+// the checkpoints, is the plain count from the start.
+void PaneTest::documentComesWithItsCheckpoints() {
+  QFETCH(QString, text);
+  QFETCH(bool, stored);
+  QFETCH(qint64, block);
+  PaneEditor::setPositionBlock(block);
+  PaneEditor::setSoftRows({12, 5});
+  const Text t = ToText(text);
+  std::shared_ptr<PaneDocument> document = pane_->makeDocument();
+  std::thread([&] {
+    if (stored) {
+      document->LoadStored(ToStored(t));
+    } else {
+      document->Load(t);
+    }
+  }).join();
+  pane_->setDocument(*document);
+  PaneEditor* editor = EditorOf(*pane_);
+  QCOMPARE(Visible(pane_->text()), Visible(t));
+  const std::vector<PositionIndex::Checkpoint>& made = editor->positionIndex().Checkpoints();
+  QVERIFY(!made.empty());
+  QVERIFY2(made.back().position > editor->byteLength() - 4 * block - 16, "checkpoints up to the end");
+  std::mt19937 rng(static_cast<unsigned>(block));
+  CheckPositions(editor, rng, 0, "shown");
+  if (QTest::currentTestFailed()) return;
+  const Text inserts[] = {u"k", u"\r", u"\n", u"\r\n", u"\U0001F600", u""};
+  for (int step = 0; step < 12; ++step) {
+    const std::vector<PositionIndex::Checkpoint>& near = editor->positionIndex().Checkpoints();
+    const std::int64_t size = pane_->length();
+    std::int64_t start = static_cast<std::int64_t>(rng() % (size + 1));
+    if (!near.empty())
+      start = std::clamp<std::int64_t>(near[rng() % near.size()].units + static_cast<int>(rng() % 5) - 2, 0, size);
+    pane_->setSelection(start, static_cast<std::int64_t>(rng() % 3));
+    pane_->replaceSelection(inserts[rng() % std::size(inserts)]);
+    CheckPositions(editor, rng, 0, "edit " + QByteArray::number(step));
+    if (QTest::currentTestFailed()) return;
+  }
+  CheckConsistent(*pane_, "after the edits");
+}
+
+// The editor's buffer gap may be left inside a character (a read of a
+// range that starts there moves it there): positions read across it still
+// count whole characters.
+void PaneTest::positionsWithTheGapInsideACharacter() {
+  pane_->setText(u"a\U0001F600b\u00E9\r\n\U0001F600c");
+  PaneEditor* editor = EditorOf(*pane_);
+  pane_->setSelection(5, 0);  // after the first line's letters
+  pane_->replaceSelection(u"x");
+  // Known without a read of the editor's bytes, which would move the gap.
+  const std::string bytes = ToStored(u"a\U0001F600b\u00E9x\r\n\U0001F600c");
+  const std::intptr_t gap = editor->sci(B::SCI_GETGAPPOSITION);
+  QVERIFY(gap > 3);
+  (void)editor->sci(B::SCI_GETRANGEPOINTER, 2, gap);  // the gap goes to 2, inside U+1F600
+  QCOMPARE(editor->sci(B::SCI_GETGAPPOSITION), std::intptr_t{2});
+  for (std::size_t p = 0; p <= bytes.size(); ++p) {
+    if (p < bytes.size() && (static_cast<unsigned char>(bytes[p]) & 0xC0) == 0x80) continue;
+    const std::int64_t units = CountStored(std::string_view(bytes).substr(0, p)).units;
+    QCOMPARE(editor->unitsBefore(static_cast<std::int64_t>(p)), units);
+    QCOMPARE(editor->positionOfUnits(units), static_cast<std::int64_t>(p));
+  }
+}
+
+// The document a new text replaces goes on a thread of its own when
+// nothing else holds it, and never while the history still may show it.
+void PaneTest::aDocumentNothingHoldsIsLetGoOfApart() {
+  const Text first = u"first\r\ntext \U0001F600";
+  const Text second = u"second\rtext";
+  const Text third = u"third\n\u00E9";
+  auto let_go = [] {
+    PaneEditor::waitForDocumentsLetGo();
+    return PaneEditor::documentsLetGoApart();
+  };
+  pane_->setText(first);
+  int gone = let_go();
+  pane_->setText(second);
+  QCOMPARE(let_go(), gone + 1);
+  std::shared_ptr<PaneDocument> document = pane_->makeDocument();
+  document->Load(third);
+  pane_->setDocument(*document);
+  QCOMPARE(let_go(), gone + 2);
+  QCOMPARE(Visible(pane_->text()), Visible(third));
+  CheckConsistent(*pane_, "without a history");
+
+  UndoHistory history;
+  pane_->setUndoHistory(&history);
+  gone = let_go();
+  pane_->setText(first);
+  document = pane_->makeDocument();
+  document->Load(second);
+  pane_->setDocument(*document);
+  QCOMPARE(let_go(), gone);  // both held by the history
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(first));
+  pane_->undo();
+  QCOMPARE(Visible(pane_->text()), Visible(third));
+  pane_->redo();
+  pane_->redo();
+  QCOMPARE(Visible(pane_->text()), Visible(second));
+  CheckConsistent(*pane_, "redone");
+  QCOMPARE(let_go(), gone);
+  history.setLimit(0);  // the two steps go
+  QCOMPARE(let_go(), gone + 2);
+  QCOMPARE(Visible(pane_->text()), Visible(second));
+  QVERIFY(!pane_->canUndo());
+  pane_->setUndoHistory(nullptr);
 }
 
 // The history holds a document with its rows: undone and redone, whole-text

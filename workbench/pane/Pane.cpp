@@ -61,14 +61,16 @@ std::unique_ptr<TextPieces> Pane::pieces(std::int64_t near) const {
 void Pane::setText(TextView text) { editor_->replaceAll(text); }
 
 std::shared_ptr<PaneDocument> Pane::makeDocument(std::size_t bytes) {
-  return std::make_shared<PaneDocument>(editor_->createLoader(bytes), PaneEditor::softRows());
+  return std::make_shared<PaneDocument>(editor_->createLoader(bytes), PaneEditor::softRows(),
+                                        PaneEditor::positionBlock());
 }
 
 void Pane::setDocument(PaneDocument& document) {
   const std::int64_t units = document.Units();
   const std::int64_t crs = document.Crs();
   std::vector<std::int64_t> soft_breaks = document.TakeSoftBreaks();
-  editor_->adoptDocument(document.TakeDocument(), units, crs, std::move(soft_breaks));
+  PositionIndex positions = document.TakePositions();
+  editor_->adoptDocument(document.TakeLoader(), units, crs, std::move(soft_breaks), std::move(positions));
 }
 
 void Pane::setTextOf(const Pane& other) {

@@ -4,9 +4,9 @@
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/work.h"
 
-#include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace molvek {
 namespace {
@@ -21,17 +21,23 @@ constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 
 std::atomic<int> PaneDocument::live_{0};
 
-PaneDocument::PaneDocument(ScintillaLoader* loader, SoftRows rows) : loader_(loader), rows_(rows) { ++live_; }
+PaneDocument::PaneDocument(ScintillaLoader* loader, SoftRows rows, std::int64_t position_block)
+    : loader_(loader), rows_(rows), positions_(position_block) {
+  ++live_;
+}
 
 PaneDocument::~PaneDocument() {
   if (loader_ == nullptr) return;
-  loader_->Release();
+  ReleaseLoader(loader_);
   --live_;
 }
 
-void PaneDocument::Add(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+// The bytes pass once: the position index's checkpoints are cut as they
+// are counted.
+StoredCounts PaneDocument::Add(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (AddToLoader(loader_, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+  return positions_.Add(bytes);
 }
 
 void PaneDocument::Load(TextView text) {
@@ -42,16 +48,19 @@ void PaneDocument::Load(TextView text) {
   }
   const Work& work = Work::Current();
   std::string piece;
+  StoredCounts counts;
   for (std::size_t from = 0; from < text.size();) {
     work.ThrowIfCancelled();
     const std::size_t to = PieceEnd(text, from, kLoadPieceUnits);
     piece.clear();
     AppendStored(text, from, to, piece);
-    Add(piece);
+    const StoredCounts piece_counts = Add(piece);
+    counts.units += piece_counts.units;
+    counts.crs += piece_counts.crs;
     from = to;
   }
-  units_ = static_cast<std::int64_t>(text.size());
-  crs_ = static_cast<std::int64_t>(std::count(text.begin(), text.end(), kCR));
+  units_ = counts.units;
+  crs_ = counts.crs;
   loaded_ = true;
 }
 
@@ -63,16 +72,14 @@ void PaneDocument::LoadStored(std::string_view stored) {
   }
   const Work& work = Work::Current();
   StoredCounts counts;
-  // Cut before a byte that starts a character, and counted knowing the byte
-  // before: each piece counts as it does in the whole.
+  // Cut before a byte that starts a character: each piece counts as it
+  // does in the whole.
   for (std::size_t from = 0; from < stored.size();) {
     work.ThrowIfCancelled();
     const std::size_t to = StoredPieceEnd(stored, from, kLoadPieceBytes);
-    const std::string_view piece = stored.substr(from, to - from);
-    const StoredCounts piece_counts = CountStored(piece, from > 0 && stored[from - 1] == '\r');
+    const StoredCounts piece_counts = Add(stored.substr(from, to - from));
     counts.units += piece_counts.units;
     counts.crs += piece_counts.crs;
-    Add(piece);
     from = to;
   }
   units_ = counts.units;
@@ -80,11 +87,9 @@ void PaneDocument::LoadStored(std::string_view stored) {
   loaded_ = true;
 }
 
-void* PaneDocument::TakeDocument() {
-  void* document = loader_->ConvertToDocument();
-  loader_ = nullptr;
+ScintillaLoader* PaneDocument::TakeLoader() {
   --live_;
-  return document;
+  return std::exchange(loader_, nullptr);
 }
 
 }  // namespace molvek

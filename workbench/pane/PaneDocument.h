@@ -9,6 +9,7 @@
 // thread that is.
 #pragma once
 
+#include "workbench/pane/position_index.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/text.h"
 
@@ -23,8 +24,10 @@ class ScintillaLoader;
 
 class PaneDocument {
  public:
-  // `rows`: where very long lines are cut into rows (stored_form.h).
-  PaneDocument(ScintillaLoader* loader, SoftRows rows);
+  // `rows`: where very long lines are cut into rows (stored_form.h);
+  // `position_block`: the bytes between the checkpoints of its position
+  // index (position_index.h), made as it is filled.
+  PaneDocument(ScintillaLoader* loader, SoftRows rows, std::int64_t position_block = PositionIndex::kBlock);
   ~PaneDocument();
   PaneDocument(const PaneDocument&) = delete;
   PaneDocument& operator=(const PaneDocument&) = delete;
@@ -41,19 +44,23 @@ class PaneDocument {
   [[nodiscard]] std::int64_t Units() const { return units_; }
   [[nodiscard]] std::int64_t Crs() const { return crs_; }
 
-  // For the pane that shows it: the document, with the reference this held,
-  // and the offsets of the soft breaks put into its rows.
-  [[nodiscard]] void* TakeDocument();
+  // For the pane that shows it: the filled loader, with the reference this
+  // held, the offsets of the soft breaks put into its rows, and the position
+  // index of its bytes, with the checkpoints of the whole text.
+  [[nodiscard]] ScintillaLoader* TakeLoader();
   [[nodiscard]] std::vector<std::int64_t> TakeSoftBreaks() { return std::move(soft_breaks_); }
+  [[nodiscard]] PositionIndex TakePositions() { return positions_.Take(); }
 
   // Documents made and neither shown nor let go of yet (for tests).
   [[nodiscard]] static int LiveCount() { return live_.load(); }
 
  private:
-  void Add(std::string_view bytes);
+  // Appends stored bytes, cut at a character boundary; returns their counts.
+  StoredCounts Add(std::string_view bytes);
 
   ScintillaLoader* loader_;
   SoftRows rows_;
+  PositionIndexBuilder positions_;
   std::vector<std::int64_t> soft_breaks_;
   bool loaded_ = false;
   std::int64_t units_ = 0;

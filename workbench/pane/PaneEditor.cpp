@@ -19,10 +19,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -76,7 +78,7 @@ bool IsRedoKey(const QKeyEvent* e) {
 // byte between it and the read.
 class EditorBytes final : public StoredSource {
  public:
-  explicit EditorBytes(const PaneEditor& editor) : editor_(editor), gap_(editor.sci(B::SCI_GETGAPPOSITION)) {}
+  explicit EditorBytes(const PaneEditor& editor) : editor_(editor), gap_(CharacterStartAtOrBefore(editor)) {}
 
   [[nodiscard]] std::int64_t Length() const override { return editor_.byteLength(); }
   [[nodiscard]] unsigned char ByteAt(std::int64_t position) const override {
@@ -103,6 +105,18 @@ class EditorBytes final : public StoredSource {
   }
 
  private:
+  // The editor's gap may stand inside a character (a read of a range that
+  // starts there moves it there): the bytes are then read in two parts at
+  // the start of that character, the second of which moves the gap by its
+  // few bytes.
+  static std::int64_t CharacterStartAtOrBefore(const PaneEditor& editor) {
+    std::int64_t gap = editor.sci(B::SCI_GETGAPPOSITION);
+    const std::int64_t length = editor.byteLength();
+    while (gap > 0 && gap < length &&
+           (static_cast<unsigned char>(editor.sci(B::SCI_GETCHARAT, gap)) & 0xC0) == 0x80)
+      --gap;
+    return gap;
+  }
   [[nodiscard]] bool Spans(std::int64_t from, std::int64_t to) const { return from < gap_ && gap_ < to; }
   [[nodiscard]] bool AfterCr(std::int64_t position) const { return position > 0 && ByteAt(position - 1) == 0x0D; }
   [[nodiscard]] bool SoftBreakBefore(std::int64_t position) const {
@@ -112,6 +126,33 @@ class EditorBytes final : public StoredSource {
   const PaneEditor& editor_;
   std::int64_t gap_;
 };
+
+// Documents that leave every view and history go on a thread of their own:
+// freeing 100 MB of text with its 8.6 M line starts takes some 30 ms, which
+// the GUI thread would wait for. Only a document's last reference goes there
+// (its count is no atomic), through the loader it was made by, whose Release
+// is Scintilla's own way to let go of a document on any thread. The pool
+// goes with the application, once every document has gone.
+QThreadPool& LetGoPool() {
+  static QPointer<QThreadPool> pool;
+  if (!pool) {
+    pool = new QThreadPool(QCoreApplication::instance());
+    pool->setMaxThreadCount(1);
+  }
+  return *pool;
+}
+
+std::atomic<int>& LetGoCount() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+void LetGoApart(ScintillaLoader* loader) {
+  LetGoPool().start([loader] {
+    ReleaseLoader(loader);
+    ++LetGoCount();
+  });
+}
 
 }  // namespace
 
@@ -142,6 +183,10 @@ void PaneEditor::configureView() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sci(B::SCI_SETSCROLLWIDTH, 1);
   sci(B::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // The panes show no annotations; while they may show (QScintilla's
+  // default), each new document makes the editor ask every line for its
+  // annotation: 60-95 ms for 8.6 M lines.
+  sci(B::SCI_ANNOTATIONSETVISIBLE, B::ANNOTATION_HIDDEN);
   // Undo and redo go through keyPressEvent, which reaches the history too.
   for (const QsciCommand::Command command : {QsciCommand::Undo, QsciCommand::Redo}) {
     standardCommands()->find(command)->setKey(0);
@@ -172,18 +217,25 @@ void PaneEditor::configureDocument() {
   sci(B::SCI_SETREPRESENTATION, reinterpret_cast<std::uintptr_t>("\xFF"), reinterpret_cast<std::intptr_t>("LF"));
 }
 
-void PaneEditor::newDocument(std::size_t bytes) {
-  showNewDocument(sci(B::SCI_CREATEDOCUMENT, bytes + SpareRoom(bytes), B::SC_DOCUMENTOPTION_STYLES_NONE));
-}
+// Every document is made through a loader, so that any thread may let go of it.
+void PaneEditor::newDocument(std::size_t bytes) { showNewDocument(createLoader(bytes + SpareRoom(bytes))); }
 
-void PaneEditor::showNewDocument(std::intptr_t document) {
+void PaneEditor::showNewDocument(ScintillaLoader* loader) {
   // The text that goes is told as removed, before the document goes with it.
   noteInsertedText();
   if (PaneAccessibilityListens() && byteLength() > 0)
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
+  // With a history, the document that goes is held by it (holdForHistory);
+  // without, the editor's reference is its last, let go of apart.
+  ScintillaLoader* going = history_ == nullptr ? loader_ : nullptr;
+  if (going != nullptr) sci(B::SCI_ADDREFDOCUMENT, 0, sci(B::SCI_GETDOCPOINTER));
+  const auto document = reinterpret_cast<std::intptr_t>(LoadedDocument(loader));
   sci(B::SCI_SETDOCPOINTER, 0, document);
   sci(B::SCI_RELEASEDOCUMENT, 0, document);
+  loader_ = loader;
+  if (going != nullptr) LetGoApart(going);
   configureDocument();
+  sci(B::SCI_SETUNDOCOLLECTION, 1);  // a loader's document starts without
   units_ = 0;
   crs_ = 0;
   soft_breaks_.clear();
@@ -266,6 +318,7 @@ void PaneEditor::replaceAllStored(std::string_view stored, const std::vector<std
 void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
 SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
 void PaneEditor::setPositionBlock(std::int64_t bytes) { SharedPositionBlock() = bytes; }
+std::int64_t PaneEditor::positionBlock() { return SharedPositionBlock(); }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
@@ -288,8 +341,8 @@ void PaneEditor::startNewText() {
 
 // The loader's document is made with room for `bytes`, about what the job
 // will put in (a document that grows copies itself each time it does); the
-// room is zero-filled here, some 10 ms for 100 MB. Its positions are
-// converted through the pane's own index, cut as positions are asked for.
+// room is zero-filled here, some 10 ms for 100 MB. A PaneDocument comes
+// with the checkpoints of the pane's own index, made as it was filled.
 ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   auto* loader =
       reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));
@@ -297,14 +350,15 @@ ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   return loader;
 }
 
-void PaneEditor::adoptDocument(void* document, std::int64_t units, std::int64_t crs,
-                               std::vector<std::int64_t> soft_breaks) {
+void PaneEditor::adoptDocument(ScintillaLoader* filled, std::int64_t units, std::int64_t crs,
+                               std::vector<std::int64_t> soft_breaks, PositionIndex positions) {
   EditScope scope(*this);
   std::optional<HeldDocument> previous = holdForHistory();
-  showNewDocument(reinterpret_cast<std::intptr_t>(document));
+  showNewDocument(filled);
   units_ = units;
   crs_ = crs;
   soft_breaks_ = std::move(soft_breaks);
+  positions_ = std::move(positions);
   startNewText();
   recordReplaced(std::move(previous));
 }
@@ -652,6 +706,7 @@ HeldDocument PaneEditor::holdDocument() {
   fixStoredForm();
   HeldDocument held;
   held.document = sci(B::SCI_GETDOCPOINTER);
+  held.loader = loader_;
   sci(B::SCI_ADDREFDOCUMENT, 0, held.document);
   held.bytes = byteLength();
   held.units = units_;
@@ -673,6 +728,7 @@ void PaneEditor::showDocument(const HeldDocument& held) {
     text_changes_.push_back({false, 0, 0, byteLength(), textOf(0, byteLength())});
   sci(B::SCI_SETDOCPOINTER, 0, held.document);
   sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
+  loader_ = held.loader;
   configureDocument();
   units_ = held.units;
   crs_ = held.crs;
@@ -692,9 +748,15 @@ void PaneEditor::showDocument(const HeldDocument& held) {
   markChanged();
 }
 
+// A held document is out of view, and the history's reference its only one.
 void PaneEditor::releaseDocument(const HeldDocument& held) {
-  if (held.document != 0) sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
+  if (held.document == 0) return;
+  if (held.loader != nullptr) LetGoApart(held.loader);
+  else sci(B::SCI_RELEASEDOCUMENT, 0, held.document);
 }
+
+int PaneEditor::documentsLetGoApart() { return LetGoCount().load(); }
+void PaneEditor::waitForDocumentsLetGo() { LetGoPool().waitForDone(); }
 
 // ---- accessibility events
 

@@ -68,10 +68,17 @@ class PaneEditor : public QsciScintilla {
   // through the loader returned, and shown by adoptDocument; room for
   // `bytes` is made at once.
   [[nodiscard]] ScintillaLoader* createLoader(std::size_t bytes);
-  // Replaces the document by one a loader filled (holding `units` units and
-  // `crs` CR characters, and soft breaks at `soft_breaks`), as replaceAll
-  // does; takes over its reference.
-  void adoptDocument(void* document, std::int64_t units, std::int64_t crs, std::vector<std::int64_t> soft_breaks);
+  // Replaces the document by the one `filled` holds (`units` units and
+  // `crs` CR characters, soft breaks at `soft_breaks`, and bytes whose
+  // checkpoints `positions` holds already), as replaceAll does; takes over
+  // its reference.
+  void adoptDocument(ScintillaLoader* filled, std::int64_t units, std::int64_t crs,
+                     std::vector<std::int64_t> soft_breaks, PositionIndex positions);
+  // A document that leaves the editor with nothing else holding it (no
+  // history, or one that drops it) is let go of on a thread of its own.
+  // How many have been so far, and a wait until all are (for tests).
+  [[nodiscard]] static int documentsLetGoApart();
+  static void waitForDocumentsLetGo();
   // Replaces the bytes [from, to) by `text` as one undoable edit and puts the
   // caret after it; returns that position.
   std::int64_t replaceRange(std::int64_t from, std::int64_t to, TextView text);
@@ -96,6 +103,7 @@ class PaneEditor : public QsciScintilla {
   // Bytes between the position index's checkpoints, for the documents made
   // from now on (tests make them near).
   static void setPositionBlock(std::int64_t bytes);
+  [[nodiscard]] static std::int64_t positionBlock();
   [[nodiscard]] const PositionIndex& positionIndex() const { return positions_; }
   // The stored bytes [from, to), valid until the next change; they hold the
   // soft breaks.
@@ -195,8 +203,9 @@ class PaneEditor : public QsciScintilla {
   void configureView();
   void configureDocument();
   void newDocument(std::size_t bytes);
-  // Shows `document` in place of the current one, taking over its reference.
-  void showNewDocument(std::intptr_t document);
+  // Shows the document `loader` made in place of the current one, taking
+  // over its reference.
+  void showNewDocument(ScintillaLoader* loader);
   // Fills the new document through `insert`, with no undo and no fix-ups.
   void loadNewDocument(const std::function<void()>& insert);
   // The new document's whole text is in: its own history starts empty.
@@ -267,6 +276,9 @@ class PaneEditor : public QsciScintilla {
   DirectFunction direct_function_ = nullptr;
   void* direct_pointer_ = nullptr;
 
+  // The current document as the loader it was made by (none for the
+  // editor's first, empty one).
+  ScintillaLoader* loader_ = nullptr;
   std::int64_t units_ = 0;
   std::int64_t crs_ = 0;
   std::vector<std::int64_t> soft_breaks_;  // byte positions, in order

@@ -25,11 +25,15 @@
 namespace molvek {
 
 class PaneEditor;
+class ScintillaLoader;
 
 // A document of an editor, out of view, with what the editor needs to show
 // it again as it was.
 struct HeldDocument {
   std::intptr_t document = 0;  // one reference of its own
+  // The same document as the loader it was made by, through which any
+  // thread may let go of it (none for the editor's first, empty one).
+  ScintillaLoader* loader = nullptr;
   std::int64_t bytes = 0;
   std::int64_t units = 0;
   std::int64_t crs = 0;

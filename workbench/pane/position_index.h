@@ -3,7 +3,10 @@
 // each with the units before it. A conversion walks at most one block from
 // the checkpoint before it; checkpoints are cut on the way as positions are
 // asked for, so a text that nobody asks about costs nothing, and the first
-// position after a big text costs one count from the start to it.
+// position after a big text costs one count from the start to it, unless
+// the text came with its checkpoints (PositionIndexBuilder, made by the
+// thread that filled its document). A question asked again walks on from
+// the last answers.
 //
 // Edits keep the checkpoints: those after an edit move by its bytes and
 // units, and those near it go, since the bytes around an edit may read
@@ -14,7 +17,10 @@
 
 #include "workbench/pane/stored_form.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace molvek {
@@ -37,17 +43,24 @@ class PositionIndex {
  public:
   static constexpr std::int64_t kBlock = std::int64_t{16} << 10;
 
-  // Checkpoints about every `block` bytes (tests make them near).
-  PositionIndex() = default;
-  explicit PositionIndex(std::int64_t block) : block_(block) {}
-
   struct Checkpoint {
     std::int64_t position = 0;
     std::int64_t units = 0;
   };
 
+  // Checkpoints about every `block` bytes (tests make them near), and those
+  // made already for the text (PositionIndexBuilder).
+  PositionIndex() = default;
+  explicit PositionIndex(std::int64_t block, std::vector<Checkpoint> checkpoints = {})
+      : block_(block), checkpoints_(std::move(checkpoints)) {}
+
+  [[nodiscard]] std::int64_t Block() const { return block_; }
+
   // Forgets every checkpoint, for a new text.
-  void Clear() { checkpoints_.clear(); }
+  void Clear() {
+    checkpoints_.clear();
+    ForgetRecent();
+  }
 
   // Units before byte `position` (a character boundary in [0, Length()]).
   // `settled`: the bytes read as they will stay, so checkpoints may be cut;
@@ -80,9 +93,56 @@ class PositionIndex {
   bool CutAfter(const StoredSource& source, std::size_t k);
   // Takes out the checkpoints in [from, to] and moves the ones after `to`.
   void Move(std::int64_t from, std::int64_t to, std::int64_t bytes, std::int64_t units);
+  // The last answer at or after `from` and at or before `position` (or with
+  // fewer than `units` units, at most `end`), else `from`.
+  [[nodiscard]] Checkpoint RecentAtOrBefore(Checkpoint from, std::int64_t position) const;
+  [[nodiscard]] Checkpoint RecentWithFewerUnits(Checkpoint from, std::int64_t units, std::int64_t end) const;
+  // The first position with `units` units before it, if a recent answer was that; else -1.
+  [[nodiscard]] std::int64_t RecentFirstWith(std::int64_t units) const;
+  // `first`: the answer is the first position with its units before it.
+  void Remember(Checkpoint answer, bool first = false);
+  void ForgetRecent() {
+    recent_size_ = 0;
+    recent_next_ = 0;
+  }
 
   std::int64_t block_ = kBlock;
   std::vector<Checkpoint> checkpoints_;  // by position, all after 0
+  // The last few answers, boundaries to walk on from where they are nearer
+  // than a checkpoint: a screen reader asks about the caret and its line
+  // again and again. Forgotten with every edit.
+  static constexpr std::size_t kRecent = 16;
+  struct Recent {
+    Checkpoint at;
+    bool first = false;
+  };
+  std::array<Recent, kRecent> recent_{};
+  std::size_t recent_size_ = 0;
+  std::size_t recent_next_ = 0;
+};
+
+// The checkpoints of a text cut from its start while its stored bytes are
+// read once, in order and in pieces, the way a job that fills a document
+// passes them: the same ones the index cuts as positions are asked for, so
+// the first position asked for after a big text walks one block.
+class PositionIndexBuilder {
+ public:
+  explicit PositionIndexBuilder(std::int64_t block = PositionIndex::kBlock) : block_(block) {}
+
+  // The next bytes of the text, from a character boundary; returns their
+  // counts, as they count in the whole text.
+  StoredCounts Add(std::string_view bytes);
+  // The index of the bytes read so far; the builder starts again.
+  [[nodiscard]] PositionIndex Take();
+
+ private:
+  std::int64_t block_;
+  std::vector<PositionIndex::Checkpoint> checkpoints_;
+  PositionIndex::Checkpoint last_;  // the last checkpoint, or the start
+  std::int64_t read_ = 0;           // bytes read
+  std::int64_t units_ = 0;          // units of the bytes read
+  std::int64_t scan_from_ = 0;      // where the search for the next cut goes on
+  int byte_before_ = -1;            // the last byte read, -1 before the first
 };
 
 }  // namespace molvek

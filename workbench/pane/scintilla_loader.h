@@ -28,4 +28,19 @@ class ScintillaLoader {
   ~ScintillaLoader() = default;
 };
 
+// The calls, made here only: the object is Scintilla's own loader class, of
+// the same layout but another name, which the undefined-behaviour
+// sanitizer's check of dynamic types would stop at.
+#if defined(__GNUC__)
+#define MOLVEK_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define MOLVEK_NO_VPTR_CHECK
+#endif
+
+MOLVEK_NO_VPTR_CHECK inline int ReleaseLoader(ScintillaLoader* loader) { return loader->Release(); }
+MOLVEK_NO_VPTR_CHECK inline int AddToLoader(ScintillaLoader* loader, const char* data, std::ptrdiff_t length) {
+  return loader->AddData(data, length);
+}
+MOLVEK_NO_VPTR_CHECK inline void* LoadedDocument(ScintillaLoader* loader) { return loader->ConvertToDocument(); }
+
 }  // namespace molvek
