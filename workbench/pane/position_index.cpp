@@ -63,7 +63,7 @@ std::int64_t PositionIndex::UnitsBefore(const StoredSource& source, std::int64_t
   }
   const Checkpoint from = RecentAtOrBefore(At(k), position);
   const std::int64_t units = from.units + source.Count(from.position, position).units;
-  Remember({position, units});
+  Remember(source, {position, units});
   return units;
 }
 
@@ -85,7 +85,7 @@ std::int64_t PositionIndex::PositionOfUnits(const StoredSource& source, std::int
   const StoredPlace place = source.PlaceOfUnits(from.position, end, units - from.units);
   const std::int64_t position = from.position + static_cast<std::int64_t>(place.offset);
   // Inside a surrogate pair the answer has a unit less before it.
-  Remember({position, from.units + place.units}, from.units + place.units == units);
+  Remember(source, {position, from.units + place.units}, from.units + place.units == units);
   return position;
 }
 
@@ -113,7 +113,10 @@ PositionIndex::Checkpoint PositionIndex::RecentWithFewerUnits(Checkpoint from, s
   return from;
 }
 
-void PositionIndex::Remember(Checkpoint answer, bool first) {
+void PositionIndex::Remember(const StoredSource& source, Checkpoint answer, bool first) {
+  // A walk starts from an answer as from a checkpoint, so it keeps their rule.
+  const std::int64_t p = answer.position;
+  if (p > 0 && !MayCutAt(p < source.Length() ? source.ByteAt(p) : 0, source.ByteAt(p - 1))) return;
   recent_[recent_next_] = {answer, first};
   recent_next_ = (recent_next_ + 1) % kRecent;
   recent_size_ = std::min(recent_size_ + 1, kRecent);

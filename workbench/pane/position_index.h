@@ -100,7 +100,7 @@ class PositionIndex {
   // The first position with `units` units before it, if a recent answer was that; else -1.
   [[nodiscard]] std::int64_t RecentFirstWith(std::int64_t units) const;
   // `first`: the answer is the first position with its units before it.
-  void Remember(Checkpoint answer, bool first = false);
+  void Remember(const StoredSource& source, Checkpoint answer, bool first = false);
   void ForgetRecent() {
     recent_size_ = 0;
     recent_next_ = 0;
