@@ -4,7 +4,10 @@
 // once gives on the same text (a table of cases run both ways); the progress
 // dialog shows and its Cancel leaves the pane, the selection and the search
 // state as they were; the controls are locked meanwhile; one Ctrl+Z takes a
-// Replace all back.
+// Replace all back. A big "Replace all" is shown as a new document that the
+// worker made: the same bytes, selection, undo and redo as the edit made at
+// once, typing on either side of it undone in order, and Cancel before or
+// after the document is filled leaves the pane and no document.
 #include "platform/qt_text.h"
 #include "tests/gui/support/ScriptedDialogs.h"
 #include "tests/gui/support/main_window.h"
@@ -15,6 +18,7 @@
 #include "workbench/forms/FFind.h"
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -24,7 +28,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
 using molvek::FFind;
 using molvek::FFrm;
@@ -178,6 +186,44 @@ Text Words() {
 
 bool IsReadOnly(Pane& pane) { return qobject_cast<QsciScintilla*>(pane.editorWidget())->isReadOnly(); }
 
+// The editor document the pane shows.
+long DocumentOf(Pane& pane) {
+  return qobject_cast<QsciScintilla*>(pane.editorWidget())->SendScintilla(QsciScintilla::SCI_GETDOCPOINTER);
+}
+
+// What the pane holds: its stored bytes (the exact text, every CR and LF
+// lone or in a line break), and its selection.
+struct Held {
+  std::string bytes;
+  std::int64_t selection_start = 0;
+  std::int64_t selection_length = 0;
+  friend bool operator==(const Held&, const Held&) = default;
+};
+Held HeldBy(Pane& pane) { return {pane.storedBytes(), pane.selectionStart(), pane.selectionLength()}; }
+QByteArray Shown(const Held& held) {
+  return QByteArray::fromStdString(held.bytes).toPercentEncoding() +
+         QByteArray(" selected %1+%2")
+             .replace("%1", QByteArray::number(held.selection_start))
+             .replace("%2", QByteArray::number(held.selection_length));
+}
+
+// Ends once the worker thread has ended, without letting the GUI thread
+// take what it posted; false when it still runs after 20 s.
+bool WorkerEndedUnseen(OperationRunner& runner) {
+  for (int ms = 0; ms < 20000 && runner.isWorkerRunning(); ++ms)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return !runner.isWorkerRunning();
+}
+
+Fields ReplaceAllOf(QString what, QString with, bool regex = false, bool on_selection_only = false) {
+  Fields f{std::move(what)};
+  f.regex = regex;
+  f.on_selection_only = on_selection_only;
+  f.replace = true;
+  f.with = std::move(with);
+  return f;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Scenario)
@@ -192,6 +238,11 @@ class TestFindRunner : public QObject {
   void cancelLeavesThePaneTheSelectionAndTheState_data();
   void cancelLeavesThePaneTheSelectionAndTheState();
   void replaceAllIsUndoneInOneStep();
+  void bigReplaceAllIsShownAsANewDocument_data();
+  void bigReplaceAllIsShownAsANewDocument();
+  void typingAroundABigReplaceAllIsUndoneInOrder();
+  void cancelBeforeOrAfterTheDocumentIsFilled_data();
+  void cancelBeforeOrAfterTheDocumentIsFilled();
 };
 
 void TestFindRunner::givesWhatTheRunAtOnceGives_data() {
@@ -324,6 +375,137 @@ void TestFindRunner::replaceAllIsUndoneInOneStep() {
   QCOMPARE(run.dialogs().Messages().size(), 1);
   run.pane().undo();
   QCOMPARE(run.pane().text(), words);
+}
+
+void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
+  QTest::addColumn<Scenario>("scenario");
+  QTest::addColumn<bool>("new_document");  // the edit is longer than the threshold
+  const Text words = Words();
+  const Text lines = u"one\r\ntwo\rX\nthree\r\nfour\rX\nfive\rX\nsix";
+  QTest::newRow("the whole text") << Scenario{words, {9, 0}, false, ReplaceAllOf("cat", "tiger")} << true;
+  QTest::newRow("in Text2, to nothing") << Scenario{words, {0, 0}, true, ReplaceAllOf("Cat", "")} << true;
+  QTest::newRow("on selection only") << Scenario{words, {40, 200}, false, ReplaceAllOf("cat", "lynx", false, true)}
+                                     << true;
+  QTest::newRow("a pattern") << Scenario{words, {0, 0}, false, ReplaceAllOf("c(a)t", "<$1$0>", true)} << true;
+  QTest::newRow("lone CRs and LFs brought together")
+      << Scenario{lines, {0, 0}, false, ReplaceAllOf("X", "")} << true;
+  QTest::newRow("line breaks parted before their LF")
+      << Scenario{lines, {0, 0}, false, ReplaceAllOf("\\r", "|", true)} << true;
+  QTest::newRow("line breaks parted after their CR")
+      << Scenario{lines, {0, 0}, false, ReplaceAllOf("\\n", "|", true)} << true;
+  QTest::newRow("a short edit of a big pane")
+      << Scenario{words + u"zebra", {0, 0}, false, ReplaceAllOf("zebra", "okapi")} << false;
+  QTest::newRow("nothing found") << Scenario{words, {2, 2}, false, ReplaceAllOf("dog", "cat")} << false;
+}
+
+// The same click at once on a small pane and through the worker: the same
+// pane before and after, then after one undo (the text before, the caret
+// after the replaced text) and one redo.
+void TestFindRunner::bigReplaceAllIsShownAsANewDocument() {
+  QFETCH(Scenario, scenario);
+  QFETCH(bool, new_document);
+  scenario.clicks = "a";
+  Run at_once(scenario, OperationRunner::kThreshold);
+  QVERIFY(at_once.ready());
+  Run on_worker(scenario, kLowThreshold);
+  QVERIFY(on_worker.ready());
+  const long document_before = DocumentOf(on_worker.pane());
+  const int live = molvek::PaneDocument::LiveCount();
+  QVERIFY(at_once.ClickAll());
+  QVERIFY(on_worker.ClickAll(true));
+  QCOMPARE(DocumentOf(on_worker.pane()) != document_before, new_document);
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live);
+  QCOMPARE(on_worker.dialogs().Messages(), at_once.dialogs().Messages());
+  QCOMPARE(on_worker.outcome().range, at_once.outcome().range);
+  QCOMPARE(on_worker.outcome().left_selection, at_once.outcome().left_selection);
+  QCOMPARE(Shown(HeldBy(on_worker.pane())), Shown(HeldBy(at_once.pane())));
+  QCOMPARE(on_worker.pane().lineCount(), at_once.pane().lineCount());
+
+  on_worker.pane().undo();
+  at_once.pane().undo();
+  QCOMPARE(Shown(HeldBy(on_worker.pane())), Shown(HeldBy(at_once.pane())));
+  if (new_document) QVERIFY(on_worker.pane().text() == scenario.text);
+  on_worker.pane().redo();
+  at_once.pane().redo();
+  const Held redone = HeldBy(on_worker.pane());
+  QCOMPARE(QByteArray::fromStdString(redone.bytes).toPercentEncoding(),
+           QByteArray::fromStdString(at_once.pane().storedBytes()).toPercentEncoding());
+  if (!scenario.fields.on_selection_only) {
+    QCOMPARE(redone.selection_start, at_once.pane().selectionStart());
+    QCOMPARE(redone.selection_length, at_once.pane().selectionLength());
+  }
+}
+
+// Typing before a big "Replace all" and after it, then undoing and redoing
+// all of it: each step gives the text the edit made at once gives.
+void TestFindRunner::typingAroundABigReplaceAllIsUndoneInOrder() {
+  const Scenario s{Words(), {0, 0}, false, ReplaceAllOf("cat", "tiger"), "a"};
+  Run at_once(s, OperationRunner::kThreshold);
+  Run on_worker(s, kLowThreshold);
+  QVERIFY(at_once.ready() && on_worker.ready());
+  std::vector<QString> steps;
+  for (Run* run : {&at_once, &on_worker}) {
+    QTest::keyClicks(run->pane().editorWidget(), QStringLiteral("Start "));
+    QVERIFY(run->ClickAll(run == &on_worker));
+    QTest::keyClicks(run->pane().editorWidget(), QStringLiteral(" end"));
+  }
+  QVERIFY(ToQString(at_once.pane().text()).startsWith(QStringLiteral("Start ")));
+  QVERIFY(ToQString(at_once.pane().text()).contains(QStringLiteral("tiger end")));
+  for (const bool undo : {true, true, true, false, false, false}) {
+    for (Run* run : {&at_once, &on_worker}) undo ? run->pane().undo() : run->pane().redo();
+    QCOMPARE(ToQString(on_worker.pane().text()), ToQString(at_once.pane().text()));
+    steps.push_back(ToQString(at_once.pane().text()));
+  }
+  // Undone: " end", then the Replace all, then "Start "; redone the other way.
+  const QString tiger = QStringLiteral("tiger");
+  QVERIFY(steps[0].contains(tiger) && !steps[0].contains(QStringLiteral(" end")));
+  QVERIFY(steps[1].startsWith(QStringLiteral("Start ")) && !steps[1].contains(tiger));
+  QCOMPARE(steps[2], ToQString(s.text));
+  QCOMPARE(steps[3], steps[1]);
+  QCOMPARE(steps[4], steps[0]);
+  QVERIFY(steps[5].contains(QStringLiteral("tiger end")));
+}
+
+void TestFindRunner::cancelBeforeOrAfterTheDocumentIsFilled_data() {
+  QTest::addColumn<bool>("filled");
+  QTest::newRow("before the document is filled") << false;
+  QTest::newRow("after the document is filled") << true;
+}
+
+// Cancel while a big "Replace all" runs, before the worker starts or once it
+// has made the new document and posted it: the pane, its selection, bytes
+// and undo stay, and the document is let go of.
+void TestFindRunner::cancelBeforeOrAfterTheDocumentIsFilled() {
+  QFETCH(bool, filled);
+  const Scenario s{Words(), {20, 7}, false, ReplaceAllOf("cat", "tiger"), "a"};
+  Run run(s, kLowThreshold);
+  QVERIFY(run.ready());
+  const Held before = HeldBy(run.pane());
+  const bool could_undo = run.pane().canUndo();
+  const long document = DocumentOf(run.pane());
+  const int live = molvek::PaneDocument::LiveCount();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(run.window(), release);
+  run.Click('a');
+  OperationRunner* runner = RunnerOf(run.window());
+  QVERIFY(runner->isBusy());
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live + 1);
+  (void)QTest::qWaitFor([&] { return runner->progressDialog() != nullptr; }, 5000);
+  QVERIFY(runner->progressDialog());
+  if (filled) {
+    release->store(true);
+    QVERIFY(WorkerEndedUnseen(*runner));
+    QCOMPARE(molvek::PaneDocument::LiveCount(), live + 1);  // filled, waiting to be shown
+  }
+  QTest::mouseClick(runner->progressDialog()->findChild<QPushButton*>(), Qt::LeftButton);
+  QVERIFY(WaitForWork(run.window()));
+  QTest::qWait(20);  // anything the worker might still post
+  QCOMPARE(molvek::PaneDocument::LiveCount(), live);
+  QCOMPARE(DocumentOf(run.pane()), document);
+  QCOMPARE(Shown(HeldBy(run.pane())), Shown(before));
+  QVERIFY(run.dialogs().Messages().isEmpty());
+  QCOMPARE(run.pane().canUndo(), could_undo);
+  QVERIFY(!run.pane().canRedo());
 }
 
 QTEST_MAIN(TestFindRunner)

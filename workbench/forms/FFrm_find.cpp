@@ -4,20 +4,24 @@
 // the pane, reads the Find window and shows what the session says. On a pane
 // bigger than the runner's threshold the session runs on the runner's worker
 // over a snapshot of the pane (deferred_find.h), and what it selected and
-// replaced is made on the pane once it is done.
+// replaced is made on the pane once it is done; a big edit of "Replace all"
+// is made there too, into a new document that the pane then only shows.
 #include "workbench/forms/FFrm.h"
 
 #include "platform/qt_text.h"
 #include "workbench/app/Dialogs.h"
 #include "workbench/app/OperationRunner.h"
 #include "workbench/app/ProgramState.h"
+#include "workbench/app/job_texts.h"
 #include "workbench/forms/FFind.h"
 #include "workbench/forms/center_on_screen.h"
 #include "workbench/forms/translated_captions.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/pane/PaneDocument.h"
 #include "workbench/text/deferred_find.h"
 #include "workbench/text/find_session.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace molvek {
@@ -36,6 +40,50 @@ class PaneText final : public SearchableText {
  private:
   Pane& pane_;
 };
+
+// The pane, with the session's one edit made by showing `document`, which a
+// job filled with the pane's text after it, when it did (EditIntoDocument):
+// inserting and recording a big edit holds the GUI thread for seconds, a
+// document is shown in a tenth of one. The old text becomes a step of the
+// undo history, with the caret where the undo of an edit leaves it, after
+// the replaced text; the caret goes where the edit leaves it.
+class EditedPaneText final : public SearchableText {
+ public:
+  EditedPaneText(Pane& pane, std::shared_ptr<PaneDocument> document)
+      : pane_(pane), text_(pane), document_(std::move(document)) {}
+
+  [[nodiscard]] std::unique_ptr<TextPieces> Pieces(std::int64_t near) const override { return text_.Pieces(near); }
+  [[nodiscard]] TextSpan Selection() const override { return text_.Selection(); }
+  void Select(TextSpan span) override { text_.Select(span); }
+  void ReplaceSelection(TextView text) override {
+    if (!document_ || !document_->Loaded()) {
+      text_.ReplaceSelection(text);
+      return;
+    }
+    const TextSpan replaced = text_.Selection();
+    pane_.setSelection(replaced.End(), 0);
+    pane_.setDocument(*document_);
+    document_.reset();
+    pane_.setSelection(replaced.start + static_cast<std::int64_t>(text.size()), 0);
+  }
+
+ private:
+  Pane& pane_;
+  PaneText text_;
+  std::shared_ptr<PaneDocument> document_;
+};
+
+// Fills `document` with the pane's text after the session's edit, for an edit
+// whose old or new span is longer than `threshold` units; leaves it empty
+// for any other (EditedPaneText then makes the edit on the pane).
+void EditIntoDocument(PaneDocument& document, const PaneRead& pane, const DeferredText& session,
+                      std::int64_t threshold) {
+  const std::optional<DeferredEdit> edit = session.Edit();
+  if (!edit) return;
+  const auto inserted = static_cast<std::int64_t>(edit->inserted.size());
+  if (std::max(edit->replaced.length, inserted) <= threshold) return;
+  document.LoadReplaced(pane.Copy(), edit->replaced.start, edit->replaced.length, edit->inserted);
+}
 
 // Lets go of what a job read of the pane when the job ends, however it ends:
 // on the worker, so that a long read's buffer is not freed on the GUI thread.
@@ -100,13 +148,15 @@ void FFrm::OnBtRplAll() {
   const auto* form = qobject_cast<FFind*>(find_form_.data());
   Pane* pane = searchPaneWidget();
   if (form == nullptr || pane == nullptr) return;
-  runFind(pane, QStringLiteral("Replace all"),
-          [request = form->request()](FindSession& session, SearchableText& text) {
-            return session.ReplaceAll(text, request);
-          });
+  runFind(
+      pane, QStringLiteral("Replace all"),
+      [request = form->request()](FindSession& session, SearchableText& text) {
+        return session.ReplaceAll(text, request);
+      },
+      true);
 }
 
-void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step) {
+void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step, bool whole_text) {
   if (pane->length() <= runner_->threshold()) {
     FindSession session(program_.Search);
     PaneText text(*pane);
@@ -119,17 +169,25 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step) {
   auto lent = std::make_shared<LentPieces>(pane->pieces(selection.start));
   auto snapshot = std::make_shared<DeferredText>(lent, selection);
   auto state = std::make_shared<SearchState>(program_.Search);
+  // For a big edit, the pane's new text as a document, made from its bytes
+  // (read in place as the search's are) and the edit.
+  std::shared_ptr<PaneDocument> document;
+  if (whole_text) document = pane->makeDocument(pane->storedView().size());
+  const PaneRead bytes = PaneRead::WholeText(*pane);
   const QPointer<Pane> target(pane);
   runner_->runText(
       this, label, pane->length(),
-      [step, snapshot, state, lent] {
+      [step, snapshot, state, lent, document, bytes, threshold = runner_->threshold()] {
         const LetGoAtEnd let_go{*lent};
         FindSession session(*state);
-        return step(session, *snapshot);
+        FindResult result = step(session, *snapshot);
+        lent->LetGo();  // the text read for the search is not needed any more
+        if (document) EditIntoDocument(*document, bytes, *snapshot, threshold);
+        return result;
       },
-      [this, target, snapshot, state](const FindResult& result) {
+      [this, target, snapshot, state, document](const FindResult& result) {
         if (!target) return;
-        PaneText text(*target);
+        EditedPaneText text(*target, document);
         snapshot->ApplyTo(text);
         program_.Search = *state;
         showFindResult(target, result);

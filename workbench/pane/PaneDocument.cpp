@@ -80,6 +80,24 @@ void PaneDocument::LoadStored(std::string_view stored) {
   loaded_ = true;
 }
 
+void PaneDocument::LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted) {
+  const StoredPlace start = StoredPlaceOfUnits(stored, from);
+  const bool after_cr = start.offset > 0 && stored[start.offset - 1] == '\r';
+  const std::size_t end =
+      start.offset + StoredOffsetOfUnits(std::string_view(stored).substr(start.offset), length, after_cr);
+  std::string bytes;
+  AppendStored(inserted, 0, inserted.size(), bytes);
+  stored.replace(start.offset, end - start.offset, bytes);
+  // The bytes on both sides of each seam: a CR or LF there is lone or part of
+  // a line break by its new neighbour.
+  const std::size_t seams[] = {start.offset, start.offset + bytes.size()};
+  for (const std::size_t seam : seams) {
+    for (const StoredFix& fix : StoredFixes(stored, seam == 0 ? 0 : seam - 1, seam + 1))
+      stored[fix.offset] = fix.byte;
+  }
+  LoadStored(stored);
+}
+
 void* PaneDocument::TakeDocument() {
   void* document = loader_->ConvertToDocument();
   loader_ = nullptr;

@@ -35,6 +35,12 @@ class PaneDocument {
   void Load(TextView text);
   // The same with the text's bytes already in stored form (stored_form.h).
   void LoadStored(std::string_view stored);
+  // Fills it with a text edited: `stored` holds the stored bytes of the text
+  // before the edit (no soft breaks), whose units [from, from + length) become
+  // `inserted`. Only the inserted units are converted; the bytes either side
+  // stay as they are, but for a CR and an LF that the edit brings together
+  // or parts.
+  void LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted);
 
   [[nodiscard]] bool Loaded() const { return loaded_; }
   // UTF-16 units and CR characters of the loaded text.
