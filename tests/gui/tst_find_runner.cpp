@@ -381,7 +381,7 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
   QTest::addColumn<Scenario>("scenario");
   QTest::addColumn<bool>("new_document");  // the edit is longer than the threshold
   const Text words = Words();
-  const Text lines = u"one\r\ntwo\rX\nthree\r\nfour\rX\nfive\rX\nsix";
+  const Text lines = u"one\r\ntwo\rX\nthree\r\nfour\rX\nfive\rX\nsix\r\nseven";
   QTest::newRow("the whole text") << Scenario{words, {9, 0}, false, ReplaceAllOf("cat", "tiger")} << true;
   QTest::newRow("in Text2, to nothing") << Scenario{words, {0, 0}, true, ReplaceAllOf("Cat", "")} << true;
   QTest::newRow("on selection only") << Scenario{words, {40, 200}, false, ReplaceAllOf("cat", "lynx", false, true)}
@@ -399,8 +399,8 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
 }
 
 // The same click at once on a small pane and through the worker: the same
-// pane before and after, then after one undo (the text before, the caret
-// after the replaced text) and one redo.
+// pane after it, and after one undo (the text before, the caret after the
+// replaced text); one redo gives the same bytes.
 void TestFindRunner::bigReplaceAllIsShownAsANewDocument() {
   QFETCH(Scenario, scenario);
   QFETCH(bool, new_document);
@@ -418,22 +418,21 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument() {
   QCOMPARE(on_worker.dialogs().Messages(), at_once.dialogs().Messages());
   QCOMPARE(on_worker.outcome().range, at_once.outcome().range);
   QCOMPARE(on_worker.outcome().left_selection, at_once.outcome().left_selection);
-  QCOMPARE(Shown(HeldBy(on_worker.pane())), Shown(HeldBy(at_once.pane())));
+  const Held done = HeldBy(on_worker.pane());
+  QCOMPARE(Shown(done), Shown(HeldBy(at_once.pane())));
   QCOMPARE(on_worker.pane().lineCount(), at_once.pane().lineCount());
 
   on_worker.pane().undo();
   at_once.pane().undo();
   QCOMPARE(Shown(HeldBy(on_worker.pane())), Shown(HeldBy(at_once.pane())));
   if (new_document) QVERIFY(on_worker.pane().text() == scenario.text);
+  // The redo of a new document gives back the selection it had when it was
+  // undone (a whole-text step); that of the edit, the caret after the edit.
   on_worker.pane().redo();
   at_once.pane().redo();
-  const Held redone = HeldBy(on_worker.pane());
-  QCOMPARE(QByteArray::fromStdString(redone.bytes).toPercentEncoding(),
-           QByteArray::fromStdString(at_once.pane().storedBytes()).toPercentEncoding());
-  if (!scenario.fields.on_selection_only) {
-    QCOMPARE(redone.selection_start, at_once.pane().selectionStart());
-    QCOMPARE(redone.selection_length, at_once.pane().selectionLength());
-  }
+  const Held expected = new_document ? done : HeldBy(at_once.pane());
+  QCOMPARE(Shown(HeldBy(on_worker.pane())),
+           Shown({at_once.pane().storedBytes(), expected.selection_start, expected.selection_length}));
 }
 
 // Typing before a big "Replace all" and after it, then undoing and redoing

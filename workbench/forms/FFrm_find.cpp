@@ -61,13 +61,25 @@ class EditedPaneText final : public SearchableText {
       return;
     }
     const TextSpan replaced = text_.Selection();
-    pane_.setSelection(replaced.End(), 0);
+    pane_.setSelection(UndoCaret(replaced), 0);
     pane_.setDocument(*document_);
     document_.reset();
     pane_.setSelection(replaced.start + static_cast<std::int64_t>(text.size()), 0);
   }
 
  private:
+  // Where the undo of the edit of `replaced` leaves the caret: after the
+  // replaced text, and after the LF of a line break whose CR it ends on
+  // (the edit takes in the whole line break).
+  [[nodiscard]] std::int64_t UndoCaret(TextSpan replaced) const {
+    const std::int64_t end = replaced.End();
+    if (end == 0) return end;
+    const std::unique_ptr<TextPieces> pieces = pane_.pieces(end - 1);
+    const TextPiece around = pieces->Read(end - 1, end + 1);
+    const TextView units = TextView(around.units).substr(static_cast<std::size_t>(end - 1 - around.start));
+    return units.starts_with(u"\r\n") ? end + 1 : end;
+  }
+
   Pane& pane_;
   PaneText text_;
   std::shared_ptr<PaneDocument> document_;
