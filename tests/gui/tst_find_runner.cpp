@@ -19,6 +19,8 @@
 #include "workbench/forms/FFrm.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneDocument.h"
+#include "workbench/pane/PaneEditor.h"
+#include "workbench/pane/stored_form.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -191,20 +193,33 @@ long DocumentOf(Pane& pane) {
   return qobject_cast<QsciScintilla*>(pane.editorWidget())->SendScintilla(QsciScintilla::SCI_GETDOCPOINTER);
 }
 
+// The units before the editor's caret, counted from its bytes, not through
+// the pane's index of positions.
+std::int64_t UnitsBeforeCaret(Pane& pane) {
+  auto* editor = qobject_cast<QsciScintilla*>(pane.editorWidget());
+  const auto caret = static_cast<std::size_t>(editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+  const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+  return static_cast<std::int64_t>(molvek::FromStored(std::string_view(bytes, caret)).size());
+}
+
 // What the pane holds: its stored bytes (the exact text, every CR and LF
-// lone or in a line break), and its selection.
+// lone or in a line break), its selection, and where its caret is.
 struct Held {
   std::string bytes;
   std::int64_t selection_start = 0;
   std::int64_t selection_length = 0;
-  friend bool operator==(const Held&, const Held&) = default;
+  std::int64_t caret = 0;
 };
-Held HeldBy(Pane& pane) { return {pane.storedBytes(), pane.selectionStart(), pane.selectionLength()}; }
+Held HeldBy(Pane& pane) {
+  return {pane.storedBytes(), pane.selectionStart(), pane.selectionLength(), UnitsBeforeCaret(pane)};
+}
 QByteArray Shown(const Held& held) {
   return QByteArray::fromStdString(held.bytes).toPercentEncoding() +
-         QByteArray(" selected %1+%2")
-             .replace("%1", QByteArray::number(held.selection_start))
-             .replace("%2", QByteArray::number(held.selection_length));
+         QStringLiteral(" selected %1+%2, caret after %3")
+             .arg(held.selection_start)
+             .arg(held.selection_length)
+             .arg(held.caret)
+             .toUtf8();
 }
 
 // Ends once the worker thread has ended, without letting the GUI thread
@@ -214,6 +229,22 @@ bool WorkerEndedUnseen(OperationRunner& runner) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return !runner.isWorkerRunning();
 }
+
+// Long lines shown in rows, and position checkpoints every few bytes, for
+// the panes made while it lives, so that small texts have both.
+class SmallRowsAndBlocks {
+ public:
+  explicit SmallRowsAndBlocks(bool rows) {
+    if (rows) molvek::PaneEditor::setSoftRows({64, 16});
+    molvek::PaneEditor::setPositionBlock(32);
+  }
+  ~SmallRowsAndBlocks() {
+    molvek::PaneEditor::setSoftRows(molvek::SoftRows{});
+    molvek::PaneEditor::setPositionBlock(molvek::PositionIndex::kBlock);
+  }
+  SmallRowsAndBlocks(const SmallRowsAndBlocks&) = delete;
+  SmallRowsAndBlocks& operator=(const SmallRowsAndBlocks&) = delete;
+};
 
 Fields ReplaceAllOf(QString what, QString with, bool regex = false, bool on_selection_only = false) {
   Fields f{std::move(what)};
@@ -380,22 +411,31 @@ void TestFindRunner::replaceAllIsUndoneInOneStep() {
 void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
   QTest::addColumn<Scenario>("scenario");
   QTest::addColumn<bool>("new_document");  // the edit is longer than the threshold
+  QTest::addColumn<bool>("rows");          // lines of more than 64 bytes are shown in rows
   const Text words = Words();
   const Text lines = u"one\r\ntwo\rX\nthree\r\nfour\rX\nfive\rX\nsix\r\nseven";
-  QTest::newRow("the whole text") << Scenario{words, {9, 0}, false, ReplaceAllOf("cat", "tiger")} << true;
-  QTest::newRow("in Text2, to nothing") << Scenario{words, {0, 0}, true, ReplaceAllOf("Cat", "")} << true;
-  QTest::newRow("on selection only") << Scenario{words, {40, 200}, false, ReplaceAllOf("cat", "lynx", false, true)}
-                                     << true;
-  QTest::newRow("a pattern") << Scenario{words, {0, 0}, false, ReplaceAllOf("c(a)t", "<$1$0>", true)} << true;
-  QTest::newRow("lone CRs and LFs brought together")
-      << Scenario{lines, {0, 0}, false, ReplaceAllOf("X", "")} << true;
-  QTest::newRow("line breaks parted before their LF")
-      << Scenario{lines, {0, 0}, false, ReplaceAllOf("\\r", "|", true)} << true;
-  QTest::newRow("line breaks parted after their CR")
-      << Scenario{lines, {0, 0}, false, ReplaceAllOf("\\n", "|", true)} << true;
-  QTest::newRow("a short edit of a big pane")
-      << Scenario{words + u"zebra", {0, 0}, false, ReplaceAllOf("zebra", "okapi")} << false;
-  QTest::newRow("nothing found") << Scenario{words, {2, 2}, false, ReplaceAllOf("dog", "cat")} << false;
+  auto row = [](const char* name, Scenario s, bool new_document, bool rows = false) {
+    QTest::newRow(name) << s << new_document << rows;
+  };
+  // Characters of two, three and four bytes: positions and units differ.
+  Text accented = words;
+  for (std::size_t at = 0; (at = accented.find(u"concat", at)) != Text::npos; at += 6)
+    accented.replace(at, 6, u"c\u00F6n\u20ACa\U0001F600");
+  row("the whole text", {words, {9, 0}, false, ReplaceAllOf("cat", "tiger")}, true);
+  row("a text of many-byte characters", {accented, {9, 0}, false, ReplaceAllOf("cat", "t\u00EFger")}, true);
+  row("in Text2, to nothing", {words, {0, 0}, true, ReplaceAllOf("Cat", "")}, true);
+  row("on selection only", {words, {40, 200}, false, ReplaceAllOf("cat", "lynx", false, true)}, true);
+  row("a pattern", {words, {0, 0}, false, ReplaceAllOf("c(a)t", "<$1$0>", true)}, true);
+  row("lone CRs and LFs brought together", {lines, {0, 0}, false, ReplaceAllOf("X", "")}, true);
+  row("line breaks parted before their LF", {lines, {0, 0}, false, ReplaceAllOf("\\r", "|", true)}, true);
+  row("line breaks parted after their CR", {lines, {0, 0}, false, ReplaceAllOf("\\n", "|", true)}, true);
+  row("the whole text, in rows", {words, {9, 0}, false, ReplaceAllOf("cat", "tiger")}, true, true);
+  row("many-byte characters in rows", {accented, {9, 0}, false, ReplaceAllOf("Cat", "t\u00EFger")}, true, true);
+  row("a pattern in Text2, in rows", {words, {0, 0}, true, ReplaceAllOf("c(a)t", "<$1$0>", true)}, true, true);
+  row("lines joined into rows", {lines + lines + lines, {0, 0}, false, ReplaceAllOf("\\r?\\n", "", true)}, true,
+      true);
+  row("a short edit of a big pane", {words + u"zebra", {0, 0}, false, ReplaceAllOf("zebra", "okapi")}, false);
+  row("nothing found", {words, {2, 2}, false, ReplaceAllOf("dog", "cat")}, false);
 }
 
 // The same click at once on a small pane and through the worker: the same
@@ -404,6 +444,8 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
 void TestFindRunner::bigReplaceAllIsShownAsANewDocument() {
   QFETCH(Scenario, scenario);
   QFETCH(bool, new_document);
+  QFETCH(bool, rows);
+  const SmallRowsAndBlocks small(rows);
   scenario.clicks = "a";
   Run at_once(scenario, OperationRunner::kThreshold);
   QVERIFY(at_once.ready());
@@ -430,9 +472,9 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument() {
   // undone (a whole-text step); that of the edit, the caret after the edit.
   on_worker.pane().redo();
   at_once.pane().redo();
-  const Held expected = new_document ? done : HeldBy(at_once.pane());
-  QCOMPARE(Shown(HeldBy(on_worker.pane())),
-           Shown({at_once.pane().storedBytes(), expected.selection_start, expected.selection_length}));
+  Held expected = new_document ? done : HeldBy(at_once.pane());
+  expected.bytes = at_once.pane().storedBytes();
+  QCOMPARE(Shown(HeldBy(on_worker.pane())), Shown(expected));
 }
 
 // Typing before a big "Replace all" and after it, then undoing and redoing

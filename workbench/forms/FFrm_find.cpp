@@ -41,6 +41,16 @@ class PaneText final : public SearchableText {
   Pane& pane_;
 };
 
+// Where a job that fills a document for the pane cut the position indexes of
+// the two texts (position_index.h): the pane's text up to the end of the
+// edit's span, the document's up to the end of the new one. A position that
+// far into a text costs a count from its start, a tenth of a second for
+// 100 MB, on the GUI thread otherwise.
+struct EditPositions {
+  PositionIndex before = Pane::newPositionIndex();
+  PositionIndex after = Pane::newPositionIndex();
+};
+
 // The pane, with the session's one edit made by showing `document`, which a
 // job filled with the pane's text after it, when it did (EditIntoDocument):
 // inserting and recording a big edit holds the GUI thread for seconds, a
@@ -49,8 +59,10 @@ class PaneText final : public SearchableText {
 // the replaced text; the caret goes where the edit leaves it.
 class EditedPaneText final : public SearchableText {
  public:
-  EditedPaneText(Pane& pane, std::shared_ptr<PaneDocument> document)
-      : pane_(pane), text_(pane), document_(std::move(document)) {}
+  EditedPaneText(Pane& pane, std::shared_ptr<PaneDocument> document, std::shared_ptr<EditPositions> positions)
+      : pane_(pane), text_(pane), document_(std::move(document)), positions_(std::move(positions)) {
+    if (document_ && document_->Loaded()) pane_.usePositionIndex(std::move(positions_->before));
+  }
 
   [[nodiscard]] std::unique_ptr<TextPieces> Pieces(std::int64_t near) const override { return text_.Pieces(near); }
   [[nodiscard]] TextSpan Selection() const override { return text_.Selection(); }
@@ -63,6 +75,7 @@ class EditedPaneText final : public SearchableText {
     const TextSpan replaced = text_.Selection();
     pane_.setSelection(UndoCaret(replaced), 0);
     pane_.setDocument(*document_);
+    pane_.usePositionIndex(std::move(positions_->after));
     document_.reset();
     pane_.setSelection(replaced.start + static_cast<std::int64_t>(text.size()), 0);
   }
@@ -83,18 +96,21 @@ class EditedPaneText final : public SearchableText {
   Pane& pane_;
   PaneText text_;
   std::shared_ptr<PaneDocument> document_;
+  std::shared_ptr<EditPositions> positions_;
 };
 
 // Fills `document` with the pane's text after the session's edit, for an edit
 // whose old or new span is longer than `threshold` units; leaves it empty
 // for any other (EditedPaneText then makes the edit on the pane).
-void EditIntoDocument(PaneDocument& document, const PaneRead& pane, const DeferredText& session,
-                      std::int64_t threshold) {
+void EditIntoDocument(PaneDocument& document, EditPositions& positions, const PaneRead& pane,
+                      const DeferredText& session, std::int64_t threshold) {
   const std::optional<DeferredEdit> edit = session.Edit();
   if (!edit) return;
   const auto inserted = static_cast<std::int64_t>(edit->inserted.size());
   if (std::max(edit->replaced.length, inserted) <= threshold) return;
-  document.LoadReplaced(pane.Copy(), edit->replaced.start, edit->replaced.length, edit->inserted);
+  // One more: the undo's caret may go after the LF of a line break (UndoCaret).
+  pane.CutPositions(positions.before, edit->replaced.End() + 1);
+  document.LoadReplaced(pane.Copy(), edit->replaced.start, edit->replaced.length, edit->inserted, positions.after);
 }
 
 // Lets go of what a job read of the pane when the job ends, however it ends:
@@ -184,22 +200,26 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step, bool 
   // For a big edit, the pane's new text as a document, made from its bytes
   // (read in place as the search's are) and the edit.
   std::shared_ptr<PaneDocument> document;
-  if (whole_text) document = pane->makeDocument(pane->storedView().size());
+  std::shared_ptr<EditPositions> positions;
+  if (whole_text) {
+    document = pane->makeDocument(pane->storedView().size());
+    positions = std::make_shared<EditPositions>();
+  }
   const PaneRead bytes = PaneRead::WholeText(*pane);
   const QPointer<Pane> target(pane);
   runner_->runText(
       this, label, pane->length(),
-      [step, snapshot, state, lent, document, bytes, threshold = runner_->threshold()] {
+      [step, snapshot, state, lent, document, positions, bytes, threshold = runner_->threshold()] {
         const LetGoAtEnd let_go{*lent};
         FindSession session(*state);
         FindResult result = step(session, *snapshot);
         lent->LetGo();  // the text read for the search is not needed any more
-        if (document) EditIntoDocument(*document, bytes, *snapshot, threshold);
+        if (document) EditIntoDocument(*document, *positions, bytes, *snapshot, threshold);
         return result;
       },
-      [this, target, snapshot, state, document](const FindResult& result) {
+      [this, target, snapshot, state, document, positions](const FindResult& result) {
         if (!target) return;
-        EditedPaneText text(*target, document);
+        EditedPaneText text(*target, document, positions);
         snapshot->ApplyTo(text);
         program_.Search = *state;
         showFindResult(target, result);

@@ -17,6 +17,30 @@ namespace {
 constexpr std::size_t kLoadPieceUnits = std::size_t{1} << 20;
 constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
 
+// Bytes held whole, for the position index.
+class HeldBytes final : public StoredSource {
+ public:
+  explicit HeldBytes(std::string_view bytes) : bytes_(bytes) {}
+  [[nodiscard]] std::int64_t Length() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  [[nodiscard]] unsigned char ByteAt(std::int64_t position) const override {
+    return static_cast<unsigned char>(bytes_[static_cast<std::size_t>(position)]);
+  }
+  [[nodiscard]] StoredCounts Count(std::int64_t from, std::int64_t to) const override {
+    return CountStored(Slice(from, to), AfterCr(from));
+  }
+  [[nodiscard]] StoredPlace PlaceOfUnits(std::int64_t from, std::int64_t to, std::int64_t units) const override {
+    return StoredPlaceOfUnits(Slice(from, to), units, AfterCr(from));
+  }
+
+ private:
+  [[nodiscard]] std::string_view Slice(std::int64_t from, std::int64_t to) const {
+    return bytes_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  }
+  [[nodiscard]] bool AfterCr(std::int64_t position) const { return position > 0 && ByteAt(position - 1) == 0x0D; }
+
+  std::string_view bytes_;
+};
+
 }  // namespace
 
 std::atomic<int> PaneDocument::live_{0};
@@ -61,6 +85,10 @@ void PaneDocument::LoadStored(std::string_view stored) {
     with_rows = WithSoftBreaks(stored, rows_, &soft_breaks_);
     stored = with_rows;
   }
+  LoadInRows(stored);
+}
+
+void PaneDocument::LoadInRows(std::string_view stored) {
   const Work& work = Work::Current();
   StoredCounts counts;
   // Cut before a byte that starts a character, and counted knowing the byte
@@ -80,7 +108,8 @@ void PaneDocument::LoadStored(std::string_view stored) {
   loaded_ = true;
 }
 
-void PaneDocument::LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted) {
+void PaneDocument::LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted,
+                                PositionIndex& positions) {
   const StoredPlace start = StoredPlaceOfUnits(stored, from);
   const bool after_cr = start.offset > 0 && stored[start.offset - 1] == '\r';
   const std::size_t end =
@@ -95,7 +124,10 @@ void PaneDocument::LoadReplaced(std::string stored, std::int64_t from, std::int6
     for (const StoredFix& fix : StoredFixes(stored, seam == 0 ? 0 : seam - 1, seam + 1))
       stored[fix.offset] = fix.byte;
   }
-  LoadStored(stored);
+  // Rows put in here, so that the index is cut on the bytes the document holds.
+  if (HasRowLongerThan(stored, rows_.threshold)) stored = WithSoftBreaks(stored, rows_, &soft_breaks_);
+  (void)positions.PositionOfUnits(HeldBytes(stored), from + static_cast<std::int64_t>(inserted.size()));
+  LoadInRows(stored);
 }
 
 void* PaneDocument::TakeDocument() {

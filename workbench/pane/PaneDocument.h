@@ -9,6 +9,7 @@
 // thread that is.
 #pragma once
 
+#include "workbench/pane/position_index.h"
 #include "workbench/pane/stored_form.h"
 #include "workbench/text/text.h"
 
@@ -39,8 +40,10 @@ class PaneDocument {
   // before the edit (no soft breaks), whose units [from, from + length) become
   // `inserted`. Only the inserted units are converted; the bytes either side
   // stay as they are, but for a CR and an LF that the edit brings together
-  // or parts.
-  void LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted);
+  // or parts. `positions` is cut on the document's bytes up to the end of
+  // the inserted units.
+  void LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted,
+                    PositionIndex& positions);
 
   [[nodiscard]] bool Loaded() const { return loaded_; }
   // UTF-16 units and CR characters of the loaded text.
@@ -57,6 +60,8 @@ class PaneDocument {
 
  private:
   void Add(std::string_view bytes);
+  // LoadStored of bytes whose long rows have their soft breaks already.
+  void LoadInRows(std::string_view stored);
 
   ScintillaLoader* loader_;
   SoftRows rows_;

@@ -266,6 +266,7 @@ void PaneEditor::replaceAllStored(std::string_view stored, const std::vector<std
 void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
 SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
 void PaneEditor::setPositionBlock(std::int64_t bytes) { SharedPositionBlock() = bytes; }
+PositionIndex PaneEditor::newPositionIndex() { return PositionIndex(SharedPositionBlock()); }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,
