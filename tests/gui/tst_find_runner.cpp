@@ -434,6 +434,9 @@ void TestFindRunner::bigReplaceAllIsShownAsANewDocument_data() {
   row("a pattern in Text2, in rows", {words, {0, 0}, true, ReplaceAllOf("c(a)t", "<$1$0>", true)}, true, true);
   row("lines joined into rows", {lines + lines + lines, {0, 0}, false, ReplaceAllOf("\\r?\\n", "", true)}, true,
       true);
+  Text long_text;
+  for (int i = 0; i < 400; ++i) long_text += accented;
+  row("a long text, converted in parts", {long_text, {0, 0}, false, ReplaceAllOf("cat", "t\u00EFger")}, true);
   row("a short edit of a big pane", {words + u"zebra", {0, 0}, false, ReplaceAllOf("zebra", "okapi")}, false);
   row("nothing found", {words, {2, 2}, false, ReplaceAllOf("dog", "cat")}, false);
 }

@@ -90,8 +90,8 @@ std::string PaneRead::Copy() const {
   return bytes;
 }
 
-void PaneRead::CutPositions(PositionIndex& index, std::int64_t units) const {
-  (void)index.PositionOfUnits(ViewInPlace(stored_), units);
+std::int64_t PaneRead::CutPositions(PositionIndex& index, std::int64_t units) const {
+  return index.PositionOfUnits(ViewInPlace(stored_), units);
 }
 
 std::optional<std::string> PaneRead::Utf8() const {

@@ -108,9 +108,17 @@ void EditIntoDocument(PaneDocument& document, EditPositions& positions, const Pa
   if (!edit) return;
   const auto inserted = static_cast<std::int64_t>(edit->inserted.size());
   if (std::max(edit->replaced.length, inserted) <= threshold) return;
+  const TextSpan replaced = edit->replaced;
+  const auto from = static_cast<std::size_t>(pane.CutPositions(positions.before, replaced.start));
+  const auto to = static_cast<std::size_t>(pane.CutPositions(positions.before, replaced.End()));
   // One more: the undo's caret may go after the LF of a line break (UndoCaret).
-  pane.CutPositions(positions.before, edit->replaced.End() + 1);
-  document.LoadReplaced(pane.Copy(), edit->replaced.start, edit->replaced.length, edit->inserted, positions.after);
+  (void)pane.CutPositions(positions.before, replaced.End() + 1);
+  std::string stored = pane.Copy();
+  // Without soft breaks the copy holds the pane's bytes, and their positions.
+  const PaneDocument::ByteSpan bytes = stored.size() == pane.Bytes()
+                                           ? PaneDocument::ByteSpan{from, to}
+                                           : PaneDocument::SpanOfUnits(stored, replaced.start, replaced.length);
+  document.LoadReplaced(std::move(stored), bytes, replaced.start, edit->inserted, positions.after);
 }
 
 // Lets go of what a job read of the pane when the job ends, however it ends:

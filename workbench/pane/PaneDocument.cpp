@@ -2,6 +2,7 @@
 
 #include "workbench/pane/scintilla_loader.h"
 #include "workbench/pane/stored_form.h"
+#include "workbench/text/parallel_sort.h"
 #include "workbench/text/work.h"
 
 #include <algorithm>
@@ -40,6 +41,21 @@ class HeldBytes final : public StoredSource {
 
   std::string_view bytes_;
 };
+
+// The stored bytes of `text` (AppendStored), a long one converted in parts,
+// each on a thread of its own: some 3 ns a unit, 0.3 s for 100 MB in one.
+std::vector<std::string> StoredInParts(TextView text) {
+  constexpr std::size_t kPartUnits = std::size_t{1} << 16;
+  const std::size_t parts =
+      std::clamp<std::size_t>(text.size() / kPartUnits, 1, std::min<std::size_t>(UsableCores(), 8));
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = 1; i < parts; ++i)
+    bounds.push_back(std::max(bounds.back(), PieceEnd(text, 0, text.size() / parts * i)));
+  bounds.push_back(text.size());
+  std::vector<std::string> stored(parts);
+  RunTasks(parts, [&](std::size_t i) { AppendStored(text, bounds[i], bounds[i + 1], stored[i]); });
+  return stored;
+}
 
 }  // namespace
 
@@ -108,26 +124,36 @@ void PaneDocument::LoadInRows(std::string_view stored) {
   loaded_ = true;
 }
 
-void PaneDocument::LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted,
-                                PositionIndex& positions) {
+PaneDocument::ByteSpan PaneDocument::SpanOfUnits(std::string_view stored, std::int64_t from, std::int64_t length) {
   const StoredPlace start = StoredPlaceOfUnits(stored, from);
   const bool after_cr = start.offset > 0 && stored[start.offset - 1] == '\r';
-  const std::size_t end =
-      start.offset + StoredOffsetOfUnits(std::string_view(stored).substr(start.offset), length, after_cr);
-  std::string bytes;
-  AppendStored(inserted, 0, inserted.size(), bytes);
-  stored.replace(start.offset, end - start.offset, bytes);
+  return {start.offset, start.offset + StoredOffsetOfUnits(stored.substr(start.offset), length, after_cr)};
+}
+
+void PaneDocument::LoadReplaced(std::string stored, ByteSpan replaced, std::int64_t from, TextView inserted,
+                                PositionIndex& positions) {
+  const std::vector<std::string> parts = StoredInParts(inserted);
+  const std::string_view before = std::string_view(stored).substr(0, replaced.from);
+  const std::string_view after = std::string_view(stored).substr(replaced.to);
+  std::string edited;
+  std::size_t size = before.size() + after.size();
+  for (const std::string& part : parts) size += part.size();
+  edited.reserve(size);
+  edited += before;
+  for (const std::string& part : parts) edited += part;
+  const std::size_t seams[] = {before.size(), edited.size()};
+  edited += after;
+  stored = std::string();
   // The bytes on both sides of each seam: a CR or LF there is lone or part of
   // a line break by its new neighbour.
-  const std::size_t seams[] = {start.offset, start.offset + bytes.size()};
   for (const std::size_t seam : seams) {
-    for (const StoredFix& fix : StoredFixes(stored, seam == 0 ? 0 : seam - 1, seam + 1))
-      stored[fix.offset] = fix.byte;
+    for (const StoredFix& fix : StoredFixes(edited, seam == 0 ? 0 : seam - 1, seam + 1))
+      edited[fix.offset] = fix.byte;
   }
   // Rows put in here, so that the index is cut on the bytes the document holds.
-  if (HasRowLongerThan(stored, rows_.threshold)) stored = WithSoftBreaks(stored, rows_, &soft_breaks_);
-  (void)positions.PositionOfUnits(HeldBytes(stored), from + static_cast<std::int64_t>(inserted.size()));
-  LoadInRows(stored);
+  if (HasRowLongerThan(edited, rows_.threshold)) edited = WithSoftBreaks(edited, rows_, &soft_breaks_);
+  (void)positions.PositionOfUnits(HeldBytes(edited), from + static_cast<std::int64_t>(inserted.size()));
+  LoadInRows(edited);
 }
 
 void* PaneDocument::TakeDocument() {

@@ -37,13 +37,20 @@ class PaneDocument {
   // The same with the text's bytes already in stored form (stored_form.h).
   void LoadStored(std::string_view stored);
   // Fills it with a text edited: `stored` holds the stored bytes of the text
-  // before the edit (no soft breaks), whose units [from, from + length) become
-  // `inserted`. Only the inserted units are converted; the bytes either side
-  // stay as they are, but for a CR and an LF that the edit brings together
-  // or parts. `positions` is cut on the document's bytes up to the end of
-  // the inserted units.
-  void LoadReplaced(std::string stored, std::int64_t from, std::int64_t length, TextView inserted,
+  // before the edit (no soft breaks), whose bytes `replaced` (the units from
+  // `from` on) become `inserted`. Only the inserted units are converted (on
+  // threads of their own for many); the bytes either side stay as they are,
+  // but for a CR and an LF that the edit brings together or parts.
+  // `positions` is cut on the document's bytes up to the end of the inserted
+  // units.
+  struct ByteSpan {
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  void LoadReplaced(std::string stored, ByteSpan replaced, std::int64_t from, TextView inserted,
                     PositionIndex& positions);
+  // The bytes of the units [from, from + length) of stored bytes.
+  [[nodiscard]] static ByteSpan SpanOfUnits(std::string_view stored, std::int64_t from, std::int64_t length);
 
   [[nodiscard]] bool Loaded() const { return loaded_; }
   // UTF-16 units and CR characters of the loaded text.
