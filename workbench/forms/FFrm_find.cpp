@@ -72,12 +72,15 @@ class EditedPaneText final : public SearchableText {
       text_.ReplaceSelection(text);
       return;
     }
+    // `text` was let go of on the worker (DeferredText::ForgetEditText); the
+    // document holds the units it had.
     const TextSpan replaced = text_.Selection();
+    const std::int64_t inserted = document_->Units() - (pane_.length() - replaced.length);
     pane_.setSelection(UndoCaret(replaced), 0);
     pane_.setDocument(*document_);
     pane_.usePositionIndex(std::move(positions_->after));
     document_.reset();
-    pane_.setSelection(replaced.start + static_cast<std::int64_t>(text.size()), 0);
+    pane_.setSelection(replaced.start + inserted, 0);
   }
 
  private:
@@ -206,11 +209,13 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step, bool 
   auto snapshot = std::make_shared<DeferredText>(lent, selection);
   auto state = std::make_shared<SearchState>(program_.Search);
   // For a big edit, the pane's new text as a document, made from its bytes
-  // (read in place as the search's are) and the edit.
+  // (read in place as the search's are) and the edit. Made without room:
+  // making room zero-fills it here, 80 ms for 100 MB, where the worker
+  // grows it for less.
   std::shared_ptr<PaneDocument> document;
   std::shared_ptr<EditPositions> positions;
   if (whole_text) {
-    document = pane->makeDocument(pane->storedView().size());
+    document = pane->makeDocument();
     positions = std::make_shared<EditPositions>();
   }
   const PaneRead bytes = PaneRead::WholeText(*pane);
@@ -223,6 +228,8 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step, bool 
         FindResult result = step(session, *snapshot);
         lent->LetGo();  // the text read for the search is not needed any more
         if (document) EditIntoDocument(*document, *positions, bytes, *snapshot, threshold);
+        // Freed here: on the GUI thread a 200 MB text takes some 30 ms to free.
+        if (document && document->Loaded()) snapshot->ForgetEditText();
         return result;
       },
       [this, target, snapshot, state, document, positions](const FindResult& result) {

@@ -95,6 +95,12 @@ std::optional<DeferredEdit> DeferredText::Edit() const {
   return std::nullopt;
 }
 
+void DeferredText::ForgetEditText() {
+  for (auto& step : steps_) {
+    if (auto* text = std::get_if<Text>(&step)) Text().swap(*text);
+  }
+}
+
 void DeferredText::ApplyTo(SearchableText& pane) const {
   for (const auto& step : steps_) {
     if (const auto* span = std::get_if<TextSpan>(&step)) {

@@ -89,6 +89,10 @@ class DeferredText final : public SearchableText {
   // lives.
   [[nodiscard]] std::optional<DeferredEdit> Edit() const;
 
+  // Lets go of the text of the recorded edit, made elsewhere already (a new
+  // document of the whole text): ApplyTo then gives an empty text in its place.
+  void ForgetEditText();
+
   // Makes the recorded selections and edits on `pane`, in order.
   void ApplyTo(SearchableText& pane) const;
 
