@@ -104,7 +104,7 @@ void PaneDocument::LoadStored(std::string_view stored) {
   LoadInRows(stored);
 }
 
-void PaneDocument::LoadInRows(std::string_view stored) {
+void PaneDocument::LoadInRows(std::string_view stored, bool in_one) {
   const Work& work = Work::Current();
   StoredCounts counts;
   // Cut before a byte that starts a character, and counted knowing the byte
@@ -116,8 +116,12 @@ void PaneDocument::LoadInRows(std::string_view stored) {
     const StoredCounts piece_counts = CountStored(piece, from > 0 && stored[from - 1] == '\r');
     counts.units += piece_counts.units;
     counts.crs += piece_counts.crs;
-    Add(piece);
+    if (!in_one) Add(piece);
     from = to;
+  }
+  if (in_one) {
+    work.ThrowIfCancelled();
+    Add(stored);
   }
   units_ = counts.units;
   crs_ = counts.crs;
@@ -153,7 +157,9 @@ void PaneDocument::LoadReplaced(std::string stored, ByteSpan replaced, std::int6
   // Rows put in here, so that the index is cut on the bytes the document holds.
   if (HasRowLongerThan(edited, rows_.threshold)) edited = WithSoftBreaks(edited, rows_, &soft_breaks_);
   (void)positions.PositionOfUnits(HeldBytes(edited), from + static_cast<std::int64_t>(inserted.size()));
-  LoadInRows(edited);
+  // The document may have been made without room: added in one, it makes
+  // room for all at once, where a piece at a time grows it, a copy each time.
+  LoadInRows(edited, true);
 }
 
 void* PaneDocument::TakeDocument() {

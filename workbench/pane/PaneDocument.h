@@ -67,8 +67,9 @@ class PaneDocument {
 
  private:
   void Add(std::string_view bytes);
-  // LoadStored of bytes whose long rows have their soft breaks already.
-  void LoadInRows(std::string_view stored);
+  // LoadStored of bytes whose long rows have their soft breaks already;
+  // `in_one`: counted a piece at a time, added in one.
+  void LoadInRows(std::string_view stored, bool in_one = false);
 
   ScintillaLoader* loader_;
   SoftRows rows_;
