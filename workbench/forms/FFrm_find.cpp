@@ -210,8 +210,8 @@ void FFrm::runFind(Pane* pane, const QString& label, const FindStep& step, bool 
   auto state = std::make_shared<SearchState>(program_.Search);
   // For a big edit, the pane's new text as a document, made from its bytes
   // (read in place as the search's are) and the edit. Made without room:
-  // making room zero-fills it here, 80 ms for 100 MB, where the worker
-  // grows it for less.
+  // making room zero-fills it here, 80 ms for 100 MB; the worker's one
+  // addition of the whole text makes it there (LoadReplaced).
   std::shared_ptr<PaneDocument> document;
   std::shared_ptr<EditPositions> positions;
   if (whole_text) {
