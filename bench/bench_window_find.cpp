@@ -10,8 +10,9 @@
 // Find next of an absent text, case-sensitive, case-insensitive and by a
 // pattern, and during a "Replace all" of a common word, run at once on the
 // GUI thread (as before the runner took them: the threshold raised above the
-// pane) and through the runner; and of a "Replace all" by a pattern. Counters: gap_ms, the worst gap; done_ms,
-// from the click to the result in the pane.
+// pane) and through the runner; and of a "Replace all" by a pattern, and of a
+// common word by a longer one (undone after each run). Counters: gap_ms, the
+// worst gap; done_ms, from the click to the result in the pane.
 //
 //   build/bench/bench_window_find [--benchmark_filter=...]
 #include "bench/big_text.h"
@@ -196,6 +197,7 @@ struct GapCase {
   bool regex = false;
   bool replace_all = false;  // "Replace all" by the search text itself, so that the text stays the same
   TextView with = {};        // the replacement, when it is not the search text ("$0" for a pattern)
+  bool undone = false;       // a replacement that changes the text, undone after each run (not timed)
 };
 
 constexpr GapCase kAbsentCaseSensitive{u"Cattle", true};
@@ -203,6 +205,7 @@ constexpr GapCase kAbsentCaseInsensitive{u"cattle", false};
 constexpr GapCase kAbsentPattern{u"Cat+le\\d", false, true};
 constexpr GapCase kReplaceAllCommonWord{u"the", true, false, true};
 constexpr GapCase kReplaceAllPattern{u"\\bthe\\b", true, true, true, u"$0"};
+constexpr GapCase kReplaceAllByLonger{u"the", true, false, true, u"these", true};
 
 // The Find window on Text1, with the case's fields.
 molvek::FFind* OpenFindWindow(Fixture& f, const GapCase& c) {
@@ -248,6 +251,10 @@ void BM_WindowFindGap(benchmark::State& state, GapCase c, bool at_once) {
     worst_gap = std::max(worst_gap, ticks.WorstGap(clicked, done));
     done_ms += done - clicked;
     if (f.dialogs.messages != messages + 1) std::abort();  // "Not found..." or the count
+    if (c.undone) {
+      if (f.window->text1()->length() == static_cast<std::int64_t>(f.text.size())) std::abort();
+      f.window->text1()->undo();
+    }
   }
   if (f.window->text1()->length() != static_cast<std::int64_t>(f.text.size())) std::abort();
   form->close();  // and gone (it is deleted on close), so that the next case opens a new one
@@ -266,6 +273,7 @@ GAP_PAIR(absent_case_insensitive, kAbsentCaseInsensitive);
 GAP_PAIR(absent_pattern, kAbsentPattern);
 GAP_PAIR(replace_all_common_word, kReplaceAllCommonWord);
 GAP_PAIR(replace_all_pattern, kReplaceAllPattern);
+GAP_PAIR(replace_all_by_longer, kReplaceAllByLonger);
 
 #define FIND_PAIR(name, c)                                                                     \
   BENCHMARK_CAPTURE(BM_WindowFindNext, name, c)->Unit(benchmark::kMillisecond)->Iterations(5); \

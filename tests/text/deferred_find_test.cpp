@@ -109,7 +109,17 @@ TEST_P(DeferredFind, GivesWhatTheSessionGivesOnThePane) {
     SearchState copy = deferred_state;
     FindSession on_snapshot(copy);
     const FindResult result = c.steps[i](on_snapshot, snapshot);
+    // The edit it tells of is the one made on the pane: the text before the
+    // step with that span replaced is the text after it.
+    Text edited = deferred_pane.text();
+    const int edits_before = deferred_pane.edits;
+    if (const auto edit = snapshot.Edit()) {
+      edited.replace(static_cast<std::size_t>(edit->replaced.start),
+                     static_cast<std::size_t>(edit->replaced.length), edit->inserted);
+    }
     snapshot.ApplyTo(deferred_pane);
+    EXPECT_EQ(snapshot.Edit().has_value(), deferred_pane.edits == edits_before + 1);
+    EXPECT_EQ(edited, deferred_pane.text());
     deferred_state = copy;
 
     EXPECT_EQ(result.found, expected.found);

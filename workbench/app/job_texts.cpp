@@ -4,6 +4,7 @@
 #include "workbench/app/OperationRunner.h"
 #include "workbench/pane/Pane.h"
 #include "workbench/pane/PaneDocument.h"
+#include "workbench/pane/position_index.h"
 #include "workbench/pane/stored_form.h"
 
 #include <algorithm>
@@ -14,6 +15,41 @@ namespace {
 
 // Bytes read in one piece: a few milliseconds, which Cancel may wait for.
 constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
+
+// A locked pane's bytes for the position index, each read in place
+// (ReadInPlace): a block of the index at a time.
+class ViewInPlace final : public StoredSource {
+ public:
+  explicit ViewInPlace(std::string_view bytes) : bytes_(bytes) {}
+  [[nodiscard]] std::int64_t Length() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  [[nodiscard]] unsigned char ByteAt(std::int64_t position) const override {
+    unsigned char byte = 0;
+    OperationRunner::ReadInPlace(
+        [&] { byte = static_cast<unsigned char>(bytes_[static_cast<std::size_t>(position)]); });
+    return byte;
+  }
+  [[nodiscard]] StoredCounts Count(std::int64_t from, std::int64_t to) const override {
+    StoredCounts counts;
+    OperationRunner::ReadInPlace([&] { counts = CountStored(Slice(from, to), AfterCr(from)); });
+    return counts;
+  }
+  [[nodiscard]] StoredPlace PlaceOfUnits(std::int64_t from, std::int64_t to, std::int64_t units) const override {
+    StoredPlace place;
+    OperationRunner::ReadInPlace([&] { place = StoredPlaceOfUnits(Slice(from, to), units, AfterCr(from)); });
+    return place;
+  }
+
+ private:
+  [[nodiscard]] std::string_view Slice(std::int64_t from, std::int64_t to) const {
+    return bytes_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  }
+  // Read under the caller's ReadInPlace.
+  [[nodiscard]] bool AfterCr(std::int64_t position) const {
+    return position > 0 && bytes_[static_cast<std::size_t>(position - 1)] == '\r';
+  }
+
+  std::string_view bytes_;
+};
 
 }  // namespace
 
@@ -52,6 +88,10 @@ std::string PaneRead::Copy() const {
   if (after_cr_ && !bytes.empty() && bytes[0] == '\n') bytes[0] = static_cast<char>(kStoredLoneLF);
   TakeOutSoftBreaks(bytes);
   return bytes;
+}
+
+std::int64_t PaneRead::CutPositions(PositionIndex& index, std::int64_t units) const {
+  return index.PositionOfUnits(ViewInPlace(stored_), units);
 }
 
 std::optional<std::string> PaneRead::Utf8() const {

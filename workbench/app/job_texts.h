@@ -27,6 +27,7 @@ namespace molvek {
 class OperationRunner;
 class Pane;
 class PaneDocument;
+class PositionIndex;
 
 class PaneRead {
  public:
@@ -44,6 +45,11 @@ class PaneRead {
   // bytes copied with their lone CR and LF marks put back, or nothing where
   // they are not valid UTF-8 then.
   [[nodiscard]] std::optional<std::string> Utf8() const;
+  [[nodiscard]] std::size_t Bytes() const { return stored_.size(); }
+  // Cuts `index` (position_index.h) on the bytes of a whole text read, up to
+  // `units` units: the pane's own index then, once it takes it back. The
+  // position of the byte after those units.
+  std::int64_t CutPositions(PositionIndex& index, std::int64_t units) const;
 
  private:
   PaneRead(std::string_view stored, std::int64_t units, bool after_cr)

@@ -145,9 +145,11 @@ class FFrm : public QMainWindow {
   void OnOkCerc();
   void OnBtRplAll();
   // Runs `step` of the find session on `pane`: at once for a pane up to the
-  // runner's threshold, else on the runner's worker (FFrm_find.cpp).
+  // runner's threshold, else on the runner's worker (FFrm_find.cpp). With
+  // `whole_text`, a step that may edit much of the text ("Replace all"): on
+  // the worker, a big edit is made there into a new document for the pane.
   using FindStep = std::function<FindResult(FindSession&, SearchableText&)>;
-  void runFind(Pane* pane, const QString& label, const FindStep& step);
+  void runFind(Pane* pane, const QString& label, const FindStep& step, bool whole_text = false);
   // Shows the result's message and gives `pane` the focus when it found.
   void showFindResult(Pane* pane, const FindResult& result);
   [[nodiscard]] Pane* searchPaneWidget() const;

@@ -73,6 +73,9 @@ void Pane::setDocument(PaneDocument& document) {
   editor_->adoptDocument(document.TakeLoader(), units, crs, std::move(soft_breaks), std::move(positions));
 }
 
+PositionIndex Pane::newPositionIndex() { return PaneEditor::newPositionIndex(); }
+void Pane::usePositionIndex(PositionIndex index) { editor_->usePositionIndex(std::move(index)); }
+
 void Pane::setTextOf(const Pane& other) {
   if (&other == this) return;
   const std::string_view stored = other.editor_->storedBytes(0, other.editor_->byteLength());

@@ -10,6 +10,7 @@
 // incrementally, so a keystroke in a 100 MB pane does not rescan the text.
 #pragma once
 
+#include "workbench/pane/position_index.h"
 #include "workbench/text/text.h"
 #include "workbench/text/text_pieces.h"
 
@@ -53,6 +54,12 @@ class Pane : public QWidget {
   [[nodiscard]] std::shared_ptr<PaneDocument> makeDocument(std::size_t bytes = 0);
   // Shows a filled document in place of the text, as setText does.
   void setDocument(PaneDocument& document);
+  // An empty index of positions (position_index.h) for a job to cut where it
+  // runs, on the bytes of this pane's text or of a document it fills; the
+  // pane takes it in place of its own while it shows exactly those bytes,
+  // so that a position far into a new text costs no count from the start.
+  [[nodiscard]] static PositionIndex newPositionIndex();
+  void usePositionIndex(PositionIndex index);
   // The same with the text of `other`, copied as the editor holds it.
   void setTextOf(const Pane& other);
   // Appends at the end, in one change: one undoable edit, or, for a text of a

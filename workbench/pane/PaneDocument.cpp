@@ -2,8 +2,10 @@
 
 #include "workbench/pane/scintilla_loader.h"
 #include "workbench/pane/stored_form.h"
+#include "workbench/text/parallel_sort.h"
 #include "workbench/text/work.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -16,6 +18,21 @@ namespace {
 // index to keep, pieces cost what one insertion of the whole would.
 constexpr std::size_t kLoadPieceUnits = std::size_t{1} << 20;
 constexpr std::size_t kLoadPieceBytes = std::size_t{4} << 20;
+
+// The stored bytes of `text` (AppendStored), a long one converted in parts,
+// each on a thread of its own: some 3 ns a unit, 0.3 s for 100 MB in one.
+std::vector<std::string> StoredInParts(TextView text) {
+  constexpr std::size_t kPartUnits = std::size_t{1} << 16;
+  const std::size_t parts =
+      std::clamp<std::size_t>(text.size() / kPartUnits, 1, std::min<std::size_t>(UsableCores(), 8));
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = 1; i < parts; ++i)
+    bounds.push_back(std::max(bounds.back(), PieceEnd(text, 0, text.size() / parts * i)));
+  bounds.push_back(text.size());
+  std::vector<std::string> stored(parts);
+  RunTasks(parts, [&](std::size_t i) { AppendStored(text, bounds[i], bounds[i + 1], stored[i]); });
+  return stored;
+}
 
 }  // namespace
 
@@ -70,6 +87,10 @@ void PaneDocument::LoadStored(std::string_view stored) {
     with_rows = WithSoftBreaks(stored, rows_, &soft_breaks_);
     stored = with_rows;
   }
+  LoadInRows(stored);
+}
+
+void PaneDocument::LoadInRows(std::string_view stored, bool in_one) {
   const Work& work = Work::Current();
   StoredCounts counts;
   // Cut before a byte that starts a character: each piece counts as it
@@ -77,14 +98,51 @@ void PaneDocument::LoadStored(std::string_view stored) {
   for (std::size_t from = 0; from < stored.size();) {
     work.ThrowIfCancelled();
     const std::size_t to = StoredPieceEnd(stored, from, kLoadPieceBytes);
-    const StoredCounts piece_counts = Add(stored.substr(from, to - from));
+    const std::string_view piece = stored.substr(from, to - from);
+    const StoredCounts piece_counts = in_one ? positions_.Add(piece) : Add(piece);
     counts.units += piece_counts.units;
     counts.crs += piece_counts.crs;
     from = to;
   }
+  if (in_one && !stored.empty()) {
+    work.ThrowIfCancelled();
+    if (AddToLoader(loader_, stored.data(), static_cast<std::ptrdiff_t>(stored.size())) != 0)
+      throw std::bad_alloc();
+  }
   units_ = counts.units;
   crs_ = counts.crs;
   loaded_ = true;
+}
+
+PaneDocument::ByteSpan PaneDocument::SpanOfUnits(std::string_view stored, std::int64_t from, std::int64_t length) {
+  const StoredPlace start = StoredPlaceOfUnits(stored, from);
+  const bool after_cr = start.offset > 0 && stored[start.offset - 1] == '\r';
+  return {start.offset, start.offset + StoredOffsetOfUnits(stored.substr(start.offset), length, after_cr)};
+}
+
+void PaneDocument::LoadReplaced(std::string stored, ByteSpan replaced, TextView inserted) {
+  const std::vector<std::string> parts = StoredInParts(inserted);
+  const std::string_view before = std::string_view(stored).substr(0, replaced.from);
+  const std::string_view after = std::string_view(stored).substr(replaced.to);
+  std::string edited;
+  std::size_t size = before.size() + after.size();
+  for (const std::string& part : parts) size += part.size();
+  edited.reserve(size);
+  edited += before;
+  for (const std::string& part : parts) edited += part;
+  const std::size_t seams[] = {before.size(), edited.size()};
+  edited += after;
+  stored = std::string();
+  // The bytes on both sides of each seam: a CR or LF there is lone or part of
+  // a line break by its new neighbour.
+  for (const std::size_t seam : seams) {
+    for (const StoredFix& fix : StoredFixes(edited, seam == 0 ? 0 : seam - 1, seam + 1))
+      edited[fix.offset] = fix.byte;
+  }
+  if (HasRowLongerThan(edited, rows_.threshold)) edited = WithSoftBreaks(edited, rows_, &soft_breaks_);
+  // The document may have been made without room: added in one, it makes
+  // room for all at once, where a piece at a time grows it, a copy each time.
+  LoadInRows(edited, true);
 }
 
 ScintillaLoader* PaneDocument::TakeLoader() {

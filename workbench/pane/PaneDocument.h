@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,18 @@ class PaneDocument {
   void Load(TextView text);
   // The same with the text's bytes already in stored form (stored_form.h).
   void LoadStored(std::string_view stored);
+  // Fills it with a text edited: `stored` holds the stored bytes of the text
+  // before the edit (no soft breaks), whose bytes `replaced` (the units from
+  // `from` on) become `inserted`. Only the inserted units are converted (on
+  // threads of their own for many); the bytes either side stay as they are,
+  // but for a CR and an LF that the edit brings together or parts.
+  struct ByteSpan {
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  void LoadReplaced(std::string stored, ByteSpan replaced, TextView inserted);
+  // The bytes of the units [from, from + length) of stored bytes.
+  [[nodiscard]] static ByteSpan SpanOfUnits(std::string_view stored, std::int64_t from, std::int64_t length);
 
   [[nodiscard]] bool Loaded() const { return loaded_; }
   // UTF-16 units and CR characters of the loaded text.
@@ -57,6 +70,9 @@ class PaneDocument {
  private:
   // Appends stored bytes, cut at a character boundary; returns their counts.
   StoredCounts Add(std::string_view bytes);
+  // LoadStored of bytes whose long rows have their soft breaks already;
+  // `in_one`: counted a piece at a time, added in one.
+  void LoadInRows(std::string_view stored, bool in_one = false);
 
   ScintillaLoader* loader_;
   SoftRows rows_;

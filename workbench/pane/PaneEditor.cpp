@@ -319,6 +319,7 @@ void PaneEditor::setSoftRows(SoftRows rows) { SharedSoftRows() = rows; }
 SoftRows PaneEditor::softRows() { return SharedSoftRows(); }
 void PaneEditor::setPositionBlock(std::int64_t bytes) { SharedPositionBlock() = bytes; }
 std::int64_t PaneEditor::positionBlock() { return SharedPositionBlock(); }
+PositionIndex PaneEditor::newPositionIndex() { return PositionIndex(SharedPositionBlock()); }
 
 void PaneEditor::loadNewDocument(const std::function<void()>& insert) {
   // The text is in stored form as a whole: nothing around it to put right,

@@ -105,6 +105,10 @@ class PaneEditor : public QsciScintilla {
   static void setPositionBlock(std::int64_t bytes);
   [[nodiscard]] static std::int64_t positionBlock();
   [[nodiscard]] const PositionIndex& positionIndex() const { return positions_; }
+  // An empty index for the documents made from now on, and one cut elsewhere
+  // on the bytes the editor holds now, taken in place of its own.
+  [[nodiscard]] static PositionIndex newPositionIndex();
+  void usePositionIndex(PositionIndex index) { positions_ = std::move(index); }
   // The stored bytes [from, to), valid until the next change; they hold the
   // soft breaks.
   [[nodiscard]] std::string_view storedBytes(std::int64_t from, std::int64_t to) const;

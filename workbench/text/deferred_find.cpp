@@ -81,9 +81,24 @@ void DeferredText::Select(TextSpan span) {
 }
 
 void DeferredText::ReplaceSelection(TextView text) {
+  replaced_.push_back(selection_);
   selection_ = {selection_.start + static_cast<std::int64_t>(text.size()), 0};
   edited_ = true;
   steps_.emplace_back(Text(text));
+}
+
+std::optional<DeferredEdit> DeferredText::Edit() const {
+  if (replaced_.size() != 1) return std::nullopt;
+  for (const auto& step : steps_) {
+    if (const auto* text = std::get_if<Text>(&step)) return DeferredEdit{replaced_.front(), *text};
+  }
+  return std::nullopt;
+}
+
+void DeferredText::ForgetEditText() {
+  for (auto& step : steps_) {
+    if (auto* text = std::get_if<Text>(&step)) Text().swap(*text);
+  }
 }
 
 void DeferredText::ApplyTo(SearchableText& pane) const {

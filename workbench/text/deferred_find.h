@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -63,6 +64,13 @@ class LentPieces final : public TextPieces {
   Text assembled_;  // the units of the last long read
 };
 
+// The one edit a session made: the selection it replaced and the text it put
+// there.
+struct DeferredEdit {
+  TextSpan replaced;
+  TextView inserted;
+};
+
 // A pane as the session sees it, on another thread: the text lent, the
 // selection it had, and the selections and edits the session made, kept for
 // `ApplyTo`. The session reads the text only before its first edit; a read
@@ -77,6 +85,14 @@ class DeferredText final : public SearchableText {
   void Select(TextSpan span) override;
   void ReplaceSelection(TextView text) override;
 
+  // The edit recorded, when the session made exactly one; valid while this
+  // lives.
+  [[nodiscard]] std::optional<DeferredEdit> Edit() const;
+
+  // Lets go of the text of the recorded edit, made elsewhere already (a new
+  // document of the whole text): ApplyTo then gives an empty text in its place.
+  void ForgetEditText();
+
   // Makes the recorded selections and edits on `pane`, in order.
   void ApplyTo(SearchableText& pane) const;
 
@@ -84,6 +100,7 @@ class DeferredText final : public SearchableText {
   std::shared_ptr<LentPieces> text_;
   TextSpan selection_;
   bool edited_ = false;
+  std::vector<TextSpan> replaced_;  // the selection each edit replaced
   // A selection, or the text that replaces the selection.
   std::vector<std::variant<TextSpan, Text>> steps_;
 };
