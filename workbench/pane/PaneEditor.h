@@ -230,11 +230,12 @@ class PaneEditor : public QsciScintilla {
   void stepOverSoftBreak(const QKeyEvent* e);
   // Pastes a text with a row too long to show in rows; false for any other.
   bool pasteInRows();
+  // A text dropped from elsewhere, in rows when it holds a row too long to show.
+  void dropText(QDropEvent* e);
   // Puts the text of `source` in place of the bytes [from, to) in rows, as
   // one undoable edit, when it holds a row too long to show; the caret goes
   // after it, with the text selected when `select_it`. False, and nothing
   // done, for any other text.
-  void dropText(QDropEvent* e);
   bool insertInRows(const QMimeData* source, std::intptr_t from, std::intptr_t to, bool select_it);
   // Runs an edit of the editor's own (a key, a drop, a paste), and when
   // `may_lengthen` says it may leave a row too long to show, cuts that row
