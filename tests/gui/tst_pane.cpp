@@ -15,6 +15,7 @@
 #include "workbench/text/clipboard_text.h"
 #include "workbench/text/lines.h"
 #include "workbench/text/utf16.h"
+#include "workbench/text/work.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <span>
@@ -235,6 +237,9 @@ class PaneTest : public QObject {
   void documentFilledOnAnotherThread_data();
   void documentFilledOnAnotherThread();
   void documentNeverShownIsReleased();
+  void documentRoomMadeWhereItIsFilled_data();
+  void documentRoomMadeWhereItIsFilled();
+  void documentRoomRefusedByItsGuard();
   void selection_data();
   void selection();
   void keyboardSelectionOfALoneCR();
@@ -517,6 +522,76 @@ void PaneTest::documentNeverShownIsReleased() {
     QCOMPARE(PaneDocument::LiveCount(), live + 2);
   }
   QCOMPARE(PaneDocument::LiveCount(), live);
+}
+
+void PaneTest::documentRoomMadeWhereItIsFilled_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("stored");
+  QTest::newRow("a text") << Q(u"one\r\ntwo \u00E9\U0001F600\r\n") << false;
+  QTest::newRow("stored bytes") << Q(u"one\r\ntwo \u00E9\U0001F600\r\n") << true;
+  QTest::newRow("no text") << QString() << false;
+}
+
+// The room of a document made apart is made by the thread that fills it,
+// through the guard, once, even for no text; the pane then shows the text.
+void PaneTest::documentRoomMadeWhereItIsFilled() {
+  QFETCH(QString, text);
+  QFETCH(bool, stored);
+  const Text t = ToText(text);
+  pane_->setText(u"before");
+  const int live = PaneDocument::LiveCount();
+  int guarded = 0;
+  std::thread::id made_on;
+  std::shared_ptr<PaneDocument> document =
+      pane_->makeDocumentApart(std::size_t{1} << 20, [&](const std::function<void()>& make) {
+        ++guarded;
+        made_on = std::this_thread::get_id();
+        make();
+      });
+  QCOMPARE(guarded, 0);
+  QCOMPARE(PaneDocument::LiveCount(), live + 1);
+  std::thread::id filler_id;
+  std::thread filler([&] {
+    filler_id = std::this_thread::get_id();
+    if (stored) {
+      document->LoadStored(ToStored(t));
+    } else {
+      document->Load(t);
+    }
+  });
+  filler.join();
+  QCOMPARE(guarded, 1);
+  QVERIFY(made_on == filler_id);
+  pane_->setDocument(*document);
+  QCOMPARE(guarded, 1);
+  QCOMPARE(PaneDocument::LiveCount(), live);
+  QCOMPARE(Visible(pane_->text()), Visible(t));
+  CheckConsistent(*pane_, "after setDocument");
+  SendText(pane_->editorWidget(), "z");
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(t.size()) + 1);
+}
+
+// A guard that refuses (a cancelled job's) stops the load with its
+// exception: nothing is made, and the document is let go of as one never shown.
+void PaneTest::documentRoomRefusedByItsGuard() {
+  const int live = PaneDocument::LiveCount();
+  {
+    std::shared_ptr<PaneDocument> document =
+        pane_->makeDocumentApart(4096, [](const std::function<void()>&) { throw WorkCancelled(); });
+    bool stopped = false;
+    std::thread([&] {
+      try {
+        document->Load(u"a text");
+      } catch (const WorkCancelled&) {
+        stopped = true;
+      }
+    }).join();
+    QVERIFY(stopped);
+    QVERIFY(!document->Loaded());
+    QCOMPARE(PaneDocument::LiveCount(), live + 1);
+  }
+  QCOMPARE(PaneDocument::LiveCount(), live);
+  QCOMPARE(Visible(pane_->text()), Visible(Text{}));
 }
 
 // ---- selection

@@ -80,7 +80,8 @@ class OperationRunner : public QObject {
   [[nodiscard]] bool runsApart(std::int64_t size) const { return size > threshold_; }
 
   // For a job: runs `read`, a piece of reading a locked pane's bytes in place
-  // (Pane::storedView), unless the job was cancelled: then it throws
+  // (Pane::storedView), or a call into a pane's editor (the room of a
+  // document, Pane::makeDocumentApart), unless the job was cancelled: then it throws
   // WorkCancelled. Cancel, which makes the panes writable again, first waits
   // for the piece being read, so nothing reads a pane once it can change.
   static void ReadInPlace(const std::function<void()>& read);

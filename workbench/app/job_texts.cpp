@@ -145,8 +145,11 @@ std::optional<PaneResult> ResultOfUtf8(const PaneRead& read, const std::shared_p
 }
 
 std::shared_ptr<PaneDocument> ResultDocument(const OperationRunner& runner, std::int64_t size, Pane& pane) {
-  // A result is about as long as its text: room for that many bytes at once.
-  return runner.runsApart(size) ? pane.makeDocument(static_cast<std::size_t>(size)) : nullptr;
+  // A result is about as long as its text: room for that many bytes at once,
+  // made by the worker.
+  return runner.runsApart(size)
+             ? pane.makeDocumentApart(static_cast<std::size_t>(size), &OperationRunner::ReadInPlace)
+             : nullptr;
 }
 
 }  // namespace molvek

@@ -74,7 +74,9 @@ void FFrm::openIntoText1(const QString& path, LineEndRules rules) { openInto(*Te
 void FFrm::openInto(Pane& pane, const QString& path, LineEndRules rules, std::function<void()> then) {
   const std::int64_t size = FileSizeOf(path);
   std::shared_ptr<PaneDocument> document =
-      runner_->runsApart(size) && pane.length() == 0 ? pane.makeDocument(static_cast<std::size_t>(size)) : nullptr;
+      runner_->runsApart(size) && pane.length() == 0
+          ? pane.makeDocumentApart(static_cast<std::size_t>(size), &OperationRunner::ReadInPlace)
+          : nullptr;
   const auto job = [this, &pane, path, rules, then = std::move(then), document]() -> OperationRunner::Finish {
     QString reason;
     auto file =

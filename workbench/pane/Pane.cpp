@@ -65,6 +65,17 @@ std::shared_ptr<PaneDocument> Pane::makeDocument(std::size_t bytes) {
                                         PaneEditor::positionBlock());
 }
 
+std::shared_ptr<PaneDocument> Pane::makeDocumentApart(std::size_t bytes, RoomGuard guard) {
+  std::function<ScintillaLoader*()> make = editor_->loaderMakerApart(bytes);
+  auto guarded = [make = std::move(make), guard = std::move(guard)] {
+    ScintillaLoader* loader = nullptr;
+    guard([&] { loader = make(); });
+    return loader;
+  };
+  return std::make_shared<PaneDocument>(PaneDocument::LoaderMaker(std::move(guarded)), PaneEditor::softRows(),
+                                        PaneEditor::positionBlock());
+}
+
 void Pane::setDocument(PaneDocument& document) {
   const std::int64_t units = document.Units();
   const std::int64_t crs = document.Crs();

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ class Pane : public QWidget {
   // `bytes`: about how many bytes it will hold, made room for at once (a
   // document that grows copies itself each time it does).
   [[nodiscard]] std::shared_ptr<PaneDocument> makeDocument(std::size_t bytes = 0);
+  // The same with its room made where the job first fills it, by a call
+  // that `guard` runs (a job's guard runs it only while the pane lives:
+  // OperationRunner::ReadInPlace), not here: making the room zero-fills it.
+  using RoomGuard = std::function<void(const std::function<void()>& make)>;
+  [[nodiscard]] std::shared_ptr<PaneDocument> makeDocumentApart(std::size_t bytes, RoomGuard guard);
   // Shows a filled document in place of the text, as setText does.
   void setDocument(PaneDocument& document);
   // An empty index of positions (position_index.h) for a job to cut where it

@@ -43,21 +43,32 @@ PaneDocument::PaneDocument(ScintillaLoader* loader, SoftRows rows, std::int64_t 
   ++live_;
 }
 
+PaneDocument::PaneDocument(LoaderMaker make, SoftRows rows, std::int64_t position_block)
+    : make_(std::move(make)), rows_(rows), positions_(position_block) {
+  ++live_;
+}
+
 PaneDocument::~PaneDocument() {
-  if (loader_ == nullptr) return;
-  ReleaseLoader(loader_);
-  --live_;
+  if (loader_ != nullptr) ReleaseLoader(loader_);
+  if (!taken_) --live_;
+}
+
+ScintillaLoader* PaneDocument::Loader() {
+  if (loader_ == nullptr && make_) loader_ = std::exchange(make_, nullptr)();
+  if (loader_ == nullptr) throw std::bad_alloc();
+  return loader_;
 }
 
 // The bytes pass once: the position index's checkpoints are cut as they
 // are counted.
 StoredCounts PaneDocument::Add(std::string_view bytes) {
   if (bytes.empty()) return {};
-  if (AddToLoader(loader_, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+  if (AddToLoader(Loader(), bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
   return positions_.Add(bytes);
 }
 
 void PaneDocument::Load(TextView text) {
+  (void)Loader();  // made here, on the thread that fills it, even for no text
   // A line to be shown in rows goes in with its soft breaks, stored whole.
   if (MayHaveLongRow(text, rows_.threshold)) {
     LoadStored(ToStored(text));
@@ -91,6 +102,7 @@ void PaneDocument::LoadStored(std::string_view stored) {
 }
 
 void PaneDocument::LoadInRows(std::string_view stored, bool in_one) {
+  (void)Loader();
   const Work& work = Work::Current();
   StoredCounts counts;
   // Cut before a byte that starts a character: each piece counts as it
@@ -106,7 +118,7 @@ void PaneDocument::LoadInRows(std::string_view stored, bool in_one) {
   }
   if (in_one && !stored.empty()) {
     work.ThrowIfCancelled();
-    if (AddToLoader(loader_, stored.data(), static_cast<std::ptrdiff_t>(stored.size())) != 0)
+    if (AddToLoader(Loader(), stored.data(), static_cast<std::ptrdiff_t>(stored.size())) != 0)
       throw std::bad_alloc();
   }
   units_ = counts.units;
@@ -146,8 +158,11 @@ void PaneDocument::LoadReplaced(std::string stored, ByteSpan replaced, TextView 
 }
 
 ScintillaLoader* PaneDocument::TakeLoader() {
+  ScintillaLoader* loader = Loader();
+  loader_ = nullptr;
   --live_;
-  return std::exchange(loader_, nullptr);
+  taken_ = true;
+  return loader;
 }
 
 }  // namespace molvek

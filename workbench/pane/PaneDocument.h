@@ -2,7 +2,9 @@
 // result reaches a pane without being loaded on the GUI thread.
 //
 // The pane makes it on the GUI thread (Pane::makeDocument: Scintilla's
-// loader, an empty document that no view shows). Any one thread fills it
+// loader, an empty document that no view shows), or gives the way to make
+// the loader where it is first filled, so that the zero-filling of a big
+// room is not on the GUI thread. Any one thread fills it
 // (Load, LoadStored); the GUI thread then shows it in the pane in one step
 // (Pane::setDocument), which is one step of the undo history as setText is.
 // One that is never shown is let go of with its last owner, on whichever
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,10 @@ class PaneDocument {
   // `position_block`: the bytes between the checkpoints of its position
   // index (position_index.h), made as it is filled.
   PaneDocument(ScintillaLoader* loader, SoftRows rows, std::int64_t position_block = PositionIndex::kBlock);
+  // The same with the loader made by `make` on the thread that fills the
+  // document, before the first byte goes in.
+  using LoaderMaker = std::function<ScintillaLoader*()>;
+  PaneDocument(LoaderMaker make, SoftRows rows, std::int64_t position_block = PositionIndex::kBlock);
   ~PaneDocument();
   PaneDocument(const PaneDocument&) = delete;
   PaneDocument& operator=(const PaneDocument&) = delete;
@@ -68,13 +75,18 @@ class PaneDocument {
   [[nodiscard]] static int LiveCount() { return live_.load(); }
 
  private:
+  // The loader, made now if it is still to make (throws std::bad_alloc
+  // when it can't be).
+  ScintillaLoader* Loader();
   // Appends stored bytes, cut at a character boundary; returns their counts.
   StoredCounts Add(std::string_view bytes);
   // LoadStored of bytes whose long rows have their soft breaks already;
   // `in_one`: counted a piece at a time, added in one.
   void LoadInRows(std::string_view stored, bool in_one = false);
 
-  ScintillaLoader* loader_;
+  ScintillaLoader* loader_ = nullptr;
+  LoaderMaker make_;
+  bool taken_ = false;
   SoftRows rows_;
   PositionIndexBuilder positions_;
   std::vector<std::int64_t> soft_breaks_;

@@ -342,13 +342,24 @@ void PaneEditor::startNewText() {
 
 // The loader's document is made with room for `bytes`, about what the job
 // will put in (a document that grows copies itself each time it does); the
-// room is zero-filled here, some 10 ms for 100 MB. A PaneDocument comes
+// room is zero-filled here, some 80 ms for 100 MB. A PaneDocument comes
 // with the checkpoints of the pane's own index, made as it was filled.
 ScintillaLoader* PaneEditor::createLoader(std::size_t bytes) {
   auto* loader =
       reinterpret_cast<ScintillaLoader*>(sci(B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));
   if (loader == nullptr) throw std::bad_alloc();
   return loader;
+}
+
+std::function<ScintillaLoader*()> PaneEditor::loaderMakerApart(std::size_t bytes) {
+  if (!loader_maker_) loader_maker_ = std::make_unique<QsciScintillaBase>();
+  const auto call =
+      reinterpret_cast<DirectFunction>(loader_maker_->SendScintillaPtrResult(B::SCI_GETDIRECTFUNCTION));
+  void* const maker = loader_maker_->SendScintillaPtrResult(B::SCI_GETDIRECTPOINTER);
+  return [call, maker, bytes] {
+    return reinterpret_cast<ScintillaLoader*>(
+        call(maker, B::SCI_CREATELOADER, bytes, B::SC_DOCUMENTOPTION_STYLES_NONE));
+  };
 }
 
 void PaneEditor::adoptDocument(ScintillaLoader* filled, std::int64_t units, std::int64_t crs,

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,12 @@ class PaneEditor : public QsciScintilla {
   // through the loader returned, and shown by adoptDocument; room for
   // `bytes` is made at once.
   [[nodiscard]] ScintillaLoader* createLoader(std::size_t bytes);
+  // The same made by the returned function where it is called, on any one
+  // thread at a time, through an editor of its own that shows nothing, so
+  // that the room's zero-filling is not on the GUI thread (some 80 ms for
+  // 100 MB). It calls into that editor: the caller makes sure it still
+  // lives (the function is called while this editor lives).
+  [[nodiscard]] std::function<ScintillaLoader*()> loaderMakerApart(std::size_t bytes);
   // Replaces the document by the one `filled` holds (`units` units and
   // `crs` CR characters, soft breaks at `soft_breaks`, and bytes whose
   // checkpoints `positions` holds already), as replaceAll does; takes over
@@ -281,6 +288,8 @@ class PaneEditor : public QsciScintilla {
   DirectFunction direct_function_ = nullptr;
   void* direct_pointer_ = nullptr;
 
+  // The editor that makes loaders for loaderMakerApart, once asked for.
+  std::unique_ptr<QsciScintillaBase> loader_maker_;
   // The current document as the loader it was made by (none for the
   // editor's first, empty one).
   ScintillaLoader* loader_ = nullptr;
