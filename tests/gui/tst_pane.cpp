@@ -240,6 +240,8 @@ class PaneTest : public QObject {
   void documentRoomMadeWhereItIsFilled_data();
   void documentRoomMadeWhereItIsFilled();
   void documentRoomRefusedByItsGuard();
+  void replacedTextConvertedInPartsKeepsItsPairs_data();
+  void replacedTextConvertedInPartsKeepsItsPairs();
   void selection_data();
   void selection();
   void keyboardSelectionOfALoneCR();
@@ -592,6 +594,29 @@ void PaneTest::documentRoomRefusedByItsGuard() {
   }
   QCOMPARE(PaneDocument::LiveCount(), live);
   QCOMPARE(Visible(pane_->text()), Visible(Text{}));
+}
+
+void PaneTest::replacedTextConvertedInPartsKeepsItsPairs_data() {
+  QTest::addColumn<QString>("pair");
+  QTest::newRow("surrogate pairs") << Q(u"\U0001F600");
+  QTest::newRow("CR LF") << Q(u"\r\n");
+}
+
+// A long inserted text is converted in parts on threads of their own: after
+// one letter, pairs of units, so that an even count of units from the start
+// (where a plain cut in parts of equal size falls, for two to eight parts)
+// stands inside a pair. Each part must end at a character's boundary.
+void PaneTest::replacedTextConvertedInPartsKeepsItsPairs() {
+  QFETCH(QString, pair);
+  Text inserted = u"a";
+  for (int i = 0; i < 300000; ++i) inserted += ToText(pair);
+  std::shared_ptr<PaneDocument> document = pane_->makeDocument();
+  std::thread([&] { document->LoadReplaced(ToStored(u"xy"), {1, 1}, inserted); }).join();
+  pane_->setDocument(*document);
+  const Text expected = u"x" + inserted + u"y";
+  QCOMPARE(pane_->length(), static_cast<std::int64_t>(expected.size()));
+  QVERIFY(pane_->text() == expected);
+  QVERIFY(StoredBytes(*pane_) == ToStored(expected));
 }
 
 // ---- selection
