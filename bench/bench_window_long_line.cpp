@@ -273,21 +273,19 @@ void MeasureRemoveReturns() {
     // What any result of that size costs to get into the pane: short lines
     // of the same length, set and painted.
     const molvek::Text same_size = molvek::bench::ShortLines(static_cast<std::size_t>(window->text2()->length()));
-    window->text2()->setText(molvek::TextView());
-    QCoreApplication::processEvents();
-    timer.restart();
-    const int before_set = counter.paints;
-    window->text2()->setText(same_size);
-    molvek::bench::WaitForPaint(counter, before_set);
-    const double set_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    // Text2 emptied, then `text` set into it: ms to painted.
+    const auto set_and_paint_ms = [&](molvek::TextView text) {
+      window->text2()->setText(molvek::TextView());
+      QCoreApplication::processEvents();
+      timer.restart();
+      const int before_set = counter.paints;
+      window->text2()->setText(text);
+      molvek::bench::WaitForPaint(counter, before_set);
+      return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    const double set_ms = set_and_paint_ms(same_size);
     // And the result itself set again: the rows' share of the window's time.
-    window->text2()->setText(molvek::TextView());
-    QCoreApplication::processEvents();
-    timer.restart();
-    const int before_line = counter.paints;
-    window->text2()->setText(joined);
-    molvek::bench::WaitForPaint(counter, before_line);
-    const double line_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double line_ms = set_and_paint_ms(joined);
     std::printf(
         "  the window, click to Text2 painted: %.0f ms (%lld characters); molvek-text join-lines: %.0f ms; "
         "setText of short lines of that size, painted: %.0f ms, of the result itself: %.0f ms\n",

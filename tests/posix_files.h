@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -38,6 +40,27 @@ inline std::set<std::string> Names(const std::filesystem::path& folder) {
   }
   return names;
 }
+
+// A new empty folder under the system's temporary folder, named from
+// `prefix`, removed with all it holds when the object goes.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  // Empty where the folder could not be made.
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 // The bytes a file system still takes, as statvfs tells an unprivileged writer.
 inline std::int64_t FreeBytes(const std::filesystem::path& folder) {

@@ -3,12 +3,12 @@
 // reads it whole only when it may hold the text: every answer is the one the
 // whole read gives, for every option.
 #include "tests/cli/cli_support.h"
+#include "tests/posix_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,22 +41,12 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 class FindInBlocks : public ::testing::TestWithParam<FindCase> {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "molvek-find-blocks-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ / "in.txt", std::ios::binary) << GetParam().source;
+    ASSERT_FALSE(dir_.empty());
+    ::molvek::testing::Put(dir_ / "in.txt", GetParam().source);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  const ::molvek::testing::TempFolder folder_{"molvek-find-blocks"};
+  const fs::path& dir_ = folder_.Path();
 };
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
@@ -71,7 +61,8 @@ Result RunThroughPipe(const std::vector<std::string>& args, const fs::path& in, 
   for (const std::string& a : args) line += " " + Quote(a);
   line += " > " + Quote((dir / "out").string()) + " 2> " + Quote((dir / "err").string());
   const int raw = std::system(line.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ::molvek::testing::Contents(dir / "out"),
+          ::molvek::testing::Contents(dir / "err")};
 }
 
 void ExpectSameAnswer(const Result& got, const Result& whole, const std::string& what) {
@@ -112,9 +103,9 @@ TEST_P(FindInBlocks, AnswersAsTheWholeRead) {
 // counted from where it stood.
 TEST_P(FindInBlocks, ReadsStandardInputFromWhereItStands) {
   const std::string in = (dir_ / "skipped.txt").string();
-  std::ofstream(in, std::ios::binary) << "omega" << GetParam().source;
+  ::molvek::testing::Put(in, "omega" + GetParam().source);
   for (const std::string key : {"omega", "dog"}) {
-    std::ofstream(dir_ / "rest.txt", std::ios::binary) << GetParam().source;
+    ::molvek::testing::Put(dir_ / "rest.txt", GetParam().source);
     const Result whole = RunThroughPipe({"find", key}, dir_ / "rest.txt", dir_);
     const std::string out = (dir_ / "out.txt").string();
     const std::string line = "{ dd bs=5 count=1 of=/dev/null 2>/dev/null; '" + kProgram + "' find " + key +
@@ -122,7 +113,7 @@ TEST_P(FindInBlocks, ReadsStandardInputFromWhereItStands) {
     const int raw = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), whole.status) << key;
-    EXPECT_EQ(Slurp(out), whole.out) << key;
+    EXPECT_EQ(::molvek::testing::Contents(out), whole.out) << key;
   }
 }
 

@@ -2,6 +2,8 @@
 // `count-lines` of a stream of more than 2^31 lines through a pipe, and
 // `read-file` of a sparse file of more than 2 GiB, UTF-8 and Windows-1252.
 // A count or an offset kept in 32 bits anywhere on the way shows here.
+#include "tests/posix_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,15 +101,7 @@ TEST(CliPast2GiB, CountLinesOfMoreThan2To31LinesThroughAPipe) {
 
 class SparseFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "molvek-past-2gib-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // A file of `size` zero bytes with `mark` written at `at`; false where the
   // file system would store the zeros (no holes), so the test is skipped.
@@ -121,7 +115,8 @@ class SparseFile : public ::testing::Test {
     return ok;
   }
 
-  fs::path dir_;
+  const ::molvek::testing::TempFolder folder_{"molvek-past-2gib"};
+  const fs::path& dir_ = folder_.Path();
 };
 
 struct SparseCase {

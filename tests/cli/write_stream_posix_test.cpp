@@ -4,6 +4,7 @@
 // same file, byte for byte.
 #include "platform/codec.h"
 #include "tests/cli/cli_support.h"
+#include "tests/posix_files.h"
 #include "workbench/text/text_file.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,32 +28,18 @@ constexpr std::size_t kMb = std::size_t{1} << 20;
 
 class WriteStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "molvek-write-stream-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
   [[nodiscard]] std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  [[nodiscard]] std::string Get(const std::string& name) const {
-    std::ifstream f(dir_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  void Put(const std::string& name, const std::string& bytes) const { ::molvek::testing::Put(dir_ / name, bytes); }
+  [[nodiscard]] std::string Get(const std::string& name) const { return ::molvek::testing::Contents(dir_ / name); }
   // Runs a shell command line; its exit status.
   static int Shell(const std::string& line) {
     const int raw = std::system(line.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  fs::path dir_;
+  const ::molvek::testing::TempFolder folder_{"molvek-write-stream"};
+  const fs::path& dir_ = folder_.Path();
 };
 
 // Short ASCII lines, exactly `size` bytes.
