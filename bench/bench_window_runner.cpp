@@ -10,7 +10,12 @@
 // Bt(1)), a sort, an "Open" of a file of the same text into the empty Text1
 // and a "Save" of Text1: the worst gap of the event loop over the whole run,
 // from the click to the result shown (target 50 ms), the time that takes, and
-// the time of the first selection in the result afterwards.
+// the time of the first selection in the result afterwards. Last, the
+// operation once more beside the same operation of molvek-text on the same
+// text in a file (`upper FILE`, its output to a file), three rounds side by
+// side, and beside the least the editor itself takes to hold that result: a
+// QScintilla as it comes given the result's bytes (SCI_SETTEXT), which no pane
+// can go under.
 //
 //   build/bench/bench_window_runner        (MOLVEK_BENCH_MB sets the size; 100 by default)
 #include "bench/big_text.h"
@@ -28,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,6 +82,37 @@ void Spin(const std::function<bool()>& until) {
 
 bool Writable(const molvek::Pane* pane) {
   return !qobject_cast<QsciScintilla*>(pane->editorWidget())->isReadOnly();
+}
+
+double MsSince(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+// `molvek-text upper source > output`, timed from the start to the exit.
+double CommandLineUpperMs(const QString& source, const QString& output) {
+  QProcess process;
+  process.setStandardOutputFile(output);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(QStringLiteral(MOLVEK_TEXT_PROGRAM), {QStringLiteral("upper"), source});
+  if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+    std::fprintf(stderr, "molvek-text upper failed\n");
+    std::exit(1);
+  }
+  return MsSince(clock);
+}
+
+// The editor as it comes taking `bytes` (SCI_SETTEXT), timed.
+double EditorSetTextMs(const QByteArray& bytes) {
+  QsciScintilla editor;
+  editor.setUtf8(true);
+  QElapsedTimer clock;
+  clock.start();
+  editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+  return MsSince(clock);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -156,7 +194,7 @@ int main(int argc, char** argv) {
   }
 
   // A whole job: from the click to the result shown, then the first selection in `shown`.
-  const auto whole_run = [&](const char* what, const std::function<void()>& click, molvek::Pane* shown) {
+  const auto whole_run = [&](const char* what, const std::function<void()>& click, molvek::Pane* shown) -> double {
     Ticks ticks;
     QCoreApplication::processEvents();
     const double clicked = ticks.Now();
@@ -172,6 +210,7 @@ int main(int argc, char** argv) {
     const double selected_ms = static_cast<double>(selecting.nsecsElapsed()) / 1e6;
     std::printf("  %s: click to result %.0f ms; worst gap %.0f ms; the first selection then %.0f ms\n", what,
                 ended - clicked, ticks.WorstGap(clicked, ended), selected_ms);
+    return ended - clicked;
   };
   std::printf("whole runs, 2 each (worst gap of the event loop from the click to the result shown):\n");
   QTemporaryDir dir;
@@ -199,6 +238,33 @@ int main(int argc, char** argv) {
     });
     window->findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
   }
+
+  // The last Save left the text in `dialogs.path`.
+  std::printf(
+      "beside the command line, 3 rounds (Bt(1); molvek-text upper FILE > FILE; SCI_SETTEXT of its output):\n");
+  const QString output = dir.filePath("upper.txt");
+  std::vector<double> window_ms;
+  std::vector<double> command_ms;
+  std::vector<double> editor_ms;
+  for (int round = 0; round < 3; ++round) {
+    window->text1()->setText(text);
+    window->text2()->setText(molvek::TextView());
+    window_ms.push_back(whole_run(
+        "operation Bt(1)", [&] { window->findChild<QPushButton*>(QStringLiteral("Bt(1)"))->click(); },
+        window->text2()));
+    command_ms.push_back(CommandLineUpperMs(dialogs.path, output));
+    QFile result(output);
+    if (!result.open(QIODevice::ReadOnly)) std::abort();
+    const QByteArray bytes = result.readAll();
+    if (bytes.size() != static_cast<qsizetype>(window->text2()->storedView().size())) std::abort();
+    editor_ms.push_back(EditorSetTextMs(bytes));
+    std::printf("  molvek-text %.0f ms; the editor alone %.0f ms\n", command_ms.back(), editor_ms.back());
+  }
+  const double command = Median(command_ms);
+  std::printf(
+      "  medians: window %.0f ms, command line %.0f ms, ratio %.2f (target 1.5); the editor alone %.0f ms, "
+      "ratio %.2f\n",
+      Median(window_ms), command, Median(window_ms) / command, Median(editor_ms), Median(editor_ms) / command);
   window.reset();
   return 0;
 }
