@@ -179,4 +179,6 @@ void WriteStandardError(std::string_view bytes) {
 
 bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
+void ConnectStandardOutputToConsole() { console_system::ConnectStandardOutputToConsole(); }
+
 }  // namespace molvek

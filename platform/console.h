@@ -35,5 +35,10 @@ bool WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);
 // Flushes standard output; false if that failed (a full disk, a closed pipe).
 bool FlushStandardOutput();
+// For a program of the window subsystem (Windows), which starts with no
+// standard output unless it was redirected: writes standard output to the
+// console the program was started from, if there is one. Elsewhere, and
+// where standard output is there already, it does nothing.
+void ConnectStandardOutputToConsole();
 
 }  // namespace molvek

@@ -43,6 +43,8 @@ void FreeInputBuffer(char* data, std::size_t capacity) {
   if (data != nullptr) ::munmap(data, capacity);
 }
 
+void ConnectStandardOutputToConsole() {}  // every program has the standard streams it was given
+
 std::int64_t ReadStandardInputSome(char* into, std::size_t most) { return ::read(STDIN_FILENO, into, most); }
 
 }  // namespace molvek::console_system

@@ -30,6 +30,10 @@ void PrepareStandardStreams();
 // Gives back the memory of GrowInputBuffer.
 void FreeInputBuffer(char* data, std::size_t capacity);
 
+// Where standard output is missing (a program of the window subsystem),
+// the console of the process that started this one.
+void ConnectStandardOutputToConsole();
+
 // Reads at most `most` bytes of standard input into `into`: the count read,
 // 0 at the end, or -1 with the reason in errno (EINTR included).
 [[nodiscard]] std::int64_t ReadStandardInputSome(char* into, std::size_t most);

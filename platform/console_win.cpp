@@ -2,6 +2,7 @@
 // turn LF into CR LF on output and CR LF into LF (and Ctrl+Z into the end)
 // on input.
 #include "platform/console_system.h"
+#include "platform/windows_api.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +51,14 @@ char* GrowInputBuffer(char* data, std::size_t /*kept*/, std::size_t /*old_capaci
 }
 
 void FreeInputBuffer(char* data, std::size_t /*capacity*/) { std::free(data); }
+
+void ConnectStandardOutputToConsole() {
+  // The C runtime gives a program started without the stream no descriptor
+  // for it (-2); one redirected to a file or a pipe has one, and keeps it.
+  if (_fileno(stdout) >= 0) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return;  // started from no console: nowhere to write
+  (void)std::freopen("CONOUT$", "w", stdout);
+}
 
 std::int64_t ReadStandardInputSome(char* into, std::size_t most) {
   // A program started without standard input has no descriptor for it

@@ -1,6 +1,7 @@
 // MOLVEK, the workbench: the main window with the real dialogs and the
 // program-wide state of the run, and the files of the command line opened
 // into it.
+#include "platform/console.h"
 #include "workbench/app/ProgramState.h"
 #include "workbench/app/command_line.h"
 #include "workbench/forms/FFrm.h"
@@ -23,6 +24,7 @@ QStringList EarlyArguments(int argc, char* argv[]) {
 }
 
 int Print(const QString& text) {
+  molvek::ConnectStandardOutputToConsole();  // Windows starts a windowed program without one
   std::fputs(text.toLocal8Bit().constData(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 2;
 }
