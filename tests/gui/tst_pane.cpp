@@ -476,6 +476,13 @@ void PaneTest::documentFilledOnAnotherThread_data() {
   while (lines.size() < (qsizetype{4} << 20)) lines += lines;  // short lines: quick to paint
   lines.resize((qsizetype{4} << 20) - 2, 'a');
   QTest::newRow("astral across stored pieces") << lines + Q(u"\U0001F600\r\u00E9") << true;
+  // Pieces of a text are converted while the one before goes in: four of
+  // them, a surrogate pair across the first cut, which moves it on by one,
+  // and a CR LF across the second.
+  QTest::newRow("pair and line break across text pieces")
+      << lines.left(piece - 1) + Q(u"\U0001F600") + lines.left(piece - 1) + Q(u"\r\n") + lines.left(piece) +
+             Q(u"\u00E9\r")
+      << false;
 }
 
 void PaneTest::documentFilledOnAnotherThread() {

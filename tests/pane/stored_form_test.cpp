@@ -143,6 +143,41 @@ TEST_P(StoreUtf8InPlaceTable, GivesTheStoredBytesOfTheText) {
 INSTANTIATE_TEST_SUITE_P(Bytes, StoreUtf8InPlaceTable, testing::ValuesIn(InPlaceCases()),
                          [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.name; });
 
+// Tens of megabytes go in parts, on as many threads as there are cores (up
+// to eight). Of CR LF pairs alone the bytes stay as they are; at sizes one
+// byte apart, some seam between two parts falls between a CR and its LF
+// whatever the number of parts.
+TEST(StoredForm, StoreUtf8InPlaceInPartsKeepsTheLineBreaksAtTheSeams) {
+  constexpr std::size_t kPairs = std::size_t{20} << 20;
+  for (std::size_t extra = 0; extra < 9; ++extra) {
+    std::string utf8;
+    for (std::size_t i = 0; i < kPairs + extra; ++i) utf8 += "\r\n";
+    std::string bytes = utf8;
+    ASSERT_TRUE(StoreUtf8InPlace(bytes));
+    ASSERT_TRUE(bytes == utf8) << "pairs: " << kPairs + extra << ", first change at "
+                               << std::mismatch(bytes.begin(), bytes.end(), utf8.begin()).first - bytes.begin();
+  }
+}
+
+// The same of every kind of character, and a noncharacter in the last part
+// leaves every part as it was.
+TEST(StoredForm, StoreUtf8InPlaceInPartsGivesTheStoredBytesOfTheText) {
+  const std::string_view pieces[] = {"a", "\r", "\n", "\r\n", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  std::mt19937 rng(5);
+  std::string utf8;
+  while (utf8.size() < (std::size_t{40} << 20)) utf8 += pieces[rng() % 7];
+  const std::optional<Text> text = TryDecodeUtf8(utf8);
+  ASSERT_TRUE(text);
+  std::string bytes = utf8;
+  ASSERT_TRUE(StoreUtf8InPlace(bytes));
+  EXPECT_TRUE(bytes == ToStored(*text));
+
+  std::string with_noncharacter = utf8 + "\xEF\xBF\xBF";
+  bytes = with_noncharacter;
+  EXPECT_FALSE(StoreUtf8InPlace(bytes));
+  EXPECT_TRUE(bytes == with_noncharacter);
+}
+
 // ---- pieces
 
 // A text stored piece by piece, cut anywhere, gives the bytes of the whole,

@@ -53,13 +53,15 @@ class ViewInPlace final : public StoredSource {
 
 }  // namespace
 
-PaneRead PaneRead::WholeText(const Pane& pane) { return {pane.storedView(), pane.length(), false}; }
+PaneRead PaneRead::WholeText(const Pane& pane) {
+  return {pane.storedView(), pane.length(), false, pane.hasSoftBreaks()};
+}
 
 PaneRead PaneRead::Selection(const Pane& pane) {
   const std::string_view whole = pane.storedView();
   const std::string_view selected = pane.selectedStoredView();
   const bool after_cr = selected.data() > whole.data() && selected.data()[-1] == '\r';
-  return {selected, pane.selectionLength(), after_cr};
+  return {selected, pane.selectionLength(), after_cr, pane.hasSoftBreaks()};
 }
 
 Text PaneRead::Decode() const {
@@ -86,7 +88,8 @@ std::string PaneRead::Copy() const {
   }
   // An LF whose CR lies before the view is a lone LF of the text read.
   if (after_cr_ && !bytes.empty() && bytes[0] == '\n') bytes[0] = static_cast<char>(kStoredLoneLF);
-  TakeOutSoftBreaks(bytes);
+  // A look at every LF, some 20 ms per million lines: only where there are any.
+  if (soft_breaks_) TakeOutSoftBreaks(bytes);
   return bytes;
 }
 
@@ -134,6 +137,9 @@ std::optional<PaneResult> ResultOfUtf8(const PaneRead& read, const std::shared_p
   std::optional<std::string> utf8 = read.Utf8();
   if (!utf8) return std::nullopt;
   std::string result;
+  // Most results are about as long as their text: room that is never
+  // written costs no memory.
+  result.reserve(utf8->size());
   {
     // The output holds runs of `utf8` until it is flushed.
     ByteOutput out([&](std::string_view piece) { result.append(piece); });

@@ -52,8 +52,8 @@ class PaneRead {
   std::int64_t CutPositions(PositionIndex& index, std::int64_t units) const;
 
  private:
-  PaneRead(std::string_view stored, std::int64_t units, bool after_cr)
-      : stored_(stored), units_(units), after_cr_(after_cr) {}
+  PaneRead(std::string_view stored, std::int64_t units, bool after_cr, bool soft_breaks)
+      : stored_(stored), units_(units), after_cr_(after_cr), soft_breaks_(soft_breaks) {}
 
   // Whether the byte before `at` is 0x0D, so that an 0x0A there is the LF
   // of a line break, not a soft break (stored_form.h).
@@ -61,7 +61,8 @@ class PaneRead {
 
   std::string_view stored_;
   std::int64_t units_ = 0;
-  bool after_cr_ = false;  // the byte before the view is 0x0D
+  bool after_cr_ = false;     // the byte before the view is 0x0D
+  bool soft_breaks_ = false;  // the pane's bytes hold soft breaks
 };
 
 class PaneResult {

@@ -136,6 +136,8 @@ std::string_view Pane::selectedStoredView() const {
   return whole.substr(from, to - from);
 }
 
+bool Pane::hasSoftBreaks() const { return !editor_->softBreaks().empty(); }
+
 std::string Pane::storedBytes() const { return editor_->storedText(); }
 
 std::int64_t Pane::length() const { return editor_->unitCount(); }

@@ -84,6 +84,9 @@ class Pane : public QWidget {
   // them while the pane is read-only and nothing else changes it.
   [[nodiscard]] std::string_view storedView() const;
   [[nodiscard]] std::string_view selectedStoredView() const;
+  // Whether those bytes hold soft breaks (the rows of a long line,
+  // stored_form.h), which are not the text's.
+  [[nodiscard]] bool hasSoftBreaks() const;
 
   // Number of characters (UTF-16 units, CR LF as two).
   [[nodiscard]] std::int64_t length() const;

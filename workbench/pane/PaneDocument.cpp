@@ -59,12 +59,24 @@ ScintillaLoader* PaneDocument::Loader() {
   return loader_;
 }
 
-// The bytes pass once: the position index's checkpoints are cut as they
-// are counted.
+// The bytes go into the loader on this thread while another counts them
+// and cuts the position index's checkpoints (a fifth of the editor's own
+// time), where there is a core for it.
 StoredCounts PaneDocument::Add(std::string_view bytes) {
   if (bytes.empty()) return {};
-  if (AddToLoader(Loader(), bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
-  return positions_.Add(bytes);
+  ScintillaLoader* loader = Loader();
+  const auto add = [&] {
+    if (AddToLoader(loader, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
+  };
+  StoredCounts counts;
+  const auto count = [&] { counts = positions_.Add(bytes); };
+  if (UsableCores() < 2 || bytes.size() < kLoadPieceBytes / 4) {
+    add();
+    count();
+  } else {
+    RunTasks(2, [&](std::size_t task) { task == 0 ? add() : count(); });
+  }
+  return counts;
 }
 
 void PaneDocument::Load(TextView text) {
@@ -75,17 +87,30 @@ void PaneDocument::Load(TextView text) {
     return;
   }
   const Work& work = Work::Current();
+  // Each piece goes in while the next is converted.
   std::string piece;
+  std::string next;
+  std::size_t to = PieceEnd(text, 0, kLoadPieceUnits);
+  AppendStored(text, 0, to, piece);
   StoredCounts counts;
-  for (std::size_t from = 0; from < text.size();) {
+  while (!piece.empty()) {
     work.ThrowIfCancelled();
-    const std::size_t to = PieceEnd(text, from, kLoadPieceUnits);
-    piece.clear();
-    AppendStored(text, from, to, piece);
-    const StoredCounts piece_counts = Add(piece);
-    counts.units += piece_counts.units;
-    counts.crs += piece_counts.crs;
-    from = to;
+    const std::size_t from = to;
+    to = from < text.size() ? PieceEnd(text, from, kLoadPieceUnits) : from;
+    next.clear();
+    const auto add = [&] {
+      const StoredCounts piece_counts = Add(piece);
+      counts.units += piece_counts.units;
+      counts.crs += piece_counts.crs;
+    };
+    const auto convert_next = [&] { AppendStored(text, from, to, next); };
+    if (UsableCores() < 2 || from == to) {
+      add();
+      convert_next();
+    } else {
+      RunTasks(2, [&](std::size_t task) { task == 0 ? add() : convert_next(); });
+    }
+    std::swap(piece, next);
   }
   units_ = counts.units;
   crs_ = counts.crs;
@@ -107,19 +132,14 @@ void PaneDocument::LoadInRows(std::string_view stored, bool in_one) {
   StoredCounts counts;
   // Cut before a byte that starts a character: each piece counts as it
   // does in the whole.
+  const std::size_t piece_bytes = in_one ? stored.size() : kLoadPieceBytes;
   for (std::size_t from = 0; from < stored.size();) {
     work.ThrowIfCancelled();
-    const std::size_t to = StoredPieceEnd(stored, from, kLoadPieceBytes);
-    const std::string_view piece = stored.substr(from, to - from);
-    const StoredCounts piece_counts = in_one ? positions_.Add(piece) : Add(piece);
+    const std::size_t to = StoredPieceEnd(stored, from, piece_bytes);
+    const StoredCounts piece_counts = Add(stored.substr(from, to - from));
     counts.units += piece_counts.units;
     counts.crs += piece_counts.crs;
     from = to;
-  }
-  if (in_one && !stored.empty()) {
-    work.ThrowIfCancelled();
-    if (AddToLoader(Loader(), stored.data(), static_cast<std::ptrdiff_t>(stored.size())) != 0)
-      throw std::bad_alloc();
   }
   units_ = counts.units;
   crs_ = counts.crs;

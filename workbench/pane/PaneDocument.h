@@ -81,7 +81,7 @@ class PaneDocument {
   // Appends stored bytes, cut at a character boundary; returns their counts.
   StoredCounts Add(std::string_view bytes);
   // LoadStored of bytes whose long rows have their soft breaks already;
-  // `in_one`: counted a piece at a time, added in one.
+  // `in_one`: added in one piece, not a piece at a time.
   void LoadInRows(std::string_view stored, bool in_one = false);
 
   ScintillaLoader* loader_ = nullptr;

@@ -1,9 +1,11 @@
 #include "workbench/pane/stored_form.h"
 
 #include "unicode/utf8.h"
+#include "workbench/text/parallel_sort.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace molvek {
 namespace {
@@ -154,17 +156,14 @@ unsigned char StoredByte(unsigned char prev, unsigned char b, unsigned char next
   return lone_cr ? kStoredLoneCR : lone_lf ? kStoredLoneLF : b;
 }
 
-}  // namespace
-
-bool StoreUtf8InPlace(std::string& bytes) {
-  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  if (HoldsNoncharacter(p, n)) return false;
+// StoredByte over the bytes [from, to) in place, given the bytes on either
+// side as they were before anything was written.
+void StoreRangeInPlace(unsigned char* p, std::size_t from, std::size_t to, unsigned char prev,
+                       unsigned char next) {
   // Each block is read with its two neighbours as they were before the
   // block before it was written back.
-  unsigned char prev = 0;
-  std::size_t i = 0;
-  for (; i + kBlock < n; i += kBlock) {
+  std::size_t i = from;
+  for (; i + kBlock < to; i += kBlock) {
     unsigned char in[kBlock + 2];
     in[0] = prev;
     std::memcpy(in + 1, p + i, kBlock + 1);
@@ -173,11 +172,40 @@ bool StoreUtf8InPlace(std::string& bytes) {
     prev = in[kBlock];
     std::memcpy(p + i, out, kBlock);
   }
-  for (; i < n; ++i) {
+  for (; i < to; ++i) {
     const unsigned char b = p[i];
-    p[i] = StoredByte(prev, b, i + 1 < n ? p[i + 1] : 0);
+    p[i] = StoredByte(prev, b, i + 1 < to ? p[i + 1] : next);
     prev = b;
   }
+}
+
+// Bytes up to this many go on one thread; past it, in parts of their own.
+constexpr std::size_t kBytesOnOneThread = std::size_t{1} << 22;
+
+}  // namespace
+
+bool StoreUtf8InPlace(std::string& bytes) {
+  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const std::size_t parts =
+      n <= kBytesOnOneThread ? 1 : std::min<std::size_t>({UsableCores(), 8, n / kBytesOnOneThread});
+  // Each part starts on a character, so that a noncharacter lies in one;
+  // its neighbours are read before any part is written.
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t k = 1; k < parts; ++k)
+    bounds.push_back(std::max(bounds.back(), StoredPieceEnd(bytes, 0, n / parts * k)));
+  bounds.push_back(n);
+  std::vector<unsigned char> before(parts, 0);
+  std::vector<unsigned char> after(parts, 0);
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (bounds[k] > 0) before[k] = p[bounds[k] - 1];
+    if (bounds[k + 1] < n) after[k] = p[bounds[k + 1]];
+  }
+  std::vector<char> noncharacter(parts, 0);
+  RunTasks(parts,
+           [&](std::size_t k) { noncharacter[k] = HoldsNoncharacter(p + bounds[k], bounds[k + 1] - bounds[k]); });
+  if (std::find(noncharacter.begin(), noncharacter.end(), 1) != noncharacter.end()) return false;
+  RunTasks(parts, [&](std::size_t k) { StoreRangeInPlace(p, bounds[k], bounds[k + 1], before[k], after[k]); });
   return true;
 }
 
