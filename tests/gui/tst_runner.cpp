@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,8 @@ class TestRunner : public QObject {
   void cancelBeforeOrAfterTheDocumentIsFilledLeavesThePanes();
   void byteFormsWriteWhatTheTextPathWrites_data();
   void byteFormsWriteWhatTheTextPathWrites();
+  void theSortOnTheWorkerWritesWhatTheTextPathWrites_data();
+  void theSortOnTheWorkerWritesWhatTheTextPathWrites();
   void aLongLineMadeOnTheWorkerIsShownInRows_data();
   void aLongLineMadeOnTheWorkerIsShownInRows();
   void aLineBreakAcrossTheWorkersPiecesStaysOne_data();
@@ -636,6 +639,69 @@ void TestRunner::byteFormsWriteWhatTheTextPathWrites() {
   QCOMPARE(window_->text2()->length(), expected->window->text2()->length());
   QCOMPARE(window_->text2()->lineCount(), expected->window->text2()->lineCount());
   QCOMPARE(window_->findChild<QLabel*>("LDescr")->text(), expected->window->findChild<QLabel*>("LDescr")->text());
+  QCOMPARE(dialogs_.Messages(), expected->dialogs.Messages());
+}
+
+// The sorting window's big job sorts the pane's UTF-8 (every order but the
+// locale's), a small one the decoded text: the same result for each order,
+// both ways, in blocks, by a key field.
+void TestRunner::theSortOnTheWorkerWritesWhatTheTextPathWrites_data() {
+  QTest::addColumn<int>("order");  // LstOrdre's index
+  QTest::addColumn<bool>("descending");
+  QTest::addColumn<QString>("lines");
+  QTest::addColumn<QString>("field");
+  QTest::newRow("exact, A - Z") << 0 << false << "1"
+                                << "";
+  QTest::newRow("exact, Z - A") << 0 << true << "1"
+                                << "";
+  QTest::newRow("natural") << 1 << false << "1"
+                           << "";
+  QTest::newRow("numeric, Z - A") << 2 << true << "1"
+                                  << "";
+  QTest::newRow("locale, on the text") << 3 << false << "1"
+                                       << "";
+  QTest::newRow("blocks of 3 lines") << 0 << false << "3"
+                                     << "";
+  QTest::newRow("by the second field") << 1 << false << "1"
+                                       << "2";
+}
+
+void TestRunner::theSortOnTheWorkerWritesWhatTheTextPathWrites() {
+  QFETCH(int, order);
+  QFETCH(bool, descending);
+  QFETCH(QString, lines);
+  QFETCH(QString, field);
+  // Sorts in the sorting window, `after_ok` run once Ok is clicked.
+  const auto sort_in = [&](FFrm& window, const std::function<void()>& after_ok) {
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      if (qobject_cast<molvek::Fordre*>(form) == nullptr) return;
+      form->findChild<QComboBox*>("LstOrdre")->setCurrentIndex(order);
+      form->findChild<QRadioButton*>(descending ? "OpSent(1)" : "OpSent(0)")->setChecked(true);
+      form->findChild<QComboBox*>("LstNL")->setCurrentText(lines);
+      form->findChild<QLineEdit*>("TxtCamp")->setText(field);
+      QTest::mouseClick(form->findChild<QPushButton*>("OkOrd"), Qt::LeftButton);
+      after_ok();
+      form->close();
+    });
+    window.findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
+  };
+  const Text text = Tricky() + u"\r\n" + Sample();
+  const auto expected = StartAtOnce([&](FFrm& window) { sort_in(window, [] {}); }, text);
+  QVERIFY(expected->window->text2()->length() > 0);
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  HoldWork(*window_, release);
+  window_->text1()->setText(text);
+  bool ran_apart = false;
+  sort_in(*window_, [&] {
+    ran_apart = runner()->isBusy();
+    release->store(true);
+    (void)WaitForWork(*window_);
+  });
+  QVERIFY(ran_apart);
+  QVERIFY(!runner()->isBusy());
+  QVERIFY(window_->text2()->text() == expected->window->text2()->text());
+  QCOMPARE(window_->text2()->lineCount(), expected->window->text2()->lineCount());
   QCOMPARE(dialogs_.Messages(), expected->dialogs.Messages());
 }
 

@@ -10,6 +10,7 @@
 #include "workbench/forms/table_text.h"
 #include "workbench/ops/operations.h"
 #include "workbench/pane/Pane.h"
+#include "workbench/text/byte_sort.h"
 #include "workbench/text/collation.h"
 #include "workbench/text/sort_orders.h"
 
@@ -36,6 +37,19 @@ namespace {
 
 // What OkOrd does, from its row.
 constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
+
+// A big sort's result: sorted on the pane's UTF-8 where the byte sort can
+// (every order but the locale's), else on the decoded text.
+PaneResult SortedResult(const PaneRead& read, std::int64_t lines_per_block, const SortOptions& options,
+                        std::shared_ptr<PaneDocument> document) {
+  if (options.order != SortKind::kLocale) {
+    std::optional<PaneResult> sorted = ResultOfUtf8(read, document, [&](std::string_view utf8, ByteOutput& out) {
+      return Utf8SortBlocks(utf8, lines_per_block, options, out);
+    });
+    if (sorted) return std::move(*sorted);
+  }
+  return PaneResult(kSort(read.Decode(), lines_per_block, options), std::move(document));
+}
 
 // The choices of LstOrdre, in the order of the list.
 constexpr std::array<std::pair<const char*, SortKind>, 4> kOrders{{
@@ -194,7 +208,7 @@ void Fordre::OnOkOrd() {
     if (own_locale) options.locale = locale;
     try {
       auto sorted =
-          std::make_shared<PaneResult>(kSort(read.Decode(), lines_per_block, options), std::move(document));
+          std::make_shared<PaneResult>(SortedResult(read, lines_per_block, options, std::move(document)));
       return [sorted, &result] { sorted->WriteTo(result); };
     } catch (const std::length_error&) {
       return too_large;
