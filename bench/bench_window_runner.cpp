@@ -11,11 +11,11 @@
 // and a "Save" of Text1: the worst gap of the event loop over the whole run,
 // from the click to the result shown (target 50 ms), the time that takes, and
 // the time of the first selection in the result afterwards. Last, the
-// operation once more beside the same operation of molvek-text on the same
-// text in a file (`upper FILE`, its output to a file), three rounds side by
-// side, and beside the least the editor itself takes to hold that result: a
-// QScintilla as it comes given the result's bytes (SCI_SETTEXT), which no pane
-// can go under.
+// operation and the sort once more, each beside the same operation of
+// molvek-text on the same text in a file (`upper FILE`, `sort FILE`, the
+// output to a file), three rounds side by side, and beside the least the
+// editor itself takes to hold that result: a QScintilla as it comes given
+// the result's bytes (SCI_SETTEXT), which no pane can go under by much.
 //
 //   build/bench/bench_window_runner        (MOLVEK_BENCH_MB sets the size; 100 by default)
 #include "bench/big_text.h"
@@ -86,15 +86,15 @@ bool Writable(const molvek::Pane* pane) {
 
 double MsSince(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
 
-// `molvek-text upper source > output`, timed from the start to the exit.
-double CommandLineUpperMs(const QString& source, const QString& output) {
+// `molvek-text operation source > output`, timed from the start to the exit.
+double CommandLineMs(const QString& operation, const QString& source, const QString& output) {
   QProcess process;
   process.setStandardOutputFile(output);
   QElapsedTimer clock;
   clock.start();
-  process.start(QStringLiteral(MOLVEK_TEXT_PROGRAM), {QStringLiteral("upper"), source});
+  process.start(QStringLiteral(MOLVEK_TEXT_PROGRAM), {operation, source});
   if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-    std::fprintf(stderr, "molvek-text upper failed\n");
+    std::fprintf(stderr, "molvek-text %s failed\n", qPrintable(operation));
     std::exit(1);
   }
   return MsSince(clock);
@@ -239,32 +239,50 @@ int main(int argc, char** argv) {
     window->findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
   }
 
-  // The last Save left the text in `dialogs.path`.
-  std::printf(
-      "beside the command line, 3 rounds (Bt(1); molvek-text upper FILE > FILE; SCI_SETTEXT of its output):\n");
-  const QString output = dir.filePath("upper.txt");
-  std::vector<double> window_ms;
-  std::vector<double> command_ms;
-  std::vector<double> editor_ms;
-  for (int round = 0; round < 3; ++round) {
-    window->text1()->setText(text);
-    window->text2()->setText(molvek::TextView());
-    window_ms.push_back(whole_run(
+  // The last Save left the text in `dialogs.path`. Each round runs the job
+  // in the window, then molvek-text, then the editor alone on its output.
+  const QString output = dir.filePath("result.txt");
+  const auto beside_command_line = [&](const char* what, const QString& operation,
+                                       const std::function<double()>& job) {
+    std::printf("beside the command line, 3 rounds (%s; molvek-text %s FILE > FILE; SCI_SETTEXT of its output):\n",
+                what, qPrintable(operation));
+    std::vector<double> window_ms;
+    std::vector<double> command_ms;
+    std::vector<double> editor_ms;
+    for (int round = 0; round < 3; ++round) {
+      window->text1()->setText(text);
+      window->text2()->setText(molvek::TextView());
+      window_ms.push_back(job());
+      command_ms.push_back(CommandLineMs(operation, dialogs.path, output));
+      QFile result(output);
+      if (!result.open(QIODevice::ReadOnly)) std::abort();
+      const QByteArray bytes = result.readAll();
+      if (bytes.size() != static_cast<qsizetype>(window->text2()->storedView().size())) std::abort();
+      editor_ms.push_back(EditorSetTextMs(bytes));
+      std::printf("  molvek-text %.0f ms; the editor alone %.0f ms\n", command_ms.back(), editor_ms.back());
+    }
+    const double command = Median(command_ms);
+    std::printf(
+        "  medians: window %.0f ms, command line %.0f ms, ratio %.2f (target 1.5); the editor alone %.0f ms, "
+        "ratio %.2f\n",
+        Median(window_ms), command, Median(window_ms) / command, Median(editor_ms), Median(editor_ms) / command);
+  };
+  beside_command_line("Bt(1)", QStringLiteral("upper"), [&] {
+    return whole_run(
         "operation Bt(1)", [&] { window->findChild<QPushButton*>(QStringLiteral("Bt(1)"))->click(); },
-        window->text2()));
-    command_ms.push_back(CommandLineUpperMs(dialogs.path, output));
-    QFile result(output);
-    if (!result.open(QIODevice::ReadOnly)) std::abort();
-    const QByteArray bytes = result.readAll();
-    if (bytes.size() != static_cast<qsizetype>(window->text2()->storedView().size())) std::abort();
-    editor_ms.push_back(EditorSetTextMs(bytes));
-    std::printf("  molvek-text %.0f ms; the editor alone %.0f ms\n", command_ms.back(), editor_ms.back());
-  }
-  const double command = Median(command_ms);
-  std::printf(
-      "  medians: window %.0f ms, command line %.0f ms, ratio %.2f (target 1.5); the editor alone %.0f ms, "
-      "ratio %.2f\n",
-      Median(window_ms), command, Median(window_ms) / command, Median(editor_ms), Median(editor_ms) / command);
+        window->text2());
+  });
+  beside_command_line("the sorting window's Ok", QStringLiteral("sort"), [&] {
+    double ms = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      ms = whole_run(
+          "sort", [&] { form->findChild<QPushButton*>(QStringLiteral("OkOrd"))->click(); }, window->text2());
+      form->close();
+    });
+    window->findChild<QAction*>(QStringLiteral("OpLin(5)"))->trigger();
+    return ms;
+  });
   window.reset();
   return 0;
 }
