@@ -4,6 +4,9 @@
 // without one, and the progress it tells never goes back and reaches the total.
 #include "workbench/text/work.h"
 
+#include "tests/text/line_texts.h"
+#include "workbench/text/byte_lines.h"
+#include "workbench/text/byte_sort.h"
 #include "workbench/text/deferred_find.h"
 #include "workbench/text/line_filters.h"
 #include "workbench/text/parallel_sort.h"
@@ -62,6 +65,15 @@ struct Case {
   std::function<Text(TextView)> run;
 };
 
+// The byte sort of the text's UTF-8, its bytes widened one to a unit.
+Text ByteSorted(TextView text, std::int64_t lines_per_block, const SortOptions& options) {
+  std::string sorted;
+  ByteOutput out([&](std::string_view piece) { sorted.append(piece); });
+  if (!Utf8SortBlocks(text_examples::Utf8Of(text), lines_per_block, options, out)) return u"declined";
+  out.Flush();
+  return Text(sorted.begin(), sorted.end());
+}
+
 std::vector<Case> Cases() {
   return {
       {"exact sort", [](TextView t) { return SortParagraphs(t, 1, SortOrder::kAscending); }},
@@ -71,6 +83,12 @@ std::vector<Case> Cases() {
       {"numeric sort descending",
        [](TextView t) {
          return SortBlocks(t, 2, {.direction = SortOrder::kDescending, .order = SortKind::kNumeric});
+       }},
+      {"byte sort", [](TextView t) { return ByteSorted(t, 1, {}); }},
+      {"byte sort of blocks on a key descending",
+       [](TextView t) {
+         return ByteSorted(t, 3,
+                           {.direction = SortOrder::kDescending, .order = SortKind::kNatural, .key_field = 2});
        }},
       {"lines with", [](TextView t) { return CollectLinesWith(t, u"APPLE"); }},
       {"lines without", [](TextView t) { return RemoveLinesWith(t, u"pear"); }},

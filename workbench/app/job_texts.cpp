@@ -137,8 +137,8 @@ std::optional<PaneResult> ResultOfUtf8(const PaneRead& read, const std::shared_p
   std::optional<std::string> utf8 = read.Utf8();
   if (!utf8) return std::nullopt;
   std::string result;
-  // Most results are about as long as their text: room that is never
-  // written costs no memory.
+  // Most results are about as long as their text; the pages of room that
+  // are never written are never touched.
   result.reserve(utf8->size());
   {
     // The output holds runs of `utf8` until it is flushed.

@@ -702,12 +702,18 @@ void PutBlock(const ByteBlocks& blocks, std::uint64_t offset, PartWriter& writer
 template <typename OffsetAt>
 void WriteBlocks(const ByteBlocks& blocks, std::size_t count, const OffsetAt& offset_at, ByteOutput& out) {
   constexpr std::size_t kAhead = 8;  // blocks whose text is fetched ahead
+  const Work& work = Work::Current();
+  const std::int64_t total = SortProgressTotal(blocks.text.size());
   const std::size_t parts = ThreadsFor(count);
   const std::size_t average = std::max<std::size_t>(1, blocks.text.size() / std::max<std::size_t>(1, count));
   const std::size_t per_part =
       std::clamp<std::size_t>((std::size_t{1} << 20) / average, 256, std::size_t{1} << 16);
   std::vector<PartWriter> writers(parts);
   for (std::size_t batch = 0; batch < count; batch += parts * per_part) {
+    // The second half of the progress, by the blocks written.
+    work.Check(total / 2 + static_cast<std::int64_t>(static_cast<double>(total / 2) * static_cast<double>(batch) /
+                                                     static_cast<double>(count)),
+               total);
     RunTasks(parts, [&](std::size_t part) {
       PartWriter& writer = writers[part];
       writer.Clear();
@@ -720,6 +726,7 @@ void WriteBlocks(const ByteBlocks& blocks, std::size_t count, const OffsetAt& of
     });
     for (const PartWriter& writer : writers) writer.WriteTo(out);
   }
+  work.Progress(total, total);
 }
 
 // ---- The insertion-sort order of SortParagraphs
@@ -802,6 +809,11 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
   // An item names a block by an offset of 36 bits.
   if (text.size() + blocks.tail_blocks >= (std::uint64_t{1} << BlockItem::kOffsetBits)) return false;
 
+  // The progress is told as the decoded sort tells it: the first half for
+  // the blocks cut and sorted, the second for the result written.
+  const Work& work = Work::Current();
+  const std::int64_t total = SortProgressTotal(text.size());
+  work.Check(0, total);
   const std::size_t regular_blocks = static_cast<std::size_t>(regular_lines / n);
   std::vector<BlockItem> items(regular_blocks + static_cast<std::size_t>(blocks.tail_blocks));
   bool controls = CutRegularBlocks(blocks, regular_lines, items);
@@ -818,6 +830,7 @@ bool Utf8SortBlocks(std::string_view text, std::int64_t lines_per_block, const S
     offsets.resize(items.size());
     for (std::size_t b = 0; b < items.size(); ++b) offsets[b] = items[b].Offset();
   }
+  work.Check(total / 4, total);
   ParallelSort(items, ByPrefixThenTag);
   SortTiesByKey(blocks, items);
 
