@@ -38,8 +38,9 @@ namespace {
 // What OkOrd does, from its row.
 constexpr ops::Sort kSort = std::get<ops::Sort>(ops::kOkOrd.function);
 
-// A big sort's result: sorted on the pane's UTF-8 where the byte sort can
-// (every order but the locale's), else on the decoded text.
+// A big sort's result: sorted on the pane's UTF-8 where the byte sort can,
+// else on the decoded text. The locale order is sent there at once, before
+// the pane's bytes are copied for nothing.
 PaneResult SortedResult(const PaneRead& read, std::int64_t lines_per_block, const SortOptions& options,
                         std::shared_ptr<PaneDocument> document) {
   if (options.order != SortKind::kLocale) {

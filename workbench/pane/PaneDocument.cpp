@@ -6,6 +6,7 @@
 #include "workbench/text/work.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -32,6 +33,18 @@ std::vector<std::string> StoredInParts(TextView text) {
   std::vector<std::string> stored(parts);
   RunTasks(parts, [&](std::size_t i) { AppendStored(text, bounds[i], bounds[i + 1], stored[i]); });
   return stored;
+}
+
+// `first` on this thread and `second` on another, both done on return;
+// one after the other where there is one core, or where `apart` is false
+// (work too small to be worth a thread).
+void SideBySide(bool apart, const std::function<void()>& first, const std::function<void()>& second) {
+  if (!apart || UsableCores() < 2) {
+    first();
+    second();
+    return;
+  }
+  RunTasks(2, [&](std::size_t task) { task == 0 ? first() : second(); });
 }
 
 }  // namespace
@@ -61,21 +74,18 @@ ScintillaLoader* PaneDocument::Loader() {
 
 // The bytes go into the loader on this thread while another counts them
 // and cuts the position index's checkpoints (a fifth of the editor's own
-// time), where there is a core for it.
+// time); a piece under a megabyte goes on one thread.
 StoredCounts PaneDocument::Add(std::string_view bytes) {
   if (bytes.empty()) return {};
   ScintillaLoader* loader = Loader();
-  const auto add = [&] {
-    if (AddToLoader(loader, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0) throw std::bad_alloc();
-  };
   StoredCounts counts;
-  const auto count = [&] { counts = positions_.Add(bytes); };
-  if (UsableCores() < 2 || bytes.size() < kLoadPieceBytes / 4) {
-    add();
-    count();
-  } else {
-    RunTasks(2, [&](std::size_t task) { task == 0 ? add() : count(); });
-  }
+  SideBySide(
+      bytes.size() >= kLoadPieceBytes / 4,
+      [&] {
+        if (AddToLoader(loader, bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0)
+          throw std::bad_alloc();
+      },
+      [&] { counts = positions_.Add(bytes); });
   return counts;
 }
 
@@ -98,18 +108,14 @@ void PaneDocument::Load(TextView text) {
     const std::size_t from = to;
     to = from < text.size() ? PieceEnd(text, from, kLoadPieceUnits) : from;
     next.clear();
-    const auto add = [&] {
-      const StoredCounts piece_counts = Add(piece);
-      counts.units += piece_counts.units;
-      counts.crs += piece_counts.crs;
-    };
-    const auto convert_next = [&] { AppendStored(text, from, to, next); };
-    if (UsableCores() < 2 || from == to) {
-      add();
-      convert_next();
-    } else {
-      RunTasks(2, [&](std::size_t task) { task == 0 ? add() : convert_next(); });
-    }
+    SideBySide(
+        from < to,
+        [&] {
+          const StoredCounts piece_counts = Add(piece);
+          counts.units += piece_counts.units;
+          counts.crs += piece_counts.crs;
+        },
+        [&] { AppendStored(text, from, to, next); });
     std::swap(piece, next);
   }
   units_ = counts.units;
